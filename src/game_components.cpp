@@ -1,0 +1,5 @@
+#include "game_components.h"
+
+namespace Kestrova::Quennet {
+void RegisterGameComponents() {}
+}  // namespace Kestrova::Quennet
