@@ -1,0 +1,106 @@
+#pragma once
+// The transform of a scene object: local pose, parent and ordered children, lazily computed world pose.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/types.h"
+#include "platform/scene/ref.h"
+
+namespace platform {
+
+class SceneObject;
+
+/// Position, rotation and scale of a scene object, local and world, with its place in the hierarchy.
+/// Every write marks this node and its descendants dirty (world values are recomputed on read) and
+/// flags them for physics and rendering; nothing else is walked.
+class Node {
+public:
+    explicit Node(SceneObject& owner) : owner_(&owner) {}
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    /// The scene object this node belongs to.
+    SceneObject& Object() const { return *owner_; }
+    /// A Ref to this node (shares its object's identity).
+    Ref<Node> GetRef() const;
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 position);
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat rotation);
+    /// Local rotation as Euler degrees (Z, then X, then Y), each in [0, 360).
+    Vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(Vec3 degrees);
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 scale);
+
+    Vec3 Position() const;
+    void SetPosition(Vec3 position);
+    Quat Rotation() const;
+    void SetRotation(Quat rotation);
+    /// World rotation as Euler degrees, each in [0, 360).
+    Vec3 EulerAngles() const;
+    void SetEulerAngles(Vec3 degrees);
+    /// World scale, ignoring shear (the product of the scales up the chain).
+    Vec3 LossyScale() const;
+    /// Sets world position and rotation in one write.
+    void SetPositionAndRotation(Vec3 position, Quat rotation);
+
+    /// World +Z, +X and +Y of this node.
+    Vec3 Forward() const;
+    Vec3 Right() const;
+    Vec3 Up() const;
+
+    /// Local-to-world and world-to-local matrices.
+    const Mat4& LocalToWorld() const;
+    Mat4 WorldToLocal() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const;
+    Vec3 InverseTransformDirection(Vec3 world) const;
+
+    /// The parent node, or nullptr at a scene root.
+    Node* Parent() const { return parent_; }
+    /// Re-parents this node (nullptr makes it a root of its scene). With keepWorldPose the world pose
+    /// stays and the local values change; otherwise the local values stay. Refuses (with a warning)
+    /// to parent a node under itself or one of its descendants.
+    void SetParent(Node* parent, bool keepWorldPose = true);
+    const std::vector<Node*>& Children() const { return children_; }
+    std::size_t ChildCount() const { return children_.size(); }
+    Node* Child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    /// The direct child named name, or nullptr.
+    Node* FindChild(std::string_view name) const;
+    /// The descendant at path "A/B/C" below this node, or nullptr.
+    Node* Find(std::string_view path) const;
+    /// True if this node is ancestor (or the same node).
+    bool IsChildOf(const Node& ancestor) const;
+    /// The top of this node's hierarchy.
+    Node& Root();
+
+    /// Incremented by every write that changes this node's world pose (its own or an ancestor's
+    /// write). Services compare it against the value they last saw.
+    std::uint64_t WorldVersion() const;
+
+private:
+    friend class SceneObject;
+    void MarkDirty();
+    void UpdateWorld() const;
+
+    SceneObject* owner_;
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+    mutable Mat4 localToWorld_{1.0f};
+    mutable bool worldDirty_ = true;
+    std::uint64_t localVersion_ = 0;
+    mutable std::uint64_t worldVersion_ = 0;
+    mutable std::uint64_t parentVersionSeen_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#pragma once
+// The engine instance: scenes, services, clocks and the frame loop.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/clock.h"
+#include "platform/scene/ref.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
+
+namespace platform {
+
+class Random;
+
+/// An engine service hooked into the frame loop (physics, tweens, routines, animation, audio,
+/// canvas, render ...). The world calls each hook on every service in the order they were added.
+class WorldService {
+public:
+    virtual ~WorldService() = default;
+    /// (2) Pointer events.
+    virtual void OnPointerPhase() {}
+    /// (3) Before each fixed step's per-step calls: push dirty nodes into the simulation.
+    virtual void OnBeforeFixedStep() {}
+    /// (3) After the per-step calls: simulate one step, pull bodies out, deliver contact events.
+    virtual void OnFixedStep() {}
+    /// (5) Timed routines.
+    virtual void OnRoutinePhase() {}
+    /// (6) Tweens and delayed calls.
+    virtual void OnTweenPhase() {}
+    /// (7) Animation state machines.
+    virtual void OnAnimationPhase() {}
+    /// (9) Particles, audio channels, canvas layout, web-request polling.
+    virtual void OnLatePhase() {}
+    /// (10) Render, then screen-capture requests.
+    virtual void OnRenderPhase() {}
+    /// (11) End-of-frame routines.
+    virtual void OnEndOfFramePhase() {}
+    /// Called when an object is destroyed (at the Destroy call), so the service drops its entries.
+    virtual void OnObjectDestroyed(SceneObject&) {}
+    /// Called when the world shuts down, in reverse order of addition, after every scene unloaded.
+    virtual void OnShutdown() {}
+};
+
+/// Settings of a world.
+struct WorldSettings {
+    std::uint64_t randomSeed = 0x5eed;  ///< seed of the world's random source
+    int screenWidth = 1280;             ///< pixels; the window's size in the windowed game
+    int screenHeight = 720;
+    float screenDpi = 96.0f;
+};
+
+/// One running engine: owns the scene manager, the services and the clocks, and runs frames.
+/// Exactly one world is current at a time (the one most recently created and not yet destroyed).
+class World {
+public:
+    explicit World(WorldSettings settings = {});
+    /// Quits: OnApplicationQuit reaches every component, scenes unload in reverse load order,
+    /// services shut down in reverse order of addition.
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The current world, or nullptr outside one.
+    static World* Current();
+
+    /// Runs one frame of unscaled length frameUs through every phase of the frame loop.
+    void RunFrame(std::int64_t frameUs);
+
+    const Clock& Time() const { return clock_; }
+    /// Sets the global time scale (clamped to >= 0).
+    void SetTimeScale(float scale);
+    Random& GetRandom();
+    const WorldSettings& Settings() const { return settings_; }
+    void SetScreenSize(int width, int height);
+
+    SceneManager& Scenes() { return scenes_; }
+    /// Makes an empty, activated scene (not in the scene list); handy for tests and tools.
+    Scene& CreateScene(std::string name);
+
+    /// Adds a service; the world owns it until shutdown.
+    template <class S, class... Args>
+    S& AddService(Args&&... args) {
+        auto service = std::make_unique<S>(std::forward<Args>(args)...);
+        S& ref = *service;
+        services_.push_back(std::move(service));
+        return ref;
+    }
+    /// The service of type S, or nullptr when none was added.
+    template <class S>
+    S* Service() const {
+        for (const auto& s : services_) {
+            if (S* found = dynamic_cast<S*>(s.get())) return found;
+        }
+        return nullptr;
+    }
+
+    /// Destroys an object and its descendants: every Ref to them tests false at once; OnDisable
+    /// and OnDestroy run in the deferred-destruction phase, children first; memory goes after it.
+    void Destroy(SceneObject& object);
+    /// Destroys one component the same way.
+    void Destroy(Component& component);
+
+    /// The first active and enabled T (class, base class or interface) across the loaded scenes,
+    /// in load order and hierarchy order.
+    template <class T>
+    Ref<T> FindFirstActive() const;
+
+    /// Asks the application to quit at the end of the frame (the windowed loop reads it).
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+private:
+    friend class Component;
+    friend class SceneObject;
+    friend class Scene;
+    friend class SceneManager;
+    struct Dispatch;
+
+    WorldSettings settings_;
+    Clock clock_;
+    SceneManager scenes_;
+    std::vector<std::unique_ptr<WorldService>> services_;
+    std::unique_ptr<Dispatch> dispatch_;
+    std::unique_ptr<Random> random_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace platform
