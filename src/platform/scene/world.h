@@ -39,6 +39,9 @@ public:
     virtual void OnEndOfFramePhase() {}
     /// Called when an object is destroyed (at the Destroy call), so the service drops its entries.
     virtual void OnObjectDestroyed(SceneObject&) {}
+    /// Called when an object that was active in the hierarchy stops being so (its own flag, an
+    /// ancestor's, or its destruction), once per object, at the moment it happens.
+    virtual void OnObjectDeactivated(SceneObject&) {}
     /// Called when the world shuts down, in reverse order of addition, after every scene unloaded.
     virtual void OnShutdown() {}
 };
