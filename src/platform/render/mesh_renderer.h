@@ -1,0 +1,85 @@
+#pragma once
+// Renderers: the base every drawn component shares, and the mesh renderer.
+#include <memory>
+#include <vector>
+
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+class Camera;
+template <class T>
+class Schema;
+
+/// Told just before a renderer on the same object is drawn by a camera (once per camera per frame),
+/// for effects that render the scene again first, like mirrors.
+class IWillRenderObject {
+public:
+    virtual ~IWillRenderObject() = default;
+    virtual void OnWillRenderObject(Camera& camera) = 0;
+};
+
+/// Base of everything the backend draws in the scene. The component's enabled flag hides it.
+/// Materials are shared; per-renderer changes go through the property block or the material copy.
+class Renderer : public Component {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    /// The first material (an empty handle when none).
+    Asset<Material> SharedMaterial() const;
+    /// Makes material the first material (the renderer's copy, if any, is dropped).
+    void SetSharedMaterial(Asset<Material> material);
+    const std::vector<Asset<Material>>& SharedMaterials() const { return materials; }
+    void SetSharedMaterials(std::vector<Asset<Material>> list) { materials = std::move(list); hasCopy_ = false; }
+    /// This renderer's own copy of its first material, made on the first call and kept from then
+    /// on: it takes the first slot of materials for this renderer only, the shared material stays
+    /// as it was. nullptr when the renderer has no material.
+    Material* GetMaterial();
+    /// True once GetMaterial made a copy.
+    bool HasMaterialCopy() const { return hasCopy_; }
+
+    /// Replaces this renderer's property overrides (copied); an empty block removes them.
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+    /// Copies this renderer's overrides into block.
+    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = block_; }
+    const MaterialPropertyBlock& PropertyBlock() const { return block_; }
+    /// The colour a draw uses for property name: the block's, else the material's, else white.
+    Color EffectiveColor(std::string_view name = "_Color") const;
+
+    /// Draw order among sprites and transparent renderers; higher draws later.
+    int sortingOrder = 0;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    /// The materials drawn, one per sub-mesh (only the first is used by single-part meshes).
+    std::vector<Asset<Material>> materials;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The mirror-like components on this object, gathered when the renderer was enabled.
+    const std::vector<Ref<IWillRenderObject>>& WillRenderListeners() const { return willRender_; }
+
+private:
+    bool hasCopy_ = false;
+    MaterialPropertyBlock block_;
+    std::vector<Ref<IWillRenderObject>> willRender_;
+};
+
+/// Draws a mesh: a built-in shape or a loaded mesh asset.
+class MeshRenderer final : public Renderer {
+public:
+    static void Describe(Schema<MeshRenderer>& s);
+
+    /// The mesh drawn: the mesh asset when set, else the built-in shape; nullptr when neither.
+    const Mesh* GetMesh() const;
+    void SetMesh(Asset<Mesh> newMesh) { mesh = std::move(newMesh); }
+
+    PrimitiveShape shape = PrimitiveShape::Box;
+    /// A loaded mesh (glTF); wins over shape when set.
+    Asset<Mesh> mesh;
+};
+
+}  // namespace platform
