@@ -1,0 +1,69 @@
+#pragma once
+// Internal to physics/: the Bullet side of the physics service. Never include outside this folder.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/physics.h"
+
+static_assert(sizeof(btScalar) == 4, "the engine links Bullet's single-precision build");
+
+namespace platform {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+/// Bullet user-index tags of our collision objects.
+enum : int { kTagStandalone = 1, kTagBody = 2 };
+
+struct BodyEntry;
+
+/// One collider as the simulation sees it.
+struct ColliderEntry {
+    Physics::Impl* impl = nullptr;
+    Collider* collider = nullptr;
+    SlotHandle handle{};
+    std::uint32_t serial = 0;  // never reused within a world: names the collider in contact pairs
+    std::unique_ptr<btCollisionShape> shape;
+    std::uint32_t shapeVersion = 0;
+    Vec3 shapeScale{0.0f};
+    int body = -1;  // index of the owning body entry, -1 when static
+    enum class Form { None, Child, Standalone } form = Form::None;
+    std::unique_ptr<btCollisionObject> object;  // standalone form
+    std::uint64_t nodeVersion = ~0ull;
+    const Node* parentSeen = nullptr;
+    std::uint64_t epochSeen = 0;
+    int layer = -1;
+    bool trigger = false;
+    btTransform childTransform = btTransform::getIdentity();
+    std::uint32_t queryStamp = 0;
+
+    bool Alive() const { return detail::SlotTable::Alive(handle); }
+};
+
+/// One rigid body as the simulation sees it.
+struct BodyEntry {
+    Physics::Impl* impl = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    SlotHandle handle{};
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<int> children;  // collider entries in the compound, in child order
+    bool inWorld = false;
+    bool compoundDirty = true;
+    bool settingsDirty = true;
+    bool teleport = true;
+    std::uint64_t nodeVersion = ~0ull;
+    std::uint32_t childLayers = 0;    // layers of the compound's colliders
+    std::uint32_t collidesWith = 0;   // union of what those layers collide with
+
+    bool Alive() const { return detail::SlotTable::Alive(handle); }
+};
+
+}  // namespace platform

@@ -1,0 +1,528 @@
+#pragma once
+// Internal to physics/: the service's state over Bullet. Never include outside this folder.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/bullet_world.h"
+#include "platform/physics/contact_events.h"
+#include "platform/scene/scene_object.h"
+
+namespace platform {
+
+namespace detail {
+bool ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b);
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                  const btCollisionObjectWrapper* w1, int, int);
+}  // namespace detail
+
+inline ColliderEntry* EntryOfShape(const btCollisionShape* shape) {
+    return shape != nullptr ? static_cast<ColliderEntry*>(shape->getUserPointer()) : nullptr;
+}
+
+struct Physics::Impl {
+    class OverlapFilter final : public btOverlapFilterCallback {
+    public:
+        explicit OverlapFilter(Impl& impl) : impl_(impl) {}
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return impl_.PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                     static_cast<const btCollisionObject*>(p1->m_clientObject));
+        }
+
+    private:
+        Impl& impl_;
+    };
+
+    Physics& physics;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    OverlapFilter filter{*this};
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<int> freeColliders;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<int> freeBodies;
+    std::vector<Collider2D*> colliders2D;
+    std::vector<std::unique_ptr<PhysicsMaterial>> materials;
+    Ref<PhysicsMaterial> defaultMaterial;
+    std::uint32_t nextSerial = 1;
+    std::uint64_t epoch = 1;  // bumped by every change that can move a collider to another body
+    std::uint32_t queryStamp = 0;
+    ContactTracker contacts;
+
+    // Query shapes, reused so queries allocate nothing.
+    btSphereShape querySphere{1.0f};
+    btBoxShape queryBox{btVector3(0.5f, 0.5f, 0.5f)};
+    btCollisionObject queryObject;
+
+    explicit Impl(Physics& owner) : physics(owner) {
+        world.setForceUpdateAllAabbs(false);
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.getDispatchInfo().m_useContinuous = false;
+        world.setGravity(ToBt(owner.gravity_));
+        gCompoundChildShapePairCallback = &detail::ChildPairCollides;
+        gContactAddedCallback = &detail::ContactAdded;
+        gDeactivationTime = 0.4f;
+        materials.push_back(std::make_unique<PhysicsMaterial>(PhysicsMaterialDef{}));
+        defaultMaterial = RefTo(materials.back().get(), *materials.back());
+    }
+
+    ~Impl() {
+        for (auto& c : colliders) {
+            if (c) RemoveFromSimulation(*c);
+        }
+        for (auto& b : bodies) {
+            if (b && b->inWorld) world.removeRigidBody(b->body.get());
+        }
+    }
+
+    // ---- registration ------------------------------------------------------------------------
+
+    int AddCollider(Collider& collider) {
+        int index;
+        if (!freeColliders.empty()) {
+            index = freeColliders.back();
+            freeColliders.pop_back();
+        } else {
+            index = static_cast<int>(colliders.size());
+            colliders.emplace_back();
+        }
+        auto entry = std::make_unique<ColliderEntry>();
+        entry->impl = this;
+        entry->collider = &collider;
+        entry->handle = collider.Handle();
+        entry->serial = nextSerial++;
+        colliders[static_cast<std::size_t>(index)] = std::move(entry);
+        ++epoch;
+        return index;
+    }
+
+    void RemoveCollider(int index) {
+        if (index < 0 || static_cast<std::size_t>(index) >= colliders.size()) return;
+        auto& entry = colliders[static_cast<std::size_t>(index)];
+        if (!entry) return;
+        RemoveFromSimulation(*entry);
+        entry.reset();
+        freeColliders.push_back(index);
+        ++epoch;
+    }
+
+    int AddBody(Rigidbody& rigidbody) {
+        int index;
+        if (!freeBodies.empty()) {
+            index = freeBodies.back();
+            freeBodies.pop_back();
+        } else {
+            index = static_cast<int>(bodies.size());
+            bodies.emplace_back();
+        }
+        auto entry = std::make_unique<BodyEntry>();
+        entry->impl = this;
+        entry->rigidbody = &rigidbody;
+        entry->handle = rigidbody.Handle();
+        entry->compound = std::make_unique<btCompoundShape>(true, 0);
+        btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass_, nullptr, entry->compound.get());
+        entry->body = std::make_unique<btRigidBody>(info);
+        entry->body->setUserIndex(kTagBody);
+        entry->body->setUserPointer(entry.get());
+        entry->body->setCollisionFlags(entry->body->getCollisionFlags() |
+                                       btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        entry->body->setFlags(entry->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        entry->body->setSleepingThresholds(0.1f, 0.1f);
+        bodies[static_cast<std::size_t>(index)] = std::move(entry);
+        ++epoch;
+        return index;
+    }
+
+    void RemoveBody(int index) {
+        if (index < 0 || static_cast<std::size_t>(index) >= bodies.size()) return;
+        auto& entry = bodies[static_cast<std::size_t>(index)];
+        if (!entry) return;
+        if (entry->inWorld) world.removeRigidBody(entry->body.get());
+        for (auto& c : colliders) {
+            if (c && c->body == index) {
+                if (c->form == ColliderEntry::Form::Child) c->form = ColliderEntry::Form::None;
+                c->body = -1;
+                c->epochSeen = 0;
+            }
+        }
+        entry->compound.reset();
+        entry.reset();
+        freeBodies.push_back(index);
+        ++epoch;
+    }
+
+    BodyEntry* Body(int index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < bodies.size() ? bodies[static_cast<std::size_t>(index)].get()
+                                                                                : nullptr;
+    }
+
+    // ---- filtering ---------------------------------------------------------------------------
+
+    static ColliderEntry* Standalone(const btCollisionObject* o) {
+        return o->getUserIndex() == kTagStandalone ? static_cast<ColliderEntry*>(o->getUserPointer()) : nullptr;
+    }
+    static BodyEntry* BodyOf(const btCollisionObject* o) {
+        return o->getUserIndex() == kTagBody ? static_cast<BodyEntry*>(o->getUserPointer()) : nullptr;
+    }
+
+    bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+        const LayerMatrix& m = physics.layers_;
+        ColliderEntry* ca = Standalone(a);
+        ColliderEntry* cb = Standalone(b);
+        BodyEntry* ba = BodyOf(a);
+        BodyEntry* bb = BodyOf(b);
+        if (ca != nullptr && cb != nullptr) {
+            // Two static solids never touch; a trigger meets anything its layer collides with,
+            // except colliders of its own body.
+            if (!ca->trigger && !cb->trigger) return false;
+            if (ca->body >= 0 && ca->body == cb->body) return false;
+            return m.Collides(ca->layer, cb->layer);
+        }
+        if (ba != nullptr && bb != nullptr) {
+            const bool aMoves = !ba->rigidbody->isKinematic_;
+            const bool bMoves = !bb->rigidbody->isKinematic_;
+            if (!aMoves && !bMoves) return false;
+            return (ba->collidesWith & bb->childLayers) != 0;
+        }
+        ColliderEntry* c = ca != nullptr ? ca : cb;
+        BodyEntry* body = ba != nullptr ? ba : bb;
+        if (c == nullptr || body == nullptr) return true;
+        if (c->body >= 0 && Body(c->body) == body) return false;
+        if (!c->trigger && body->rigidbody->isKinematic_) return false;
+        return (m.Mask(c->layer) & body->childLayers) != 0;
+    }
+
+    // ---- sync --------------------------------------------------------------------------------
+
+    btTransform ColliderWorldTransform(const Collider& c) const {
+        const Node& node = c.GetNode();
+        btTransform t;
+        t.setOrigin(ToBt(node.TransformPoint(c.center_)));
+        t.setRotation(ToBt(node.Rotation()));
+        return t;
+    }
+
+    static Vec3 AbsScale(const Node& node) { return glm::abs(node.LossyScale()); }
+
+    std::unique_ptr<btCollisionShape> BuildShape(const Collider& c, Vec3 scale) const {
+        const ColliderShape s = c.Shape();
+        std::unique_ptr<btCollisionShape> shape;
+        switch (s.kind) {
+            case ColliderShape::Kind::Box: {
+                const Vec3 half = glm::max(glm::abs(s.size) * scale * 0.5f, Vec3(1e-4f));
+                shape = std::make_unique<btBoxShape>(ToBt(half));
+                break;
+            }
+            case ColliderShape::Kind::Sphere: {
+                const float r = std::max(std::abs(s.radius) * std::max({scale.x, scale.y, scale.z}), 1e-4f);
+                shape = std::make_unique<btSphereShape>(r);
+                break;
+            }
+            case ColliderShape::Kind::Capsule: {
+                const int axis = std::clamp(s.axis, 0, 2);
+                const float along = scale[axis];
+                const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+                const float r = std::max(std::abs(s.radius) * across, 1e-4f);
+                const float cylinder = std::max(std::abs(s.height) * along - 2.0f * r, 0.0f);
+                if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+                else if (axis == 2) shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+                else shape = std::make_unique<btCapsuleShape>(r, cylinder);
+                break;
+            }
+            case ColliderShape::Kind::ConvexMesh: {
+                auto hull = std::make_unique<btConvexHullShape>();
+                if (s.points != nullptr && s.points->size() >= 4) {
+                    for (const Vec3& p : *s.points) hull->addPoint(ToBt(p * scale), false);
+                    hull->recalcLocalAabb();
+                    hull->setMargin(0.01f);
+                    shape = std::move(hull);
+                } else {
+                    shape = std::make_unique<btBoxShape>(ToBt(glm::max(scale * 0.5f, Vec3(1e-4f))));
+                }
+                break;
+            }
+        }
+        shape->setUserPointer(nullptr);
+        return shape;
+    }
+
+    void RemoveFromSimulation(ColliderEntry& e) {
+        if (e.form == ColliderEntry::Form::Standalone && e.object) {
+            world.removeCollisionObject(e.object.get());
+        } else if (e.form == ColliderEntry::Form::Child) {
+            if (BodyEntry* b = Body(e.body)) b->compoundDirty = true;
+        }
+        e.form = ColliderEntry::Form::None;
+    }
+
+    int ResolveBody(const Collider& c) const {
+        for (const Node* n = &c.GetNode(); n != nullptr; n = n->Parent()) {
+            for (const auto& comp : n->Object().Components()) {
+                auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+                if (rb != nullptr && rb->IsAlive() && rb->entry_ >= 0 && rb->physics_ == &physics) return rb->entry_;
+            }
+        }
+        return -1;
+    }
+
+    void SyncCollider(ColliderEntry& e) {
+        Collider& c = *e.collider;
+        const bool active = c.IsActiveAndEnabled();
+        const Node& node = c.GetNode();
+        const std::uint64_t version = node.WorldVersion();
+        const bool moved = version != e.nodeVersion;
+        if (!active) {
+            if (e.form != ColliderEntry::Form::None) RemoveFromSimulation(e);
+            return;
+        }
+        if (moved || e.epochSeen != epoch || e.parentSeen != node.Parent()) {
+            const int body = ResolveBody(c);
+            if (body != e.body) {
+                RemoveFromSimulation(e);
+                e.body = body;
+            }
+            e.epochSeen = epoch;
+            e.parentSeen = node.Parent();
+        }
+        const int layer = c.Layer();
+        const bool trigger = c.isTrigger_;
+        const ColliderEntry::Form want =
+            (e.body >= 0 && !trigger && physics.layers_.Mask(layer) != 0) ? ColliderEntry::Form::Child
+                                                                         : ColliderEntry::Form::Standalone;
+        const Vec3 scale = moved ? AbsScale(node) : e.shapeScale;
+        const bool reshape = !e.shape || e.shapeVersion != c.shapeVersion_ || scale != e.shapeScale;
+        if (want != e.form || layer != e.layer || trigger != e.trigger || reshape) {
+            RemoveFromSimulation(e);
+            if (reshape) {
+                if (e.object) e.object->setCollisionShape(nullptr);
+                e.shape = BuildShape(c, scale);
+                e.shape->setUserPointer(&e);
+                e.shapeVersion = c.shapeVersion_;
+                e.shapeScale = scale;
+            }
+            e.layer = layer;
+            e.trigger = trigger;
+            if (want == ColliderEntry::Form::Standalone) {
+                if (!e.object) {
+                    e.object = std::make_unique<btCollisionObject>();
+                    e.object->setUserIndex(kTagStandalone);
+                    e.object->setUserPointer(&e);
+                    e.object->forceActivationState(DISABLE_DEACTIVATION);
+                }
+                int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+                if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+                e.object->setCollisionFlags(flags);
+                e.object->setCollisionShape(e.shape.get());
+                e.object->setWorldTransform(ColliderWorldTransform(c));
+                world.addCollisionObject(e.object.get());
+            } else if (BodyEntry* b = Body(e.body)) {
+                b->compoundDirty = true;
+            }
+            e.form = want;
+            e.nodeVersion = version;
+            return;
+        }
+        if (!moved) return;
+        e.nodeVersion = version;
+        if (e.form == ColliderEntry::Form::Standalone) {
+            e.object->setWorldTransform(ColliderWorldTransform(c));
+            world.updateSingleAabb(e.object.get());
+        } else if (BodyEntry* b = Body(e.body); b != nullptr && !b->compoundDirty) {
+            const btTransform rel = ChildTransform(*b, c);
+            if (!(rel == e.childTransform)) {
+                e.childTransform = rel;
+                const auto it = std::find(b->children.begin(), b->children.end(), IndexOf(e));
+                if (it != b->children.end()) {
+                    b->compound->updateChildTransform(static_cast<int>(it - b->children.begin()), rel, true);
+                    if (b->inWorld) world.updateSingleAabb(b->body.get());
+                }
+            }
+        }
+    }
+
+    int IndexOf(const ColliderEntry& e) const { return e.collider->entry_; }
+
+    btTransform ChildTransform(const BodyEntry& b, const Collider& c) const {
+        const Node& bodyNode = b.rigidbody->GetNode();
+        const Quat inv = glm::inverse(bodyNode.Rotation());
+        const Vec3 pos = inv * (c.GetNode().TransformPoint(c.center_) - bodyNode.Position());
+        btTransform t;
+        t.setOrigin(ToBt(pos));
+        t.setRotation(ToBt(glm::normalize(inv * c.GetNode().Rotation())));
+        return t;
+    }
+
+    void ApplySettings(BodyEntry& b) {
+        Rigidbody& rb = *b.rigidbody;
+        btRigidBody& body = *b.body;
+        const bool wasInWorld = b.inWorld;
+        if (wasInWorld) world.removeRigidBody(&body);
+        int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (rb.isKinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.setCollisionFlags(flags);
+        if (rb.isKinematic_) {
+            body.setMassProps(0.0f, btVector3(0, 0, 0));
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            btVector3 inertia(0, 0, 0);
+            if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(rb.mass_, inertia);
+            body.setMassProps(rb.mass_, inertia);
+            if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+        }
+        const std::uint32_t k = rb.constraints_;
+        body.setLinearFactor(btVector3((k & kFreezePositionX) ? 0.0f : 1.0f, (k & kFreezePositionY) ? 0.0f : 1.0f,
+                                       (k & kFreezePositionZ) ? 0.0f : 1.0f));
+        body.setAngularFactor(btVector3((k & kFreezeRotationX) ? 0.0f : 1.0f, (k & kFreezeRotationY) ? 0.0f : 1.0f,
+                                        (k & kFreezeRotationZ) ? 0.0f : 1.0f));
+        body.setDamping(std::clamp(rb.drag_ * Clock::FixedDeltaSeconds(), 0.0f, 1.0f) > 0.0f
+                            ? std::clamp(rb.drag_ / (1.0f + rb.drag_), 0.0f, 0.99f)
+                            : 0.0f,
+                        std::clamp(rb.angularDrag_ / (1.0f + rb.angularDrag_), 0.0f, 0.99f));
+        body.setGravity(rb.useGravity_ && !rb.isKinematic_ ? ToBt(physics.gravity_) : btVector3(0, 0, 0));
+        body.updateInertiaTensor();
+        if (wasInWorld) world.addRigidBody(&body);
+        b.settingsDirty = false;
+    }
+
+    void RebuildCompound(BodyEntry& b, int bodyIndex) {
+        while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+        b.children.clear();
+        b.childLayers = 0;
+        b.collidesWith = 0;
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            ColliderEntry* e = colliders[i].get();
+            if (e == nullptr || e->body != bodyIndex || e->form != ColliderEntry::Form::Child) continue;
+            e->childTransform = ChildTransform(b, *e->collider);
+            b.compound->addChildShape(e->childTransform, e->shape.get());
+            b.children.push_back(static_cast<int>(i));
+            b.childLayers |= 1u << e->layer;
+            b.collidesWith |= physics.layers_.Mask(e->layer);
+        }
+        b.compound->recalculateLocalAabb();
+        b.compoundDirty = false;
+        b.settingsDirty = true;
+        // The pairs of this body were filtered with its old layers.
+        if (b.inWorld) {
+            world.removeRigidBody(b.body.get());
+            b.inWorld = false;
+        }
+    }
+
+    void SyncBody(BodyEntry& b, int index) {
+        Rigidbody& rb = *b.rigidbody;
+        const bool active = rb.IsActiveAndEnabled();
+        if (b.compoundDirty) RebuildCompound(b, index);
+        const bool want = active && b.compound->getNumChildShapes() > 0;
+        if (!want) {
+            if (b.inWorld) {
+                rb.velocity_ = FromBt(b.body->getLinearVelocity());
+                rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
+                world.removeRigidBody(b.body.get());
+                b.inWorld = false;
+            }
+            return;
+        }
+        if (b.settingsDirty) ApplySettings(b);
+        const Node& node = rb.GetNode();
+        const std::uint64_t version = node.WorldVersion();
+        const bool entering = !b.inWorld;
+        if (entering || version != b.nodeVersion) {
+            btTransform t;
+            t.setOrigin(ToBt(node.Position()));
+            t.setRotation(ToBt(glm::normalize(node.Rotation())));
+            b.body->setWorldTransform(t);
+            if (entering || !rb.isKinematic_) b.body->setInterpolationWorldTransform(t);
+            b.nodeVersion = version;
+            if (!rb.isKinematic_) b.body->activate(true);
+        }
+        if (entering) {
+            world.addRigidBody(b.body.get());
+            b.inWorld = true;
+            if (!rb.isKinematic_) {
+                b.body->setLinearVelocity(ToBt(rb.velocity_));
+                b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+            }
+        } else if (version != b.nodeVersion || b.body->isActive()) {
+            world.updateSingleAabb(b.body.get());
+        }
+        if (rb.sleepRequested_) {
+            b.body->setLinearVelocity(btVector3(0, 0, 0));
+            b.body->setAngularVelocity(btVector3(0, 0, 0));
+            if (!rb.isKinematic_) b.body->forceActivationState(ISLAND_SLEEPING);
+            rb.sleepRequested_ = false;
+        }
+    }
+
+    void Sync() {
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            if (bodies[i] && !bodies[i]->Alive()) {
+                bodies[i]->rigidbody->entry_ = -1;
+                RemoveBody(static_cast<int>(i));
+            }
+        }
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            ColliderEntry* e = colliders[i].get();
+            if (e == nullptr) continue;
+            if (!e->Alive()) {
+                e->collider->entry_ = -1;
+                e->collider->physics_ = nullptr;
+                RemoveCollider(static_cast<int>(i));
+                continue;
+            }
+            SyncCollider(*e);
+        }
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            if (bodies[i]) SyncBody(*bodies[i], static_cast<int>(i));
+        }
+    }
+
+    void Pull() {
+        for (auto& b : bodies) {
+            if (!b || !b->inWorld || b->rigidbody->isKinematic_) continue;
+            btRigidBody& body = *b->body;
+            if (!body.isActive()) continue;
+            const btTransform& t = body.getWorldTransform();
+            Node& node = b->rigidbody->GetNode();
+            node.SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
+            b->nodeVersion = node.WorldVersion();
+        }
+    }
+
+    // ---- lookups -----------------------------------------------------------------------------
+
+    /// The collider behind a collision object and (for a body) compound child index.
+    ColliderEntry* Resolve(const btCollisionObject* o, int childIndex) const {
+        if (ColliderEntry* e = Standalone(o)) return e;
+        BodyEntry* b = BodyOf(o);
+        if (b == nullptr) return nullptr;
+        const int n = b->compound->getNumChildShapes();
+        if (childIndex < 0 || childIndex >= n) childIndex = n == 1 ? 0 : -1;
+        if (childIndex < 0) return nullptr;
+        return EntryOfShape(b->compound->getChildShape(childIndex));
+    }
+
+    Ref<Rigidbody> BodyRef(const ColliderEntry& e) const {
+        const BodyEntry* b = Body(e.body);
+        return b != nullptr && b->Alive() ? Ref<Rigidbody>(b->rigidbody, b->handle) : Ref<Rigidbody>();
+    }
+
+    bool QueryAccepts(const ColliderEntry& e, std::uint32_t mask, const SceneObject* ignore) const {
+        if (!e.Alive() || e.form == ColliderEntry::Form::None) return false;
+        const int layer = e.collider->Layer();
+        if (((mask >> layer) & 1u) == 0) return false;
+        if (ignore != nullptr && e.collider->GetNode().IsChildOf(ignore->GetNode())) return false;
+        return true;
+    }
+
+    bool ObjectMayMatch(const btCollisionObject* o, std::uint32_t mask) const {
+        if (const ColliderEntry* e = Standalone(o)) return ((mask >> e->layer) & 1u) != 0;
+        if (const BodyEntry* b = BodyOf(o)) return (b->childLayers & mask) != 0;
+        return false;
+    }
+};
+
+}  // namespace platform
