@@ -172,7 +172,8 @@ std::vector<const ComponentType*> Registry::All() const {
 
 void ReadFields(const ClassInfo& info, void* root, JsonView object, ReadContext& context) {
     object.ForEachMember([&](std::string_view key, JsonView value) {
-        if (key == "type") return;  // a component's own class name
+        // A component's class name and enabled flag sit beside its settings.
+        if (info.isComponent && (key == "type" || key == "enabled")) return;
         auto scope = context.Key(key);
         const FieldInfo* field = info.FindField(key);
         if (field == nullptr) {

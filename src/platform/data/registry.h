@@ -430,7 +430,8 @@ private:
 // has the wrong kind; composite values (arrays, records) add one issue per bad part.
 
 /// Reads every member of a record (or component) described by info from object; unknown keys are
-/// issues. root points at the object as its RootOf type.
+/// issues (a component's "type" and "enabled" are not settings). root points at the object as its
+/// RootOf type.
 void ReadFields(const ClassInfo& info, void* root, JsonView object, ReadContext& context);
 /// Writes every field of root into out (an object).
 void WriteFields(const ClassInfo& info, const void* root, JsonOut out);
