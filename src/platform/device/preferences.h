@@ -1,0 +1,60 @@
+#pragma once
+// The preference store: small persistent settings by key (64-bit integers and texts).
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace platform {
+
+/// Persistent key-value settings kept in one JSON file. Keys are any text (downloaded text
+/// included); they only ever index the store and never become paths or commands. Text that is not
+/// valid UTF-8 is stored with the bad bytes replaced (U+FFFD), in memory and on disk alike, so a
+/// key reads back the same after a restart.
+class PreferenceStore {
+public:
+    /// Opens the store kept in filePath. A missing file gives an empty store; a file that cannot
+    /// be read as preferences gives an empty store too and is renamed aside (".corrupt", never
+    /// overwriting an earlier one). Either case logs one warning.
+    explicit PreferenceStore(std::string filePath);
+
+    /// The integer stored under key, or fallback when the key is absent or holds a text.
+    std::int64_t GetInt(std::string_view key, std::int64_t fallback = 0) const;
+    /// The text stored under key, or fallback when the key is absent or holds an integer.
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    /// Stores an integer; replaces whatever the key held.
+    void SetInt(std::string_view key, std::int64_t value);
+    /// Stores a text; replaces whatever the key held.
+    void SetString(std::string_view key, std::string_view value);
+    /// True when the key holds a value of either kind.
+    bool HasKey(std::string_view key) const;
+    /// Removes the key; no-op when absent.
+    void DeleteKey(std::string_view key);
+    /// Removes every key.
+    void DeleteAll();
+
+    /// Writes the store to its file atomically (temporary file, flush, rename): a crash at any
+    /// point leaves either the old file or the new one. Returns false, with a warning, on failure.
+    bool Save();
+    /// True when values changed since the last load or save.
+    bool Dirty() const { return dirty_; }
+    /// The file this store reads and writes.
+    const std::string& FilePath() const { return filePath_; }
+    /// Where a corrupt file was moved at load, or empty.
+    const std::string& CorruptCopyPath() const { return corruptCopyPath_; }
+
+private:
+    using Value = std::variant<std::int64_t, std::string>;
+    void Load();
+
+    std::string filePath_;
+    std::string corruptCopyPath_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+};
+
+/// Text with every invalid UTF-8 sequence replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/audio/audio_clip.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// Builds a RIFF WAVE file around raw sample bytes.
+std::vector<std::uint8_t> Wav(int format, int channels, int rate, int bits, const std::vector<std::uint8_t>& data,
+                              bool withExtraChunk = false) {
+    std::vector<std::uint8_t> out;
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    tag("RIFF");
+    u32(0);  // readers must not depend on the RIFF size
+    tag("WAVE");
+    if (withExtraChunk) {
+        tag("LIST");
+        u32(3);
+        out.insert(out.end(), {'a', 'b', 'c', 0});  // odd size, padded
+    }
+    tag("fmt ");
+    u32(16);
+    u16(static_cast<std::uint16_t>(format));
+    u16(static_cast<std::uint16_t>(channels));
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * channels * bits / 8));
+    u16(static_cast<std::uint16_t>(channels * bits / 8));
+    u16(static_cast<std::uint16_t>(bits));
+    tag("data");
+    u32(static_cast<std::uint32_t>(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+TEST(AudioClipTest, DecodesEachWavSampleFormatToSixteenBitSamples) {
+    std::vector<std::uint8_t> floats(8);
+    const float values[] = {1.0f, -0.5f};
+    std::memcpy(floats.data(), values, 8);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        int channels;
+        std::vector<std::int16_t> samples;
+    };
+    const Case cases[] = {
+        {"8-bit mono", Wav(1, 1, 8000, 8, {0, 128, 255}), 1, {-32768, 0, 32512}},
+        {"16-bit stereo", Wav(1, 2, 44100, 16, {0x01, 0x00, 0xFF, 0xFF}), 2, {1, -1}},
+        {"float mono", Wav(3, 1, 22050, 32, floats), 1, {32767, -16384}},
+        {"with other chunks", Wav(1, 1, 8000, 16, {0x10, 0x00}, true), 1, {16}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto clip = DecodeAudioClip(c.file, "pop", error);
+        ASSERT_NE(clip, nullptr) << c.name << ": " << error;
+        EXPECT_EQ(clip->Channels(), c.channels) << c.name;
+        EXPECT_EQ(clip->Samples(), c.samples) << c.name;
+        EXPECT_EQ(clip->Name(), "pop");
+    }
+}
+
+TEST(AudioClipTest, LengthIsFramesOverTheSampleRate) {
+    std::string error;
+    const auto clip = DecodeAudioClip(Wav(1, 2, 8000, 16, std::vector<std::uint8_t>(8000 * 4 * 3 / 2)), "x", error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->Frames(), 12000);
+    EXPECT_DOUBLE_EQ(clip->Length(), 1.5);
+    EXPECT_EQ(clip->LengthUs(), 1'500'000);
+    EXPECT_DOUBLE_EQ(AudioClip::Silence("s", 0.25)->Length(), 0.25);
+}
+
+TEST(AudioClipTest, RefusesFilesItCannotReadWithAReason) {
+    std::vector<std::uint8_t> truncatedFormat = Wav(1, 1, 8000, 16, {0, 0});
+    truncatedFormat.resize(20);
+    std::vector<std::uint8_t> noData = Wav(1, 1, 8000, 16, {});
+    noData.resize(noData.size() - 8);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o'}},
+        {"riff but not wave", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '}},
+        {"truncated format", truncatedFormat},
+        {"no data chunk", noData},
+        {"24-bit", Wav(1, 1, 8000, 24, {0, 0, 0})},
+        {"compressed wav", Wav(2, 1, 8000, 4, {0})},
+        {"six channels", Wav(1, 6, 8000, 16, std::vector<std::uint8_t>(12))},
+        {"zero rate", Wav(1, 1, 0, 16, {0, 0})},
+        {"broken ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(DecodeAudioClip(c.bytes, "x", error), nullptr) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
+}
+
+TEST(AudioClipTest, ADataChunkLongerThanTheFileIsReadUpToTheEnd) {
+    std::vector<std::uint8_t> file = Wav(1, 1, 8000, 16, {1, 0, 2, 0, 3, 0});
+    file.resize(file.size() - 2);  // the size field still says 6 bytes
+    std::string error;
+    const auto clip = DecodeAudioClip(file, "x", error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->Samples(), (std::vector<std::int16_t>{1, 2}));
+}
+
+TEST(AudioClipTest, EveryShippedSoundDecodes) {
+    std::error_code ec;
+    int found = 0;
+    const std::filesystem::path root(DOVREL_ASSETS_DIR);
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string extension = it->path().extension().string();
+        if (extension != ".wav" && extension != ".ogg") continue;
+        ++found;
+        std::string error;
+        const auto clip = LoadAudioClipFile(it->path().string(), error);
+        ASSERT_NE(clip, nullptr) << it->path() << ": " << error;
+        EXPECT_GT(clip->Length(), 0.0) << it->path();
+    }
+    if (found == 0) GTEST_SKIP() << "no sounds shipped yet";
+}
+
+}  // namespace
+}  // namespace platform
