@@ -50,6 +50,8 @@ public:
         fn_(static_cast<Args&&>(args)...);
         return true;
     }
+    /// True when it was bound to an owner that has since been destroyed.
+    bool OwnerLost() const { return owner_.RawPointer() != nullptr && !owner_.Valid(); }
     /// The owner's identity (tested for liveness by the callers that drop dead entries).
     const Ref<Tracked>& Owner() const { return owner_; }
     /// True when both were made from the same owner and the same member function.

@@ -1,0 +1,591 @@
+#include "platform/tween/tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/scene/log.h"
+#include "platform/tween/tween_impl.h"
+
+namespace platform {
+
+namespace {
+// Process-wide, so a handle from an earlier world never matches a later tween.
+std::uint32_t nextGeneration = 1;
+// The services alive now: a handle only talks to a service on this list.
+std::vector<TweenService*> liveServices;
+
+bool TargetAlive(const TweenSlot& t) {
+    const detail::TweenTargetDef& target = t.record.target;
+    if (target.pointer == nullptr || !target.tracked) return true;
+    return detail::SlotTable::Alive(target.handle);
+}
+
+bool OwnerLost(const TweenSlot& t) {
+    for (const Callback<>& c : t.callbacks) {
+        if (c.OwnerLost()) return true;
+    }
+    return false;
+}
+
+std::int64_t ClockOf(const World& world, bool unscaled) {
+    return unscaled ? world.Time().unscaledUs : world.Time().gameUs;
+}
+}  // namespace
+
+// ---- the service ---------------------------------------------------------------------------
+
+TweenService::TweenService(World& world) : world_(&world), impl_(new Impl) {
+    liveServices.push_back(this);
+    SetCapacity(impl_->capacityTweens, impl_->capacitySequences);
+}
+
+TweenService::~TweenService() {
+    KillAll();
+    std::erase(liveServices, this);
+    delete impl_;
+}
+
+void TweenService::SetCapacity(int tweens, int sequences) {
+    Impl& m = *impl_;
+    m.capacityTweens = std::max(tweens, 1);
+    m.capacitySequences = std::max(sequences, 0);
+    const auto wanted = static_cast<std::uint32_t>(m.capacityTweens + m.capacitySequences);
+    while (m.blocks.size() * Impl::kBlock < wanted) m.blocks.push_back(std::make_unique<TweenSlot[]>(Impl::kBlock));
+    m.order.reserve(wanted);
+    m.freeSlots.reserve(m.blocks.size() * Impl::kBlock);
+    m.pendingFree.reserve(m.blocks.size() * Impl::kBlock);
+    m.sequences.reserve(static_cast<std::size_t>(m.capacitySequences));
+    m.freeSequences.reserve(static_cast<std::size_t>(m.capacitySequences));
+}
+
+namespace {
+std::uint32_t AcquireSlot(TweenService::Impl& m) {
+    if (!m.freeSlots.empty()) {
+        const std::uint32_t slot = m.freeSlots.back();
+        m.freeSlots.pop_back();
+        return slot;
+    }
+    if (m.slotCount == m.blocks.size() * TweenService::Impl::kBlock) {
+        m.blocks.push_back(std::make_unique<TweenSlot[]>(TweenService::Impl::kBlock));
+    }
+    return m.slotCount++;
+}
+}  // namespace
+
+TweenHandle TweenService::Create(const detail::TweenTargetDef& target, Vec4 to, const TweenDef& def) {
+    Impl& m = *impl_;
+    if (liveTweens_ >= m.capacityTweens && !m.warnedTweens) {
+        m.warnedTweens = true;
+        Log::Warning("Tweens: more than " + std::to_string(m.capacityTweens) +
+                     " tweens at once; growing. Raise TweenService::SetCapacity to keep play allocation-free");
+    }
+    const std::uint32_t slot = AcquireSlot(m);
+    TweenSlot& t = m.At(slot);
+    Curve keep = std::move(t.curve);  // a move: the keys' storage survives the reset
+    t = TweenSlot{};
+    t.curve = std::move(keep);
+    t.curve.keys.clear();
+    if (def.curve) {
+        t.curve.keys.assign(def.curve->keys.begin(), def.curve->keys.end());
+        t.hasCurve = !t.curve.keys.empty();
+    }
+    t.generation = nextGeneration++;
+    t.record.target = target;
+    t.record.to = to;
+    t.kind = TweenKind::Value;
+    t.ease = def.ease;
+    t.loopType = def.loopType;
+    t.unscaled = def.unscaled;
+    t.paused = def.paused;
+    t.delay = std::isfinite(def.delay) ? std::max(def.delay, 0.0f) : 0.0f;
+    t.duration = std::isfinite(def.duration) ? std::max(def.duration, 0.0f) : 0.0f;
+    t.speed = std::isfinite(def.speed) ? std::max(def.speed, 0.0f) : 1.0f;
+    t.loops = def.loops == 0 ? 1 : std::max(def.loops, -1);
+    if (t.duration <= 0.0f && t.loops < 0) t.loops = 1;  // an endless zero-length loop would never end
+    t.record.flag = def.relative;  // readers move it elsewhere once they have applied it
+    t.lastClockUs = ClockOf(*world_, t.unscaled);
+    m.order.push_back({slot, t.generation});
+    ++liveTweens_;
+    return TweenHandle(this, slot, t.generation);
+}
+
+TweenHandle TweenService::CreateDelayedCall(float seconds, Callback<> callback, const TweenDef& def) {
+    if (!callback.Alive()) return {};
+    TweenDef timing = def;
+    timing.delay = seconds;
+    timing.duration = 0.0f;
+    timing.loops = 1;
+    const TweenHandle handle = Create(detail::TweenTargetDef{}, Vec4(0.0f), timing);
+    TweenSlot& t = impl_->At(handle.slot_);
+    t.kind = TweenKind::Call;
+    t.callbacks[TweenHandle::kOnComplete] = std::move(callback);
+    return handle;
+}
+
+SequenceHandle TweenService::CreateSequence(SequenceDef def) {
+    Impl& m = *impl_;
+    if (liveSequences_ >= m.capacitySequences && !m.warnedSequences) {
+        m.warnedSequences = true;
+        Log::Warning("Tweens: more than " + std::to_string(m.capacitySequences) +
+                     " sequences at once; growing. Raise TweenService::SetCapacity to keep play allocation-free");
+    }
+    const TweenHandle handle = Create(detail::TweenTargetDef{}, Vec4(0.0f),
+                                      TweenDef{.duration = 0.0f,
+                                               .ease = Ease::Linear,
+                                               .delay = def.delay,
+                                               .loops = def.loops,
+                                               .loopType = def.loopType,
+                                               .unscaled = def.unscaled,
+                                               .speed = def.speed,
+                                               .paused = def.paused});
+    --liveTweens_;
+    ++liveSequences_;
+    TweenSlot& t = m.At(handle.slot_);
+    t.kind = TweenKind::Sequence;
+    t.loops = def.loops == 0 ? 1 : std::max(def.loops, -1);
+    std::uint32_t index = 0;
+    if (!m.freeSequences.empty()) {
+        index = m.freeSequences.back();
+        m.freeSequences.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(m.sequences.size());
+        m.sequences.emplace_back();
+    }
+    SequenceData& data = m.sequences[index];
+    data.items.clear();
+    data.end = data.lastStart = data.playhead = 0.0;
+    data.lap = 0;
+    t.sequence = index;
+    return SequenceHandle(this, handle.slot_, handle.generation_);
+}
+
+detail::TweenRecord* TweenService::Find(std::uint32_t slot, std::uint32_t generation) const {
+    if (generation == 0 || slot >= impl_->slotCount) return nullptr;
+    TweenSlot& t = impl_->At(slot);
+    return t.generation == generation ? &t.record : nullptr;
+}
+
+struct TweenService::Runner {
+    TweenService::Impl& m;
+    const World& world;
+    int& liveTweens;
+    int& liveSequences;
+
+    explicit Runner(TweenService& s) : m(*s.impl_), world(*s.world_), liveTweens(s.liveTweens_), liveSequences(s.liveSequences_) {}
+
+    TweenSlot* Get(std::uint32_t slot, std::uint32_t generation) {
+        if (generation == 0 || slot >= m.slotCount) return nullptr;
+        TweenSlot& t = m.At(slot);
+        return t.generation == generation ? &t : nullptr;
+    }
+
+    void Kill(std::uint32_t slot) {
+        TweenSlot& t = m.At(slot);
+        if (!t.Live()) return;
+        t.generation = 0;
+        if (t.kind == TweenKind::Sequence) {
+            --liveSequences;
+            SequenceData& data = m.sequences[t.sequence];
+            for (SequenceItem& item : data.items) {
+                if (!item.isCallback && Get(item.slot, item.generation)) Kill(item.slot);
+                item.callback.Reset();
+            }
+            data.items.clear();
+            m.freeSequences.push_back(t.sequence);
+        } else {
+            --liveTweens;
+        }
+        if (t.record.path) {
+            m.freePaths.push_back(t.record.path);
+            t.record.path = nullptr;
+        }
+        for (Callback<>& c : t.callbacks) c.Reset();
+        (m.busy > 0 ? m.pendingFree : m.freeSlots).push_back(slot);
+    }
+
+    // Calls one callback of a tween; false when the tween died during it.
+    bool Fire(std::uint32_t slot, std::uint32_t generation, int which) {
+        TweenSlot& t = m.At(slot);
+        if (t.callbacks[static_cast<std::size_t>(which)]) {
+            const Callback<> callback = t.callbacks[static_cast<std::size_t>(which)];
+            callback.Invoke();
+        }
+        return t.generation == generation;
+    }
+
+    void Write(TweenSlot& t, float fraction) {
+        if (!t.record.target.write) return;
+        const float eased = t.hasCurve ? t.curve.Evaluate(fraction) : EvaluateEase(t.ease, fraction);
+        t.record.target.write(t.record, eased);
+    }
+
+    // Puts a tween at e seconds since its creation (delay included), writing and calling back.
+    void Goto(std::uint32_t slot, double e) {
+        TweenSlot& t = m.At(slot);
+        const std::uint32_t generation = t.generation;
+        t.elapsed = e;
+        if (e < t.delay) {
+            if (t.started && t.kind != TweenKind::Call) {  // rewound by a sequence: show the start
+                if (t.kind == TweenKind::Sequence) {
+                    DriveSequence(slot, 0, 0.0);
+                } else {
+                    Write(t, 0.0f);
+                }
+            }
+            t.completedLaps = 0;
+            t.complete = false;
+            return;
+        }
+        if (!t.started) {
+            t.started = true;
+            if (t.record.target.read) {
+                t.record.target.read(t.record);
+                if (t.record.flag && t.kind == TweenKind::Value) t.record.to += t.record.from;  // relative
+            }
+            if (!Fire(slot, generation, TweenHandle::kOnStart)) return;
+        }
+        const double p = e - t.delay;
+        const double duration = t.duration;
+        int lap = 0;
+        double fraction = 1.0;
+        bool done = false;
+        if (duration <= 0.0) {
+            done = true;
+            lap = std::max(t.loops, 1) - 1;
+        } else {
+            const double laps = p / duration;
+            if (t.loops >= 0 && laps >= static_cast<double>(t.loops)) {
+                done = true;
+                lap = t.loops - 1;
+            } else {
+                const double whole = std::floor(laps);
+                lap = whole > static_cast<double>(std::numeric_limits<int>::max() - 1)
+                          ? std::numeric_limits<int>::max() - 1
+                          : static_cast<int>(whole);
+                fraction = laps - whole;
+            }
+        }
+        if (t.loopType == LoopType::Yoyo && lap % 2 == 1) fraction = 1.0 - fraction;
+        if (t.kind == TweenKind::Sequence) {
+            DriveSequence(slot, lap, fraction * duration);
+        } else if (t.kind == TweenKind::Value) {
+            Write(t, static_cast<float>(fraction));
+        }
+        if (t.generation != generation) return;
+        if (t.kind != TweenKind::Call && !Fire(slot, generation, TweenHandle::kOnUpdate)) return;
+        const int laps = done ? std::max(t.loops, 1) : lap;
+        while (t.completedLaps < laps) {
+            ++t.completedLaps;
+            if (t.kind != TweenKind::Call && !Fire(slot, generation, TweenHandle::kOnLoop)) return;
+        }
+        t.completedLaps = laps;
+        if (done && !t.complete) {
+            t.complete = true;
+            if (!Fire(slot, generation, TweenHandle::kOnComplete)) return;
+        } else if (!done) {
+            t.complete = false;
+        }
+    }
+
+    // Moves a sequence's playhead to s within lap, running the children and callbacks passed.
+    void DriveSequence(std::uint32_t slot, int lap, double s) {
+        TweenSlot& t = m.At(slot);
+        const std::uint32_t generation = t.generation;
+        const std::uint32_t index = t.sequence;
+        const bool yoyo = t.loopType == LoopType::Yoyo;
+        const double end = m.sequences[index].end;
+        if (lap != m.sequences[index].lap) {
+            const bool wasBackward = yoyo && m.sequences[index].lap % 2 == 1;
+            const double lapEnd = wasBackward ? 0.0 : end;
+            if (!Move(slot, generation, m.sequences[index].playhead, lapEnd)) return;
+            m.sequences[index].playhead = lapEnd;
+            if (!yoyo) {
+                if (!Move(slot, generation, end, 0.0)) return;  // a restart rewinds every child
+                m.sequences[index].playhead = 0.0;
+            }
+            m.sequences[index].lap = lap;
+            if (!yoyo || lap % 2 == 0) {
+                for (SequenceItem& item : m.sequences[index].items) item.fired = false;
+            }
+        }
+        if (!Move(slot, generation, m.sequences[index].playhead, s)) return;
+        m.sequences[index].playhead = s;
+    }
+
+    // False when the sequence died on the way.
+    bool Move(std::uint32_t slot, std::uint32_t generation, double from, double to) {
+        const std::uint32_t index = m.At(slot).sequence;
+        const auto count = m.sequences[index].items.size();
+        const bool forward = to >= from;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (m.At(slot).generation != generation) return false;
+            const std::size_t i = forward ? k : count - 1 - k;
+            SequenceItem& item = m.sequences[index].items[i];
+            if (item.isCallback) {
+                if (forward && !item.fired && to >= item.start) {
+                    item.fired = true;
+                    const Callback<> callback = item.callback;
+                    callback.Invoke();
+                }
+                continue;
+            }
+            TweenSlot* child = Get(item.slot, item.generation);
+            if (!child) continue;
+            if (!TargetAlive(*child) || OwnerLost(*child)) {
+                Kill(item.slot);
+                continue;
+            }
+            const double a = std::clamp(from - item.start, 0.0, item.span);
+            const double b = std::clamp(to - item.start, 0.0, item.span);
+            if (a != b) Goto(item.slot, b);
+        }
+        return m.At(slot).generation == generation;
+    }
+
+    void Advance(std::uint32_t slot) {
+        TweenSlot& t = m.At(slot);
+        if (!TargetAlive(t) || OwnerLost(t)) {
+            Kill(slot);
+            return;
+        }
+        const std::int64_t clock = ClockOf(world, t.unscaled);
+        const std::int64_t delta = clock - t.lastClockUs;
+        t.lastClockUs = clock;
+        if (t.paused) return;
+        const std::uint32_t generation = t.generation;
+        Goto(slot, t.elapsed + static_cast<double>(delta) * 1e-6 * static_cast<double>(t.speed));
+        if (t.generation == generation && t.complete) Kill(slot);
+    }
+};
+
+void TweenService::OnTweenPhase() {
+    Impl& m = *impl_;
+    ++m.busy;
+    Runner run(*this);
+    // Tweens made during the pass wait for the next one: their clock has not moved yet anyway.
+    const std::size_t count = m.order.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Impl::Ordered o = m.order[i];
+        TweenSlot* t = run.Get(o.slot, o.generation);
+        if (!t || t->inSequence) continue;
+        run.Advance(o.slot);
+    }
+    --m.busy;
+    std::erase_if(m.order, [&](const Impl::Ordered& o) { return run.Get(o.slot, o.generation) == nullptr; });
+    m.freeSlots.insert(m.freeSlots.end(), m.pendingFree.begin(), m.pendingFree.end());
+    m.pendingFree.clear();
+}
+
+int TweenService::KillTweensOf(const Node& node) {
+    Runner run(*this);
+    int killed = 0;
+    for (const Impl::Ordered& o : impl_->order) {
+        TweenSlot* t = run.Get(o.slot, o.generation);
+        if (t && !t->inSequence && t->record.target.pointer == &node) {
+            run.Kill(o.slot);
+            ++killed;
+        }
+    }
+    return killed;
+}
+
+int TweenService::KillTweensOf(const Component& component) {
+    Runner run(*this);
+    int killed = 0;
+    const SlotHandle handle = component.Handle();
+    for (const Impl::Ordered& o : impl_->order) {
+        TweenSlot* t = run.Get(o.slot, o.generation);
+        // Interfaces of a component share its handle but not its address; a node never has one.
+        if (t && !t->inSequence && t->record.target.tracked && t->record.target.pointer &&
+            t->record.target.handle == handle && t->record.target.pointer != &component.Object().GetNode()) {
+            run.Kill(o.slot);
+            ++killed;
+        }
+    }
+    return killed;
+}
+
+void TweenService::KillAll() {
+    Runner run(*this);
+    for (const Impl::Ordered& o : impl_->order) {
+        if (run.Get(o.slot, o.generation)) run.Kill(o.slot);
+    }
+}
+
+void TweenService::OnShutdown() { KillAll(); }
+
+TweenService* Tweens(World& world) { return world.Service<TweenService>(); }
+
+// ---- handles -----------------------------------------------------------------------------
+
+TweenService* TweenHandle::Service() const {
+    if (generation_ == 0 || std::find(liveServices.begin(), liveServices.end(), service_) == liveServices.end()) {
+        return nullptr;
+    }
+    return service_->Find(slot_, generation_) ? service_ : nullptr;
+}
+
+bool TweenHandle::IsActive() const { return Service() != nullptr; }
+
+bool TweenHandle::IsPlaying() const {
+    TweenService* s = Service();
+    return s && !s->impl_->At(slot_).paused;
+}
+
+void TweenHandle::Kill() const {
+    if (TweenService* s = Service()) {
+        TweenService::Runner run(*s);
+        run.Kill(slot_);
+    }
+}
+
+void TweenHandle::Pause() const {
+    if (TweenService* s = Service()) s->impl_->At(slot_).paused = true;
+}
+
+void TweenHandle::Play() const {
+    if (TweenService* s = Service()) s->impl_->At(slot_).paused = false;
+}
+
+void TweenHandle::Goto(float seconds, bool andPlay) const {
+    TweenService* s = Service();
+    if (!s) return;
+    TweenService::Impl& m = *s->impl_;
+    TweenSlot& t = m.At(slot_);
+    if (t.inSequence) return;  // its sequence owns its time
+    TweenService::Runner run(*s);
+    ++m.busy;
+    t.lastClockUs = ClockOf(*s->world_, t.unscaled);
+    run.Goto(slot_, std::max(0.0, static_cast<double>(seconds)));
+    if (t.generation == generation_) {
+        t.paused = !andPlay;
+        if (t.complete) run.Kill(slot_);
+    }
+    --m.busy;
+    if (m.busy == 0) {
+        m.freeSlots.insert(m.freeSlots.end(), m.pendingFree.begin(), m.pendingFree.end());
+        m.pendingFree.clear();
+    }
+}
+
+float TweenHandle::Speed() const {
+    TweenService* s = Service();
+    return s ? s->impl_->At(slot_).speed : 1.0f;
+}
+
+void TweenHandle::SetSpeed(float speed) const {
+    if (TweenService* s = Service()) s->impl_->At(slot_).speed = std::isfinite(speed) ? std::max(speed, 0.0f) : 1.0f;
+}
+
+float TweenHandle::Elapsed() const {
+    TweenService* s = Service();
+    return s ? static_cast<float>(s->impl_->At(slot_).elapsed) : 0.0f;
+}
+
+float TweenHandle::Duration() const {
+    TweenService* s = Service();
+    return s ? s->impl_->At(slot_).duration : 0.0f;
+}
+
+TweenHandle TweenHandle::SetCallback(CallbackKind kind, Callback<> callback) const {
+    if (TweenService* s = Service()) {
+        TweenSlot& t = s->impl_->At(slot_);
+        if (t.kind != TweenKind::Call || kind == kOnComplete) t.callbacks[kind] = std::move(callback);
+    }
+    return *this;
+}
+
+// ---- sequences ---------------------------------------------------------------------------
+
+namespace {
+// The sequence's slot when the handle names a live sequence that has not started yet.
+TweenSlot* OpenSequence(TweenService::Impl& m, const TweenHandle& handle, bool live) {
+    if (!live) return nullptr;
+    TweenSlot& t = m.At(handle.Slot());
+    if (t.kind != TweenKind::Sequence) return nullptr;
+    if (t.started) {
+        Log::WarningOnce("SequenceHandle::Append", "A sequence cannot change once it has started; add everything first");
+        return nullptr;
+    }
+    return &t;
+}
+
+void Place(TweenService::Impl& m, TweenSlot& sequence, std::uint32_t sequenceSlot, const TweenHandle& tween,
+           double start, bool live) {
+    if (!live || tween.Slot() == sequenceSlot) return;
+    TweenSlot& child = m.At(tween.Slot());
+    if (child.inSequence || child.started) {
+        Log::WarningOnce("SequenceHandle::Insert", "A tween joins a sequence only once, and before it has started");
+        return;
+    }
+    if (child.loops < 0) {
+        Log::WarningOnce("SequenceHandle::Loops", "An endless tween inside a sequence runs one loop; loop the sequence instead");
+        child.loops = 1;
+    }
+    child.inSequence = true;
+    child.paused = false;
+    SequenceData& data = m.sequences[sequence.sequence];
+    SequenceItem item;
+    item.slot = tween.Slot();
+    item.generation = tween.Generation();
+    item.start = std::max(start, 0.0);
+    item.span = static_cast<double>(child.delay) + static_cast<double>(child.duration) * std::max(child.loops, 1);
+    data.items.push_back(std::move(item));
+    data.lastStart = std::max(start, 0.0);
+    data.end = std::max(data.end, data.lastStart + data.items.back().span);
+    sequence.duration = static_cast<float>(data.end);
+}
+}  // namespace
+
+SequenceHandle SequenceHandle::Append(TweenHandle tween) const {
+    TweenService* s = Service();
+    if (TweenSlot* t = s ? OpenSequence(*s->impl_, *this, true) : nullptr) {
+        Place(*s->impl_, *t, slot_, tween, s->impl_->sequences[t->sequence].end, tween.Service() == s);
+    }
+    return *this;
+}
+
+SequenceHandle SequenceHandle::Join(TweenHandle tween) const {
+    TweenService* s = Service();
+    if (TweenSlot* t = s ? OpenSequence(*s->impl_, *this, true) : nullptr) {
+        Place(*s->impl_, *t, slot_, tween, s->impl_->sequences[t->sequence].lastStart, tween.Service() == s);
+    }
+    return *this;
+}
+
+SequenceHandle SequenceHandle::Insert(float seconds, TweenHandle tween) const {
+    TweenService* s = Service();
+    if (TweenSlot* t = s ? OpenSequence(*s->impl_, *this, true) : nullptr) {
+        Place(*s->impl_, *t, slot_, tween, static_cast<double>(seconds), tween.Service() == s);
+    }
+    return *this;
+}
+
+SequenceHandle SequenceHandle::AppendInterval(float seconds) const {
+    TweenService* s = Service();
+    if (TweenSlot* t = s ? OpenSequence(*s->impl_, *this, true) : nullptr) {
+        SequenceData& data = s->impl_->sequences[t->sequence];
+        data.end += std::max(0.0, static_cast<double>(seconds));
+        t->duration = static_cast<float>(data.end);
+    }
+    return *this;
+}
+
+SequenceHandle SequenceHandle::AddCallback(float seconds, Callback<> callback) const {
+    TweenService* s = Service();
+    if (TweenSlot* t = s ? OpenSequence(*s->impl_, *this, true) : nullptr) {
+        SequenceData& data = s->impl_->sequences[t->sequence];
+        SequenceItem item;
+        item.isCallback = true;
+        item.start = seconds < 0.0f ? data.end : static_cast<double>(seconds);
+        item.callback = std::move(callback);
+        data.items.push_back(std::move(item));
+        data.end = std::max(data.end, data.items.back().start);
+        t->duration = static_cast<float>(data.end);
+    }
+    return *this;
+}
+
+}  // namespace platform
