@@ -1,0 +1,74 @@
+#pragma once
+// The game's window: SDL2 with an OpenGL 3.3 core context, touch fingers and the mouse as fingers.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+/// What the window reports while its events are read. Positions are drawable pixels from the
+/// bottom-left corner, y up (screen pixels of the engine).
+class IWindowEvents {
+public:
+    virtual ~IWindowEvents() = default;
+    /// A finger (or the mouse's left button, as finger id -1) touched down.
+    virtual void OnFingerDown(std::int64_t finger, float x, float y) = 0;
+    virtual void OnFingerMove(std::int64_t finger, float x, float y) = 0;
+    virtual void OnFingerUp(std::int64_t finger, float x, float y) = 0;
+    /// The device back key (Escape).
+    virtual void OnBackKey() = 0;
+    /// The drawable changed size, in pixels.
+    virtual void OnResize(int width, int height) = 0;
+};
+
+/// Settings of the window.
+struct WindowOptions {
+    std::string title = "Dovrel";
+    int width = 1280;   ///< window size in screen points (HiDPI screens have more pixels)
+    int height = 720;
+    bool vsync = true;
+    bool fullscreen = false;
+};
+
+/// The finger id the mouse acts as.
+inline constexpr std::int64_t kMouseFinger = -1;
+
+/// A resizable SDL2 window with a current OpenGL 3.3 core context (through libepoxy).
+class GameWindow {
+public:
+    /// Opens the window; nullptr (with error set) when no display or no GL 3.3 context is available.
+    static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string* error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    /// Reads every pending event into events; false once the window was asked to close.
+    bool PumpEvents(IWindowEvents& events);
+    /// Shows the frame drawn into the default framebuffer.
+    void Present();
+    /// Switches between a window and desktop fullscreen (F11 does it too).
+    void ToggleFullscreen();
+    /// The drawable size in pixels.
+    int PixelWidth() const { return pixelWidth_; }
+    int PixelHeight() const { return pixelHeight_; }
+    /// True when the driver waits for the display's refresh on Present.
+    bool HasVsync() const { return vsync_; }
+    /// The GL renderer string.
+    const std::string& RendererName() const { return renderer_; }
+
+private:
+    GameWindow() = default;
+    void UpdateSize();
+
+    void* window_ = nullptr;   // SDL_Window
+    void* context_ = nullptr;  // SDL_GLContext
+    int pixelWidth_ = 1;
+    int pixelHeight_ = 1;
+    int pointWidth_ = 1;
+    int pointHeight_ = 1;
+    bool vsync_ = false;
+    bool mouseDown_ = false;
+    std::string renderer_;
+};
+
+}  // namespace platform

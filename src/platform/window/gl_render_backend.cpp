@@ -1,0 +1,1006 @@
+#include "platform/window/gl_render_backend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/camera.h"
+#include "platform/render/render_service.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene_object.h"
+#include "platform/window/gl_resources.h"
+#include "platform/window/gl_shaders.h"
+
+namespace platform {
+namespace {
+
+using gl::Program;
+using gl::ProgramKind;
+using gl::RenderTarget;
+using gl::Vertex;
+
+constexpr int kOnTopLayer = 31;
+constexpr int kNoShadowLayer = 22;
+constexpr int kShadowMapSize = 1024;
+constexpr int kMainTexUnit = 0;
+constexpr int kShadowUnit = 1;
+constexpr int kReflectionUnit = 2;
+
+// The engine's projections map depth to [0, 1]; GL clips to [-1, 1].
+Mat4 ToGlClip(const Mat4& projection) {
+    Mat4 fix(1.0f);
+    fix[2][2] = 2.0f;
+    fix[3][2] = -1.0f;
+    return fix * projection;
+}
+
+// Pixel rectangle [left, right] x [bottom, top] onto GL clip space.
+Mat4 PixelOrtho(float left, float right, float bottom, float top) {
+    Mat4 m(1.0f);
+    m[0][0] = 2.0f / (right - left);
+    m[1][1] = 2.0f / (top - bottom);
+    m[3][0] = -(right + left) / (right - left);
+    m[3][1] = -(top + bottom) / (top - bottom);
+    return m;
+}
+
+void SetColor(int location, Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
+
+ProgramKind ProgramFor(const Material* material) {
+    if (material == nullptr) return ProgramKind::Lit;
+    const std::string& shader = material->Shader();
+    if (shader == "Unlit" || shader == "Sprite" || shader == "Particle" || shader == "UI" || shader == "Sky") {
+        return ProgramKind::Unlit;
+    }
+    if (shader == "Mirror") return ProgramKind::Mirror;
+    return ProgramKind::Lit;
+}
+
+void SetBlend(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            break;
+        case BlendMode::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+    }
+}
+
+// A property of the renderer's block when it sets it, else of the material.
+const MaterialProperties::Property* FindProperty(const Renderer& renderer, const Material* material, std::string_view name) {
+    if (const auto* own = renderer.PropertyBlock().Properties().Find(name)) return own;
+    return material != nullptr ? material->Properties().Find(name) : nullptr;
+}
+
+float FloatProperty(const Renderer& renderer, const Material* material, std::string_view name) {
+    const auto* p = FindProperty(renderer, material, name);
+    return p != nullptr && p->kind == MaterialProperties::Kind::Float ? p->value.x : 0.0f;
+}
+
+// The camera's matrices and pixels of one pass.
+struct PassView {
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};  // GL clip space
+    Mat4 viewProj{1.0f};
+    Vec3 position{0.0f};
+    Vec3 right{1.0f, 0.0f, 0.0f};
+    Vec3 up{0.0f, 1.0f, 0.0f};
+    int x = 0, y = 0, width = 1, height = 1;  // viewport within the target
+};
+
+struct DrawItem {
+    Renderer* renderer = nullptr;
+    const Material* material = nullptr;
+    float distance = 0.0f;
+    bool sprite = false;
+};
+
+// The post effects on a camera's object that change its picture.
+struct CameraEffects {
+    const PostProcessVolume* post = nullptr;
+    const BlurEffect* blur = nullptr;
+    bool Any() const { return post != nullptr || blur != nullptr; }
+};
+
+// Lists gathered for one camera pass; one set per nesting level, since a mirror renders its
+// reflection from inside the pass that is about to draw it.
+struct PassLists {
+    std::vector<Ref<Renderer>> visible;
+    std::vector<DrawItem> opaque, transparent, onTop;
+};
+
+class GlRenderBackend final : public RenderBackend {
+public:
+    explicit GlRenderBackend(const GlBackendOptions& options)
+        : width_(std::max(options.width, 1)), height_(std::max(options.height, 1)), present_(options.presentToWindow) {}
+    ~GlRenderBackend() override { Shutdown(); }
+
+    bool Init(std::string* error);
+    std::string_view Name() const override { return "gl"; }
+    void DrawFrame(RenderService& service) override;
+    void RenderCamera(RenderService& service, Camera& camera) override;
+    bool ReadPixels(int x, int y, int width, int height, std::uint8_t* rgba) override;
+    void Resize(int width, int height) override {
+        width_ = std::max(width, 1);
+        height_ = std::max(height, 1);
+    }
+    void Shutdown() override;
+
+private:
+    void EnsureFrameTarget();
+    void PrepareLights(RenderService& service);
+    void DrawShadowMap(RenderService& service);
+    void DrawCamera(RenderService& service, Camera& camera);
+    void Cull(RenderService& service, Camera& camera, const PassView& view, PassLists& lists);
+    void DrawScene(RenderService& service, const CameraRendering& rendering, const PassView& view, PassLists& lists);
+    void DrawSky(RenderService& service, const CameraRendering& rendering, const PassView& view);
+    void DrawMesh(const DrawItem& item, const PassView& view, bool shadowed);
+    void DrawSprite(const DrawItem& item, const PassView& view);
+    void DrawParticles(RenderService& service, const PassView& view, std::uint32_t cullingMask);
+    void DrawUiLayer(const UiLayer& layer, const Mat4& pixelToClip, int originX, int originY);
+    void ApplyEffects(const CameraEffects& effects, const RenderTarget& source, unsigned destFbo, const PassView& dest);
+    void BindMainTexture(const TextureBase* texture);
+    unsigned WhiteTexture() const { return white_; }
+    void UseProgram(ProgramKind kind) { current_ = &programs_[static_cast<int>(kind)]; glUseProgram(current_->id); }
+
+    int width_;
+    int height_;
+    bool present_;
+    bool initialised_ = false;
+    bool frameDrawn_ = false;
+    std::array<Program, static_cast<int>(ProgramKind::Count)> programs_{};
+    Program* current_ = nullptr;
+    gl::ResourceCache cache_;
+    gl::StreamBuffer stream_;
+    std::vector<Vertex> vertices_;
+    RenderTarget frame_;
+    RenderTarget scratch_;         // a camera's picture before its post effects
+    RenderTarget blurA_, blurB_;   // quarter resolution
+    unsigned emptyVao_ = 0;
+    unsigned white_ = 0;
+    unsigned softDot_ = 0;         // particles without a texture
+    unsigned shadowFbo_ = 0, shadowMap_ = 0, noShadow_ = 0;
+    bool shadowOn_ = false;
+    Mat4 lightViewProj_{1.0f};
+    Vec3 sunDirection_{0.0f, -1.0f, 0.0f};
+    Vec3 sunColor_{0.0f};
+    Vec3 ambient_{0.5f};
+    struct PointLight {
+        Vec3 position;
+        float range;
+        Vec3 color;
+    };
+    std::vector<PointLight> points_;
+    std::vector<Camera*> cameras_;
+    std::vector<std::unique_ptr<PassLists>> passLists_;
+    int passDepth_ = 0;
+    double seconds_ = 0.0;
+    std::int64_t frames_ = 0;
+    const Light* sunLight_ = nullptr;
+    int quality_ = 1;
+    std::vector<std::uint8_t> readScratch_;
+};
+
+
+// Matrices of camera drawing into the whole of a target of targetWidth x targetHeight pixels.
+PassView MakeView(const Camera& camera, const CameraRendering& rendering, int targetWidth, int targetHeight) {
+    PassView v;
+    v.width = std::max(targetWidth, 1);
+    v.height = std::max(targetHeight, 1);
+    v.view = rendering.useCustomView ? rendering.customView : camera.WorldToCameraMatrix();
+    Mat4 projection = camera.ProjectionMatrix();
+    if (rendering.useCustomProjection) {
+        projection = rendering.customProjection;
+    } else if (camera.PixelWidth() != v.width || camera.PixelHeight() != v.height) {
+        // A render texture whose size the camera was not told: keep the picture undistorted.
+        const float aspect = static_cast<float>(v.width) / static_cast<float>(v.height);
+        const float near = camera.nearClipPlane;
+        const float far = std::max(camera.farClipPlane, near + 0.001f);
+        if (camera.orthographic) {
+            const float h = camera.orthographicSize;
+            projection = glm::orthoLH_ZO(-h * aspect, h * aspect, -h, h, near, far);
+        } else {
+            projection = glm::perspectiveLH_ZO(glm::radians(camera.fieldOfView), aspect, near, far);
+        }
+    }
+    v.projection = ToGlClip(projection);
+    v.viewProj = v.projection * v.view;
+    const Mat4 cameraToWorld = glm::inverse(v.view);
+    v.position = Vec3(cameraToWorld[3]);
+    v.right = glm::normalize(Vec3(cameraToWorld[0]));
+    v.up = glm::normalize(Vec3(cameraToWorld[1]));
+    return v;
+}
+
+// The bounding sphere of a mesh renderer in world space; false for renderers without a mesh.
+bool WorldSphere(const Renderer& renderer, Vec3& centre, float& radius) {
+    const Node& node = renderer.GetNode();
+    if (const auto* mesh = dynamic_cast<const MeshRenderer*>(&renderer)) {
+        const Mesh* m = mesh->GetMesh();
+        if (m == nullptr) return false;
+        const Vec3 localCentre = (m->BoundsMin() + m->BoundsMax()) * 0.5f;
+        const Vec3 scale = glm::abs(node.LossyScale());
+        centre = node.TransformPoint(localCentre);
+        radius = glm::length((m->BoundsMax() - m->BoundsMin()) * 0.5f * scale);
+        return true;
+    }
+    centre = node.Position();
+    const Vec3 scale = glm::abs(node.LossyScale());
+    radius = std::max({scale.x, scale.y, scale.z}) * 4.0f;
+    return true;
+}
+
+// True when a sphere is at least partly inside the clip volume of viewProj.
+bool SphereInFrustum(const Mat4& viewProj, Vec3 centre, float radius) {
+    const Mat4 m = glm::transpose(viewProj);
+    const Vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (const Vec4& plane : planes) {
+        const float length = glm::length(Vec3(plane));
+        if (length <= 0.0f) continue;
+        if ((glm::dot(Vec3(plane), centre) + plane.w) / length < -radius) return false;
+    }
+    return true;
+}
+
+CameraEffects EffectsOf(const Camera& camera) {
+    CameraEffects effects;
+    const SceneObject& object = camera.Object();
+    if (Ref<PostProcessVolume> post = object.GetComponent<PostProcessVolume>()) {
+        if (post->IsActiveAndEnabled() && post->AnyLayerEnabled()) effects.post = post.Get();
+    }
+    if (Ref<BlurEffect> blur = object.GetComponent<BlurEffect>()) {
+        if (blur->IsActiveAndEnabled() && blur->iterations > 0) effects.blur = blur.Get();
+    }
+    return effects;
+}
+
+void FullScreenTriangle(unsigned vao) {
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+bool GlRenderBackend::Init(std::string* error) {
+    if (epoxy_gl_version() < 33) {
+        if (error != nullptr) *error = "the GL context is older than OpenGL 3.3";
+        return false;
+    }
+    for (int i = 0; i < static_cast<int>(ProgramKind::Count); ++i) {
+        std::string log;
+        if (!gl::BuildProgram(static_cast<ProgramKind>(i), programs_[i], &log)) {
+            if (error != nullptr) *error = "a shader program did not build: " + log;
+            for (Program& p : programs_) glDeleteProgram(p.id);
+            return false;
+        }
+        glUseProgram(programs_[i].id);
+        glUniform1i(programs_[i].u.mainTex, kMainTexUnit);
+        glUniform1i(programs_[i].u.shadowMap, kShadowUnit);
+        glUniform1i(programs_[i].u.reflectionTex, kReflectionUnit);
+        glUniform1i(programs_[i].u.source, 0);
+    }
+    glUseProgram(0);
+    glGenVertexArrays(1, &emptyVao_);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    constexpr int kDot = 32;
+    std::vector<std::uint8_t> dot(kDot * kDot * 4);
+    for (int y = 0; y < kDot; ++y) {
+        for (int x = 0; x < kDot; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kDot * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kDot * 2.0f - 1.0f;
+            const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            std::uint8_t* p = &dot[static_cast<std::size_t>((y * kDot + x) * 4)];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(std::min(a * 1.6f, 1.0f) * 255.0f));
+        }
+    }
+    glGenTextures(1, &softDot_);
+    glBindTexture(GL_TEXTURE_2D, softDot_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kDot, kDot, 0, GL_RGBA, GL_UNSIGNED_BYTE, dot.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    // Bound in place of the shadow map when there is none: every lookup passes.
+    const float farDepth = 1.0f;
+    glGenTextures(1, &noShadow_);
+    glBindTexture(GL_TEXTURE_2D, noShadow_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &farDepth);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    initialised_ = glGetError() == GL_NO_ERROR;
+    if (!initialised_ && error != nullptr) *error = "the GL driver refused the backend's start-up resources";
+    return initialised_;
+}
+
+void GlRenderBackend::Shutdown() {
+    if (!initialised_) return;
+    initialised_ = false;
+    cache_.Clear();
+    stream_.Destroy();
+    frame_.Destroy();
+    scratch_.Destroy();
+    blurA_.Destroy();
+    blurB_.Destroy();
+    glDeleteVertexArrays(1, &emptyVao_);
+    const unsigned textures[] = {white_, softDot_, shadowMap_, noShadow_};
+    glDeleteTextures(4, textures);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    for (Program& p : programs_) glDeleteProgram(p.id);
+    programs_ = {};
+    emptyVao_ = white_ = softDot_ = shadowMap_ = noShadow_ = shadowFbo_ = 0;
+}
+
+void GlRenderBackend::EnsureFrameTarget() {
+    if (frame_.fbo != 0 && frame_.width == width_ && frame_.height == height_) return;
+    frame_.Create(width_, height_, 24, 1);
+    frameDrawn_ = false;
+}
+
+void GlRenderBackend::PrepareLights(RenderService& service) {
+    const Color ambient = service.Environment().ambientColor;
+    ambient_ = Vec3(ambient.r, ambient.g, ambient.b);
+    sunLight_ = nullptr;
+    sunColor_ = Vec3(0.0f);
+    points_.clear();
+    for (const Ref<Light>& ref : service.Lights()) {
+        const Light* light = ref.Get();
+        if (light == nullptr || !light->IsActiveAndEnabled()) continue;
+        const Vec3 color = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
+        if (light->type == LightType::Directional) {
+            if (sunLight_ != nullptr) continue;
+            sunLight_ = light;
+            sunColor_ = color;
+            sunDirection_ = glm::normalize(light->GetNode().Forward());
+        } else {
+            points_.push_back({light->GetNode().Position(), std::max(light->range, 0.001f), color});
+        }
+    }
+}
+
+void GlRenderBackend::DrawShadowMap(RenderService& service) {
+    shadowOn_ = false;
+    if (sunLight_ == nullptr || sunLight_->shadows != LightShadows::Hard || quality_ < 1) return;
+    Vec3 low(1e30f);
+    Vec3 high(-1e30f);
+    for (const Ref<Renderer>& ref : service.Renderers()) {
+        const Renderer* r = ref.Get();
+        if (r == nullptr || !r->IsActiveAndEnabled()) continue;
+        const int layer = r->Object().Layer();
+        if (layer == kNoShadowLayer || layer == kOnTopLayer) continue;
+        Vec3 centre;
+        float radius = 0.0f;
+        if (!WorldSphere(*r, centre, radius)) continue;
+        low = glm::min(low, centre - Vec3(radius));
+        high = glm::max(high, centre + Vec3(radius));
+    }
+    if (low.x > high.x) return;
+    const Vec3 centre = (low + high) * 0.5f;
+    const float radius = std::clamp(glm::length(high - low) * 0.5f, 0.5f, 80.0f);
+    const Vec3 up = std::abs(sunDirection_.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
+    const Mat4 view = glm::lookAtLH(centre - sunDirection_ * (radius * 2.0f), centre, up);
+    const Mat4 projection = glm::orthoLH_ZO(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
+    lightViewProj_ = ToGlClip(projection) * view;
+
+    if (shadowMap_ == 0) {
+        glGenTextures(1, &shadowMap_);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    UseProgram(ProgramKind::Shadow);
+    glUniformMatrix4fv(current_->u.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    for (const Ref<Renderer>& ref : service.Renderers()) {
+        const auto* r = dynamic_cast<const MeshRenderer*>(ref.Get());
+        if (r == nullptr || !r->IsActiveAndEnabled() || !r->castShadows) continue;
+        const int layer = r->Object().Layer();
+        if (layer == kNoShadowLayer || layer == kOnTopLayer) continue;
+        const Material* material = r->SharedMaterial().Get();
+        if (material != nullptr && material->Blend() != BlendMode::Opaque) continue;
+        const Mesh* mesh = r->GetMesh();
+        const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
+        if (gpu == nullptr) continue;
+        glUniformMatrix4fv(current_->u.model, 1, GL_FALSE, glm::value_ptr(r->GetNode().LocalToWorld()));
+        glBindVertexArray(gpu->vao);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowOn_ = true;
+}
+
+void GlRenderBackend::DrawFrame(RenderService& service) {
+    if (!initialised_) return;
+    quality_ = service.QualityLevel();
+    seconds_ = service.GetWorld().Time().GameSeconds();
+    if (width_ != service.ScreenWidth() || height_ != service.ScreenHeight()) {
+        Resize(service.ScreenWidth(), service.ScreenHeight());
+    }
+    EnsureFrameTarget();
+    if (++frames_ % 120 == 0) cache_.Sweep();
+    PrepareLights(service);
+    DrawShadowMap(service);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    service.CollectCameras(cameras_);
+    // A camera's callbacks may change the camera list, so the pass walks its own copy.
+    const std::vector<Camera*> cameras = cameras_;
+    for (Camera* camera : cameras) DrawCamera(service, *camera);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    glViewport(0, 0, width_, height_);
+    const UiDrawList& ui = service.Ui();
+    std::vector<std::size_t> order;
+    ui.SortedOrder(order);
+    const Mat4 screen = PixelOrtho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_));
+    for (std::size_t index : order) {
+        const UiLayer& layer = ui.Layer(index);
+        if (layer.camera.RawPointer() == nullptr) DrawUiLayer(layer, screen, 0, 0);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    frameDrawn_ = true;
+
+    if (present_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void GlRenderBackend::RenderCamera(RenderService& service, Camera& camera) {
+    if (!initialised_) return;
+    EnsureFrameTarget();
+    DrawCamera(service, camera);
+}
+
+void GlRenderBackend::Cull(RenderService& service, Camera& camera, const PassView& view, PassLists& lists) {
+    lists.visible.clear();
+    lists.opaque.clear();
+    lists.transparent.clear();
+    lists.onTop.clear();
+    for (const Ref<Renderer>& ref : service.Renderers()) {
+        const Renderer* r = ref.Get();
+        if (r == nullptr || !service.IsVisibleTo(*r, camera)) continue;
+        Vec3 centre;
+        float radius = 0.0f;
+        if (WorldSphere(*r, centre, radius) && !SphereInFrustum(view.viewProj, centre, radius)) continue;
+        lists.visible.push_back(ref);
+    }
+    // Mirrors render their reflections from these calls, before this pass binds anything.
+    for (const Ref<Renderer>& ref : lists.visible) {
+        if (Renderer* r = ref.Get()) service.WillRender(*r, camera);
+    }
+    for (const Ref<Renderer>& ref : lists.visible) {
+        Renderer* r = ref.Get();
+        if (r == nullptr || !service.IsVisibleTo(*r, camera)) continue;
+        DrawItem item;
+        item.renderer = r;
+        item.material = r->SharedMaterial().Get();
+        item.sprite = dynamic_cast<SpriteRenderer*>(r) != nullptr;
+        item.distance = glm::length(r->GetNode().Position() - view.position);
+        const bool blended = item.sprite || (item.material != nullptr && item.material->Blend() != BlendMode::Opaque);
+        if (r->Object().Layer() == kOnTopLayer) {
+            lists.onTop.push_back(item);
+        } else if (blended) {
+            lists.transparent.push_back(item);
+        } else {
+            lists.opaque.push_back(item);
+        }
+    }
+    // Opaque front to back (cheap early depth rejection); blended back to front within queue and order.
+    std::sort(lists.opaque.begin(), lists.opaque.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    auto blendedOrder = [](const DrawItem& a, const DrawItem& b) {
+        const int qa = a.material != nullptr ? a.material->RenderQueue() : 3000;
+        const int qb = b.material != nullptr ? b.material->RenderQueue() : 3000;
+        if (qa != qb) return qa < qb;
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        return a.distance > b.distance;
+    };
+    std::stable_sort(lists.transparent.begin(), lists.transparent.end(), blendedOrder);
+    std::stable_sort(lists.onTop.begin(), lists.onTop.end(), blendedOrder);
+}
+
+void GlRenderBackend::DrawCamera(RenderService& service, Camera& camera) {
+    const CameraRendering& rendering = service.RenderingOf(camera);
+    RenderTarget* target = &frame_;
+    if (RenderTexture* texture = rendering.targetTexture.Get()) {
+        target = cache_.TargetFor(*texture);
+        if (target == nullptr) {
+            Log::WarningOnce("gl.target", "A camera's render texture could not be made; the camera draws nothing",
+                             &camera.Object());
+            service.CameraRendered(camera);
+            return;
+        }
+    }
+    const PassView view = MakeView(camera, rendering, target->width, target->height);
+    const CameraEffects effects = EffectsOf(camera);
+
+    if (passDepth_ >= static_cast<int>(passLists_.size())) passLists_.push_back(std::make_unique<PassLists>());
+    PassLists& lists = *passLists_[static_cast<std::size_t>(passDepth_)];
+    ++passDepth_;
+    Cull(service, camera, view, lists);
+
+    PassView draw = view;
+    unsigned fbo = target->DrawFbo();
+    if (effects.Any()) {
+        if (scratch_.fbo == 0 || scratch_.width != view.width || scratch_.height != view.height) {
+            scratch_.Create(view.width, view.height, 24, 1);
+        }
+        draw.x = draw.y = 0;
+        fbo = scratch_.fbo;
+        if (rendering.clear == CameraClear::DepthOnly || rendering.clear == CameraClear::Nothing) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target->DrawFbo());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch_.fbo);
+            glBlitFramebuffer(view.x, view.y, view.x + view.width, view.y + view.height, 0, 0, view.width, view.height,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(draw.x, draw.y, draw.width, draw.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(draw.x, draw.y, draw.width, draw.height);
+    glDepthMask(GL_TRUE);
+    switch (rendering.clear) {
+        case CameraClear::Sky:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(service, rendering, draw);
+            break;
+        case CameraClear::SolidColor: {
+            const Color c = rendering.backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClear::Nothing: break;
+    }
+    DrawScene(service, rendering, draw, lists);
+
+    const UiDrawList& ui = service.Ui();
+    std::vector<std::size_t> order;
+    ui.SortedOrder(order);
+    const Mat4 pixels = PixelOrtho(static_cast<float>(view.x), static_cast<float>(view.x + view.width),
+                                   static_cast<float>(view.y), static_cast<float>(view.y + view.height));
+    for (std::size_t index : order) {
+        const UiLayer& layer = ui.Layer(index);
+        if (layer.camera.Get() == &camera) DrawUiLayer(layer, pixels, view.x - draw.x, view.y - draw.y);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    if (effects.Any()) ApplyEffects(effects, scratch_, target->DrawFbo(), view);
+    if (target != &frame_) target->Resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    --passDepth_;
+    service.CameraRendered(camera);
+}
+
+void GlRenderBackend::DrawSky(RenderService& service, const CameraRendering& rendering, const PassView& view) {
+    const Material* sky = rendering.skyMaterial.Get();
+    if (sky == nullptr) sky = service.Environment().skyMaterial.Get();
+    if (sky == nullptr) {
+        const Color c = service.Environment().skyColor;
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    const auto& props = sky->Properties();
+    const Color main = sky->MainColor();
+    const Color top = props.GetColor("_TopColor", main);
+    const Color bottom = props.GetColor("_BottomColor", props.GetColor("_HorizonColor", top));
+    UseProgram(ProgramKind::Sky);
+    const Mat4 inverse = glm::inverse(view.viewProj);
+    glUniformMatrix4fv(current_->u.invViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+    SetColor(current_->u.topColor, top);
+    SetColor(current_->u.bottomColor, bottom);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    FullScreenTriangle(emptyVao_);
+}
+
+void GlRenderBackend::DrawScene(RenderService& service, const CameraRendering& rendering, const PassView& view,
+                                PassLists& lists) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    // Meshes wind clockwise seen from the front; a mirrored view flips that.
+    glFrontFace(rendering.invertCulling ? GL_CCW : GL_CW);
+    for (const DrawItem& item : lists.opaque) DrawMesh(item, view, true);
+    for (const DrawItem& item : lists.transparent) {
+        if (item.sprite) {
+            DrawSprite(item, view);
+        } else {
+            DrawMesh(item, view, true);
+        }
+    }
+    DrawParticles(service, view, rendering.cullingMask);
+    if (!lists.onTop.empty()) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (const DrawItem& item : lists.onTop) {
+            if (item.sprite) {
+                DrawSprite(item, view);
+            } else {
+                DrawMesh(item, view, false);
+            }
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::BindMainTexture(const TextureBase* texture) {
+    glActiveTexture(GL_TEXTURE0 + kMainTexUnit);
+    const unsigned id = texture != nullptr ? cache_.TextureFor(*texture) : 0;
+    glBindTexture(GL_TEXTURE_2D, id != 0 ? id : white_);
+}
+
+void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool shadowed) {
+    const auto* renderer = static_cast<const MeshRenderer*>(item.renderer);
+    const Mesh* mesh = renderer->GetMesh();
+    const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
+    if (gpu == nullptr) return;
+    const Material* material = item.material;
+    const ProgramKind kind = ProgramFor(material);
+    UseProgram(kind);
+    const gl::ProgramUniforms& u = current_->u;
+    SetBlend(material != nullptr ? material->Blend() : BlendMode::Opaque);
+    glEnable(GL_CULL_FACE);
+
+    const Mat4& model = renderer->GetNode().LocalToWorld();
+    const Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    SetColor(u.color, renderer->EffectiveColor("_Color"));
+    glUniform1i(u.useVertexColor, 0);
+
+    const TextureBase* texture = nullptr;
+    Vec2 offset(0.0f);
+    Vec2 scale(1.0f);
+    if (const auto* p = FindProperty(*renderer, material, "_MainTex")) {
+        texture = p->texture ? static_cast<const TextureBase*>(p->texture.Get())
+                             : static_cast<const TextureBase*>(p->renderTexture.Get());
+        offset = p->offset;
+        scale = p->scale;
+    }
+    const float t = static_cast<float>(seconds_);
+    offset.x += FloatProperty(*renderer, material, "_ScrollXSpeed") * t;
+    offset.y += FloatProperty(*renderer, material, "_ScrollYSpeed") * t;
+    offset -= glm::floor(offset);
+    glUniform4f(u.uvTransform, scale.x, scale.y, offset.x, offset.y);
+    BindMainTexture(texture);
+
+    if (kind == ProgramKind::Lit) {
+        glUniform3fv(u.ambient, 1, glm::value_ptr(ambient_));
+        glUniform3fv(u.sunDirection, 1, glm::value_ptr(sunDirection_));
+        glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor_));
+        const bool receives = shadowed && shadowOn_ && renderer->receiveShadows &&
+                              renderer->Object().Layer() != kNoShadowLayer;
+        glUniform1i(u.shadowOn, receives ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, receives ? shadowMap_ : noShadow_);
+        const Vec3 position = renderer->GetNode().Position();
+        std::array<const PointLight*, gl::kMaxPointLights> nearest{};
+        std::array<float, gl::kMaxPointLights> nearestDistance{};
+        int count = 0;
+        for (const PointLight& light : points_) {
+            const float d = glm::length(light.position - position);
+            if (d > light.range * 2.0f + 10.0f) continue;
+            int slot = count < gl::kMaxPointLights ? count++ : -1;
+            if (slot < 0) {
+                slot = static_cast<int>(std::max_element(nearestDistance.begin(), nearestDistance.end()) - nearestDistance.begin());
+                if (nearestDistance[static_cast<std::size_t>(slot)] <= d) continue;
+            }
+            nearest[static_cast<std::size_t>(slot)] = &light;
+            nearestDistance[static_cast<std::size_t>(slot)] = d;
+        }
+        std::array<Vec4, gl::kMaxPointLights> positions{};
+        std::array<Vec3, gl::kMaxPointLights> colors{};
+        for (int i = 0; i < count; ++i) {
+            const PointLight& light = *nearest[static_cast<std::size_t>(i)];
+            positions[static_cast<std::size_t>(i)] = Vec4(light.position, light.range);
+            colors[static_cast<std::size_t>(i)] = light.color;
+        }
+        glUniform1i(u.pointCount, count);
+        glUniform4fv(u.pointPositions, gl::kMaxPointLights, glm::value_ptr(positions[0]));
+        glUniform3fv(u.pointColors, gl::kMaxPointLights, glm::value_ptr(colors[0]));
+    } else if (kind == ProgramKind::Mirror) {
+        const TextureBase* reflection = nullptr;
+        if (const auto* p = FindProperty(*renderer, material, "_ReflectionTex")) {
+            reflection = p->renderTexture ? static_cast<const TextureBase*>(p->renderTexture.Get())
+                                          : static_cast<const TextureBase*>(p->texture.Get());
+        }
+        const unsigned id = reflection != nullptr ? cache_.TextureFor(*reflection) : 0;
+        glActiveTexture(GL_TEXTURE0 + kReflectionUnit);
+        glBindTexture(GL_TEXTURE_2D, id != 0 ? id : white_);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+void PushQuad(std::vector<Vertex>& out, const Vec3 corners[4], const Vec2 uvs[4], Color color) {
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : kOrder) {
+        out.push_back(Vertex{{corners[i].x, corners[i].y, corners[i].z},
+                             {0.0f, 0.0f, -1.0f},
+                             {uvs[i].x, uvs[i].y},
+                             {color.r, color.g, color.b, color.a}});
+    }
+}
+
+void GlRenderBackend::DrawSprite(const DrawItem& item, const PassView& view) {
+    const auto* renderer = static_cast<const SpriteRenderer*>(item.renderer);
+    const Sprite* sprite = renderer->sprite.Get();
+    if (sprite == nullptr) return;
+    const Vec2 size = sprite->NativeSize() / std::max(sprite->PixelsPerUnit(), 0.0001f);
+    const Vec2 low = -sprite->Pivot() * size;
+    const Vec2 high = low + size;
+    const Rect uv = sprite->UvRect();
+    float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
+    if (renderer->flipX) std::swap(u0, u1);
+    if (renderer->flipY) std::swap(v0, v1);
+    const Vec3 corners[4] = {{low.x, low.y, 0.0f}, {high.x, low.y, 0.0f}, {high.x, high.y, 0.0f}, {low.x, high.y, 0.0f}};
+    const Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const Color tint = renderer->EffectiveColor("_Color");
+    const Color color = renderer->color * tint;
+    vertices_.clear();
+    PushQuad(vertices_, corners, uvs, color);
+
+    UseProgram(ProgramKind::Unlit);
+    SetBlend(item.material != nullptr && item.material->Blend() == BlendMode::Additive ? BlendMode::Additive
+                                                                                        : BlendMode::Transparent);
+    glDisable(GL_CULL_FACE);
+    glUniformMatrix4fv(current_->u.model, 1, GL_FALSE, glm::value_ptr(renderer->GetNode().LocalToWorld()));
+    glUniformMatrix4fv(current_->u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    SetColor(current_->u.color, Color(1.0f));
+    glUniform1i(current_->u.useVertexColor, 1);
+    glUniform4f(current_->u.uvTransform, 1.0f, 1.0f, 0.0f, 0.0f);
+    BindMainTexture(sprite->GetTexture().Get());
+    stream_.Draw(vertices_.data(), static_cast<int>(vertices_.size()));
+}
+
+void GlRenderBackend::DrawParticles(RenderService& service, const PassView& view, std::uint32_t cullingMask) {
+    for (const Ref<ParticleSystem>& ref : service.ParticleSystems()) {
+        const ParticleSystem* system = ref.Get();
+        if (system == nullptr || !system->IsActiveAndEnabled() || system->ParticleCount() == 0) continue;
+        if ((cullingMask & (1u << system->Object().Layer())) == 0) continue;
+        const Material* material = system->material.Get();
+        const Node& node = system->GetNode();
+        vertices_.clear();
+        // Quality 0 draws every other particle.
+        const std::size_t step = quality_ < 1 ? 2 : 1;
+        const auto& particles = system->Particles();
+        for (std::size_t i = 0; i < particles.size(); i += step) {
+            const Particle& p = particles[i];
+            const Vec3 centre = system->worldSpace ? p.position : node.TransformPoint(p.position);
+            const Vec3 right = view.right * (p.size * 0.5f);
+            const Vec3 up = view.up * (p.size * 0.5f);
+            const Vec3 corners[4] = {centre - right - up, centre + right - up, centre + right + up, centre - right + up};
+            static constexpr Vec2 kUvs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+            PushQuad(vertices_, corners, kUvs, p.color);
+        }
+        UseProgram(ProgramKind::Unlit);
+        SetBlend(material != nullptr && material->Blend() == BlendMode::Additive ? BlendMode::Additive
+                                                                                 : BlendMode::Transparent);
+        glDisable(GL_CULL_FACE);
+        const Mat4 identity(1.0f);
+        glUniformMatrix4fv(current_->u.model, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix4fv(current_->u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+        SetColor(current_->u.color, material != nullptr ? material->MainColor() : Color(1.0f));
+        glUniform1i(current_->u.useVertexColor, 1);
+        glUniform4f(current_->u.uvTransform, 1.0f, 1.0f, 0.0f, 0.0f);
+        const TextureBase* texture = material != nullptr ? material->GetTexture("_MainTex") : nullptr;
+        glActiveTexture(GL_TEXTURE0);
+        const unsigned id = texture != nullptr ? cache_.TextureFor(*texture) : 0;
+        glBindTexture(GL_TEXTURE_2D, id != 0 ? id : softDot_);
+        stream_.Draw(vertices_.data(), static_cast<int>(vertices_.size()));
+    }
+}
+
+void GlRenderBackend::DrawUiLayer(const UiLayer& layer, const Mat4& pixelToClip, int originX, int originY) {
+    if (layer.quads.empty()) return;
+    UseProgram(ProgramKind::Unlit);
+    const Mat4 identity(1.0f);
+    glUniformMatrix4fv(current_->u.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix4fv(current_->u.viewProj, 1, GL_FALSE, glm::value_ptr(pixelToClip));
+    SetColor(current_->u.color, Color(1.0f));
+    glUniform1i(current_->u.useVertexColor, 1);
+    glUniform4f(current_->u.uvTransform, 1.0f, 1.0f, 0.0f, 0.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    SetBlend(BlendMode::Transparent);
+    glActiveTexture(GL_TEXTURE0);
+
+    unsigned batchTexture = 0;
+    std::int32_t batchClip = -1;
+    vertices_.clear();
+    auto flush = [&]() {
+        if (vertices_.empty()) return;
+        if (batchClip >= 0 && static_cast<std::size_t>(batchClip) < layer.clips.size()) {
+            const Rect& clip = layer.clips[static_cast<std::size_t>(batchClip)];
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<int>(std::floor(clip.x)) - originX, static_cast<int>(std::floor(clip.y)) - originY,
+                      static_cast<int>(std::ceil(clip.width)), static_cast<int>(std::ceil(clip.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, batchTexture != 0 ? batchTexture : white_);
+        stream_.Draw(vertices_.data(), static_cast<int>(vertices_.size()));
+        vertices_.clear();
+    };
+    for (const UiQuad& quad : layer.quads) {
+        const TextureBase* texture = quad.texture.Get();
+        const unsigned id = texture != nullptr ? cache_.TextureFor(*texture) : 0;
+        if (id != batchTexture || quad.clip != batchClip) {
+            flush();
+            batchTexture = id;
+            batchClip = quad.clip;
+        }
+        const Vec3 corners[4] = {Vec3(quad.corners[0], 0.0f), Vec3(quad.corners[1], 0.0f), Vec3(quad.corners[2], 0.0f),
+                                 Vec3(quad.corners[3], 0.0f)};
+        const Rect& r = quad.uv;
+        const Vec2 uvs[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+        PushQuad(vertices_, corners, uvs, quad.color);
+    }
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::ApplyEffects(const CameraEffects& effects, const RenderTarget& source, unsigned destFbo,
+                                   const PassView& dest) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    unsigned input = source.color;
+    if (effects.blur != nullptr) {
+        const int w = std::max(source.width / 4, 1);
+        const int h = std::max(source.height / 4, 1);
+        if (blurA_.fbo == 0 || blurA_.width != w || blurA_.height != h) {
+            blurA_.Create(w, h, 0, 1);
+            blurB_.Create(w, h, 0, 1);
+        }
+        glViewport(0, 0, w, h);
+        UseProgram(ProgramKind::Copy);
+        glBindFramebuffer(GL_FRAMEBUFFER, blurA_.fbo);
+        glBindTexture(GL_TEXTURE_2D, input);
+        FullScreenTriangle(emptyVao_);
+        UseProgram(ProgramKind::Blur);
+        const float radius = std::max(effects.blur->radius, 0.0f);
+        for (int i = 0; i < std::min(effects.blur->iterations, 8); ++i) {
+            glBindFramebuffer(GL_FRAMEBUFFER, blurB_.fbo);
+            glBindTexture(GL_TEXTURE_2D, blurA_.color);
+            glUniform2f(current_->u.texelStep, radius / static_cast<float>(w), 0.0f);
+            FullScreenTriangle(emptyVao_);
+            glBindFramebuffer(GL_FRAMEBUFFER, blurA_.fbo);
+            glBindTexture(GL_TEXTURE_2D, blurB_.color);
+            glUniform2f(current_->u.texelStep, 0.0f, radius / static_cast<float>(h));
+            FullScreenTriangle(emptyVao_);
+        }
+        input = blurA_.color;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, destFbo);
+    glViewport(dest.x, dest.y, dest.width, dest.height);
+    glBindTexture(GL_TEXTURE_2D, input);
+    if (effects.post == nullptr) {
+        UseProgram(ProgramKind::Copy);
+        FullScreenTriangle(emptyVao_);
+        return;
+    }
+    UseProgram(ProgramKind::Post);
+    const gl::ProgramUniforms& u = current_->u;
+    glUniform4f(u.grading, 1.0f, 1.0f, 0.0f, 0.0f);
+    glUniform1f(u.aberration, 0.0f);
+    glUniform4f(u.vignette, 0.0f, 0.0f, 0.0f, 0.0f);
+    for (const PostEffectLayer& layer : effects.post->layers) {
+        if (!layer.enabled) continue;
+        switch (layer.kind) {
+            case PostEffectKind::ColorGrading:
+                glUniform4f(u.grading, layer.saturation, layer.contrast, 1.0f, 0.0f);
+                SetColor(u.gradeTint, layer.tint);
+                break;
+            case PostEffectKind::ChromaticAberration: glUniform1f(u.aberration, std::max(layer.intensity, 0.0f)); break;
+            case PostEffectKind::Vignette:
+                glUniform4f(u.vignette, std::clamp(layer.intensity, 0.0f, 1.0f), std::clamp(layer.smoothness, 0.0f, 1.0f),
+                            1.0f, 0.0f);
+                SetColor(u.vignetteColor, layer.color);
+                break;
+        }
+    }
+    FullScreenTriangle(emptyVao_);
+}
+
+bool GlRenderBackend::ReadPixels(int x, int y, int width, int height, std::uint8_t* rgba) {
+    if (!initialised_ || !frameDrawn_ || width <= 0 || height <= 0 || rgba == nullptr) return false;
+    std::memset(rgba, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    const int x0 = std::max(x, 0);
+    const int y0 = std::max(y, 0);
+    const int x1 = std::min(x + width, frame_.width);
+    const int y1 = std::min(y + height, frame_.height);
+    if (x0 >= x1 || y0 >= y1) return true;
+    const int w = x1 - x0;
+    const int h = y1 - y0;
+    readScratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readScratch_.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    for (int row = 0; row < h; ++row) {
+        const std::size_t destOffset = (static_cast<std::size_t>(row + y0 - y) * static_cast<std::size_t>(width) +
+                                        static_cast<std::size_t>(x0 - x)) * 4;
+        std::memcpy(rgba + destOffset, &readScratch_[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4],
+                    static_cast<std::size_t>(w) * 4);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateGlRenderBackend(const GlBackendOptions& options, std::string* error) {
+    auto backend = std::make_unique<GlRenderBackend>(options);
+    if (!backend->Init(error)) return nullptr;
+    return backend;
+}
+
+}  // namespace platform

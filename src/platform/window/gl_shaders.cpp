@@ -1,0 +1,284 @@
+#include "platform/window/gl_shaders.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace platform::gl {
+namespace {
+
+// Meshes, sprites, particles and UI quads share one vertex layout: position, normal, uv, colour.
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform mat4 uLightViewProj;
+uniform vec4 uUvTransform;  // scale xy, offset zw
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadowPos;
+out vec4 vClip;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vColor = aColor;
+    vShadowPos = uLightViewProj * world;
+    vClip = uViewProj * world;
+    gl_Position = vClip;
+}
+)";
+
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadowPos;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;  // the way the sun's light travels
+uniform vec3 uSunColor;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowOn;
+uniform int uPointCount;
+uniform vec4 uPointPositions[4];  // xyz position, w range
+uniform vec3 uPointColors[4];
+out vec4 fragColor;
+float SunShadow(vec3 normal) {
+    if (uShadowOn == 0) return 1.0;
+    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.0015 - 0.003 * slope));
+}
+void main() {
+    vec3 normal = normalize(vNormal);
+    vec3 light = uAmbient;
+    float facing = max(dot(normal, -uSunDirection), 0.0);
+    light += uSunColor * facing * SunShadow(normal);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toLight = uPointPositions[i].xyz - vWorldPos;
+        float fade = clamp(1.0 - length(toLight) / uPointPositions[i].w, 0.0, 1.0);
+        light += uPointColors[i] * max(dot(normal, normalize(toLight)), 0.0) * fade * fade;
+    }
+    vec4 base = uColor * texture(uMainTex, vUv);
+    fragColor = vec4(base.rgb * light, base.a);
+}
+)";
+
+constexpr const char* kUnlitFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform int uUseVertexColor;
+out vec4 fragColor;
+void main() {
+    vec4 tint = uUseVertexColor == 1 ? vColor : vec4(1.0);
+    fragColor = uColor * tint * texture(uMainTex, vUv);
+}
+)";
+
+constexpr const char* kMirrorFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vClip;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform sampler2D uReflectionTex;
+out vec4 fragColor;
+void main() {
+    vec2 screen = vClip.xy / vClip.w * 0.5 + 0.5;
+    vec4 reflection = texture(uReflectionTex, screen);
+    fragColor = vec4(reflection.rgb * uColor.rgb * texture(uMainTex, vUv).rgb, uColor.a);
+}
+)";
+
+constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// A triangle that covers the screen, from the vertex id alone.
+constexpr const char* kFullScreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform mat4 uInvViewProj;
+uniform vec4 uTopColor;
+uniform vec4 uBottomColor;
+out vec4 fragColor;
+void main() {
+    vec4 nearPoint = uInvViewProj * vec4(vUv * 2.0 - 1.0, -1.0, 1.0);
+    vec4 farPoint = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float t = smoothstep(-0.2, 0.6, dir.y);
+    fragColor = mix(uBottomColor, uTopColor, t);
+}
+)";
+
+constexpr const char* kPostFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec4 uGrading;       // saturation, contrast, enabled
+uniform vec4 uGradeTint;
+uniform float uAberration;   // 0 is off
+uniform vec4 uVignette;      // intensity, smoothness, enabled
+uniform vec4 uVignetteColor;
+out vec4 fragColor;
+void main() {
+    vec3 c;
+    if (uAberration > 0.0) {
+        vec2 shift = (vUv - 0.5) * uAberration * 0.02;
+        c = vec3(texture(uSource, vUv - shift).r, texture(uSource, vUv).g, texture(uSource, vUv + shift).b);
+    } else {
+        c = texture(uSource, vUv).rgb;
+    }
+    if (uGrading.z > 0.5) {
+        float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+        c = mix(vec3(luma), c, uGrading.x);
+        c = (c - 0.5) * uGrading.y + 0.5;
+        c *= uGradeTint.rgb;
+    }
+    if (uVignette.z > 0.5) {
+        float d = length(vUv - 0.5) * 1.41421;
+        float edge = smoothstep(1.0 - max(uVignette.y, 0.01), 1.0, d);
+        c = mix(c, uVignetteColor.rgb, edge * uVignette.x);
+    }
+    fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+constexpr const char* kBlurFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexelStep;  // one blur radius along the pass direction, in uv
+out vec4 fragColor;
+void main() {
+    const float weights[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
+    vec4 sum = texture(uSource, vUv) * weights[0];
+    for (int i = 1; i < 5; ++i) {
+        vec2 offset = uTexelStep * (float(i) / 4.0);
+        sum += texture(uSource, vUv + offset) * weights[i];
+        sum += texture(uSource, vUv - offset) * weights[i];
+    }
+    fragColor = sum;
+}
+)";
+
+constexpr const char* kCopyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+out vec4 fragColor;
+void main() { fragColor = texture(uSource, vUv); }
+)";
+
+bool Compile(unsigned type, const char* source, unsigned& shader, std::string* log) {
+    shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return true;
+    if (log != nullptr) {
+        char text[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(text) - 1, nullptr, text);
+        *log = text;
+    }
+    glDeleteShader(shader);
+    shader = 0;
+    return false;
+}
+
+void ReadUniforms(Program& p) {
+    auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+    ProgramUniforms& u = p.u;
+    u.model = at("uModel");
+    u.viewProj = at("uViewProj");
+    u.normalMatrix = at("uNormalMatrix");
+    u.lightViewProj = at("uLightViewProj");
+    u.color = at("uColor");
+    u.mainTex = at("uMainTex");
+    u.uvTransform = at("uUvTransform");
+    u.useVertexColor = at("uUseVertexColor");
+    u.ambient = at("uAmbient");
+    u.sunDirection = at("uSunDirection");
+    u.sunColor = at("uSunColor");
+    u.shadowMap = at("uShadowMap");
+    u.shadowOn = at("uShadowOn");
+    u.pointCount = at("uPointCount");
+    u.pointPositions = at("uPointPositions");
+    u.pointColors = at("uPointColors");
+    u.topColor = at("uTopColor");
+    u.bottomColor = at("uBottomColor");
+    u.invViewProj = at("uInvViewProj");
+    u.reflectionTex = at("uReflectionTex");
+    u.source = at("uSource");
+    u.texelStep = at("uTexelStep");
+    u.grading = at("uGrading");
+    u.gradeTint = at("uGradeTint");
+    u.aberration = at("uAberration");
+    u.vignette = at("uVignette");
+    u.vignetteColor = at("uVignetteColor");
+}
+
+}  // namespace
+
+bool BuildProgram(ProgramKind kind, Program& out, std::string* log) {
+    const char* vertex = kMeshVertex;
+    const char* fragment = kUnlitFragment;
+    switch (kind) {
+        case ProgramKind::Lit: fragment = kLitFragment; break;
+        case ProgramKind::Unlit: fragment = kUnlitFragment; break;
+        case ProgramKind::Mirror: fragment = kMirrorFragment; break;
+        case ProgramKind::Shadow: fragment = kShadowFragment; break;
+        case ProgramKind::Sky: vertex = kFullScreenVertex; fragment = kSkyFragment; break;
+        case ProgramKind::Post: vertex = kFullScreenVertex; fragment = kPostFragment; break;
+        case ProgramKind::Blur: vertex = kFullScreenVertex; fragment = kBlurFragment; break;
+        case ProgramKind::Copy: vertex = kFullScreenVertex; fragment = kCopyFragment; break;
+        case ProgramKind::Count: return false;
+    }
+    unsigned vs = 0;
+    unsigned fs = 0;
+    if (!Compile(GL_VERTEX_SHADER, vertex, vs, log)) return false;
+    if (!Compile(GL_FRAGMENT_SHADER, fragment, fs, log)) {
+        glDeleteShader(vs);
+        return false;
+    }
+    out.id = glCreateProgram();
+    glAttachShader(out.id, vs);
+    glAttachShader(out.id, fs);
+    glLinkProgram(out.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(out.id, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        if (log != nullptr) {
+            char text[2048] = {};
+            glGetProgramInfoLog(out.id, sizeof(text) - 1, nullptr, text);
+            *log = text;
+        }
+        glDeleteProgram(out.id);
+        out.id = 0;
+        return false;
+    }
+    ReadUniforms(out);
+    return true;
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,43 @@
+#pragma once
+// The GLSL programs of the GL backend and the uniform locations each draw sets.
+#include <string>
+
+namespace platform::gl {
+
+/// The programs the backend draws with.
+enum class ProgramKind {
+    Lit,       ///< "Standard": ambient, sun with hard shadows, point lights, texture, tint
+    Unlit,     ///< "Unlit", "Sprite", "Particle", "UI": texture x vertex colour x tint
+    Sky,       ///< full-screen vertical gradient
+    Mirror,    ///< "_ReflectionTex" sampled at the fragment's screen position, tinted
+    Shadow,    ///< depth only, from the sun
+    Post,      ///< colour grading, chromatic aberration and vignette in one pass
+    Blur,      ///< one direction of a separable blur
+    Copy,      ///< a texture onto the target, as it is
+    Count,
+};
+
+/// Uniform locations of a linked program (-1 where the program has none).
+struct ProgramUniforms {
+    int model = -1, viewProj = -1, normalMatrix = -1, lightViewProj = -1;
+    int color = -1, mainTex = -1, uvTransform = -1, useVertexColor = -1;
+    int ambient = -1, sunDirection = -1, sunColor = -1, shadowMap = -1, shadowOn = -1;
+    int pointCount = -1, pointPositions = -1, pointColors = -1;
+    int topColor = -1, bottomColor = -1, invViewProj = -1;
+    int reflectionTex = -1;
+    int source = -1, texelStep = -1;
+    int grading = -1, gradeTint = -1, aberration = -1, vignette = -1, vignetteColor = -1;
+};
+
+/// A linked program with its uniforms.
+struct Program {
+    unsigned id = 0;
+    ProgramUniforms u;
+};
+
+/// Compiles and links one program; false with log set to the compiler's words on failure.
+bool BuildProgram(ProgramKind kind, Program& out, std::string* log);
+/// Most point lights one lit draw takes (the nearest ones win).
+inline constexpr int kMaxPointLights = 4;
+
+}  // namespace platform::gl
