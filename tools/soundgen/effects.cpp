@@ -310,8 +310,8 @@ void Water(Track& t, const Params& p) {
     for (int i = 0; i < bubbles; ++i) {
         const float start = random.Range(0.0f, p.length);
         const float arch = flush ? std::sin(3.14159265f * start / p.length) : 1.0f;
-        AddBubble(t, start, random.Range(500.0f, 1500.0f) * (flush ? 0.6f : 1.0f),
-                  0.25f * arch * random.Range(0.4f, 1.0f));
+        const float hz = random.Range(500.0f, 1500.0f) * (flush ? 0.6f : 1.0f);
+        AddBubble(t, start, hz, 0.25f * arch * random.Range(0.4f, 1.0f));
     }
     if (flush) {
         for (int i = 0; i < 5; ++i) {
