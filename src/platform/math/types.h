@@ -15,4 +15,11 @@ using IVec2 = glm::ivec2;
 using Quat = glm::quat;
 using Mat3 = glm::mat3;
 using Mat4 = glm::mat4;
+
+inline constexpr float kPi = 3.14159265358979323846f;
+inline constexpr float kDegToRad = kPi / 180.0f;
+inline constexpr float kRadToDeg = 180.0f / kPi;
 }  // namespace platform
+
+// Colours are part of the core vocabulary; every user of the math types sees them.
+#include "platform/math/color.h"

@@ -18,6 +18,8 @@ struct Clock {
     std::int64_t fixedUs = 0;          ///< game time reached by the fixed steps
     std::int64_t frameCount = 0;       ///< frames completed before the current one
     float timeScale = 1.0f;            ///< global time scale (0 pauses game time)
+    /// True during a fixed step; deltaUs then reads kFixedStepUs.
+    bool inFixedStep = false;
 
     double GameSeconds() const { return static_cast<double>(gameUs) * 1e-6; }
     double UnscaledSeconds() const { return static_cast<double>(unscaledUs) * 1e-6; }

@@ -1,6 +1,7 @@
 #pragma once
 // The unit of behaviour on a scene object, with its lifecycle and event hooks.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 
@@ -42,6 +43,7 @@ class Component : public Tracked {
 public:
     Component() = default;
     ~Component() override = default;
+    Component& operator=(const Component&) = delete;
 
     /// The scene object this component is on.
     SceneObject& Object() const { return *object_; }
@@ -63,6 +65,8 @@ public:
     bool Awoken() const { return awoken_; }
     /// The hooks this component's class overrides.
     std::uint32_t Hooks() const { return hooks_; }
+    /// A settings copy of this component (see CloneObject), or nullptr when its class cannot be copied.
+    std::unique_ptr<Component> Copy() const { return copier_ != nullptr ? copier_(*this) : nullptr; }
 
     // Lifecycle, in the order the engine calls them.
     /// Once, when its object is first active in the hierarchy.
@@ -96,18 +100,42 @@ public:
     virtual void OnTriggerStay(const Collision&) {}
     virtual void OnTriggerExit(const Collision&) {}
 
+protected:
+    /// Copies the settings part of a component (its class's fields and the enabled flag) for
+    /// CloneObject; the copy has its own identity, no object and a fresh lifecycle.
+    Component(const Component& other)
+        : Tracked(other), hooks_(other.hooks_), copier_(other.copier_), enabled_(other.enabled_) {}
+
 private:
     friend class SceneObject;
     friend class World;
+    using Copier = std::unique_ptr<Component> (*)(const Component&);
+    void Invalidate() { InvalidateRefs(); }
 
     SceneObject* object_ = nullptr;
     std::uint32_t hooks_ = 0;
+    Copier copier_ = nullptr;  // makes a settings copy of this component's class (nullptr: not copyable)
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool startQueued_ = false;    // in the world's first-frame list
     bool enabledCalled_ = false;  // OnEnable has run and OnDisable has not
-    std::int32_t dispatchIndex_ = -1;
+    bool destroyCalled_ = false;  // OnDestroy has run (or is no longer due)
+    std::int32_t dispatchIndex_[3] = {-1, -1, -1};  // places in the update, late and fixed lists
 };
+
+/// The function that copies a component of class T (nullptr when T cannot be copied).
+using ComponentCopier = std::unique_ptr<Component> (*)(const Component&);
+template <class T>
+constexpr ComponentCopier CopierOf() {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        return [](const Component& source) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(source));
+        };
+    } else {
+        return nullptr;
+    }
+}
 
 namespace detail {
 /// The hook flags of component class T.

@@ -32,6 +32,10 @@ void Warning(std::string_view text, const SceneObject* context = nullptr);
 void Error(std::string_view text, const SceneObject* context = nullptr);
 /// Logs a warning once per (call site key, object): engine misuse warnings use this.
 void WarningOnce(std::string_view key, std::string_view text, const SceneObject* context = nullptr);
+/// Forgets which once-only warnings were logged (the test world calls it for each new world).
+void ResetOnce();
+/// Turns the built-in terminal sink (stderr) on or off; it is on from the start.
+void SetTerminalEnabled(bool enabled);
 /// Adds a sink (not owned); records go to every sink added, in order.
 void AddSink(LogSink* sink);
 void RemoveSink(LogSink* sink);

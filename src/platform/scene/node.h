@@ -81,14 +81,22 @@ public:
     /// The top of this node's hierarchy.
     Node& Root();
 
-    /// Incremented by every write that changes this node's world pose (its own or an ancestor's
-    /// write). Services compare it against the value they last saw.
+    /// Changes with every write that changes this node's world pose (its own or an ancestor's
+    /// write, or a re-parenting). Services compare it against the value they last saw.
     std::uint64_t WorldVersion() const;
+    /// Changes with every write to this node's own local values.
+    std::uint64_t LocalVersion() const { return localVersion_; }
 
 private:
     friend class SceneObject;
+    friend class Scene;
+    friend class World;
     void MarkDirty();
+    void MarkWorldDirty();
     void UpdateWorld() const;
+    // Hierarchy edits without pose handling or lifecycle calls.
+    void Detach();
+    void AttachTo(Node* parent);
 
     SceneObject* owner_;
     Node* parent_ = nullptr;
@@ -97,10 +105,12 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     mutable Mat4 localToWorld_{1.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // Invariant: a dirty node's descendants are all dirty (world values are cleaned top-down), so
+    // marking stops at the first node already dirty.
     mutable bool worldDirty_ = true;
     std::uint64_t localVersion_ = 0;
-    mutable std::uint64_t worldVersion_ = 0;
-    mutable std::uint64_t parentVersionSeen_ = 0;
+    std::uint64_t worldVersion_ = 0;
 };
 
 }  // namespace platform

@@ -80,7 +80,6 @@ class Tracked {
 public:
     Tracked() : handle_(detail::SlotTable::Acquire()) {}
     virtual ~Tracked() { detail::SlotTable::Release(handle_); }
-    Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
 
     /// This thing's identity in the slot table.
@@ -89,6 +88,8 @@ public:
     bool IsAlive() const { return detail::SlotTable::Alive(handle_); }
 
 protected:
+    /// A copy is a new thing: it takes a fresh slot and shares no identity with the original.
+    Tracked(const Tracked&) : handle_(detail::SlotTable::Acquire()) {}
     /// Bumps the generation at once: every Ref to this thing tests false from now on.
     void InvalidateRefs() { detail::SlotTable::Release(handle_); }
 

@@ -33,7 +33,10 @@ public:
     double TimeSinceLoad() const;
 
     /// Makes a new object, a root of this scene (or a child of parent), active, with no components.
-    SceneObject& CreateObject(std::string name, Node* parent = nullptr);
+    SceneObject& CreateObject(std::string name, Node* parent = nullptr) { return CreateObject(std::move(name), parent, true); }
+    /// The same with its own active flag given (false: no calls until it is activated). A parent in
+    /// another scene puts the object in that scene.
+    SceneObject& CreateObject(std::string name, Node* parent, bool activeSelf);
     /// The root objects in order.
     const std::vector<SceneObject*>& Roots() const { return roots_; }
     /// The first root named name, or nullptr.
@@ -41,19 +44,30 @@ public:
     /// The object at path "Root/Child/Grandchild", or nullptr.
     SceneObject* FindByPath(std::string_view path) const;
 
-    /// Runs the creation calls of every object that is active in the hierarchy (the loader calls
-    /// this once, after every setting and reference is in place).
+    /// Runs the creation calls of every object that is active in the hierarchy and adds the scene to
+    /// the loaded scenes. The scene manager calls it once a load has been built and may activate
+    /// (a scene builder must not); a second call does nothing.
     void Activate();
+    /// True once an unload has started: the scene has left the loaded scenes and its objects are
+    /// destroyed at the end of the frame.
+    bool Unloading() const { return unloading_; }
+    /// Number of objects (all depths) the scene owns, destroyed ones included until freed.
+    std::size_t ObjectCount() const { return objects_.size(); }
 
 private:
     friend class SceneObject;
     friend class Node;
     friend class World;
+    friend class SceneManager;
+
+    std::unique_ptr<SceneObject> TakeObject(SceneObject& object);
+    void AdoptObject(std::unique_ptr<SceneObject> object);
 
     World* world_;
     std::string name_;
     int buildIndex_;
     bool activated_ = false;
+    bool unloading_ = false;
     std::int64_t loadedAtUs_ = 0;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;

@@ -14,7 +14,8 @@ namespace platform {
 class Scene;
 class World;
 
-/// An asynchronous load or unload. Awaitable by timed routines (they poll Done()).
+/// An asynchronous load or unload. Awaitable by timed routines (they poll Done()). The scene
+/// manager keeps every operation until the world shuts down, so a Ref to one stays valid.
 class AsyncOperation final : public Tracked {
 public:
     /// 0..1; a held-back load stops at 0.9 until activation is allowed.
@@ -34,6 +35,8 @@ private:
     bool unload_ = false;
     int buildIndex_ = -1;
     Ref<Scene> scene_;
+    Scene* built_ = nullptr;           // a load's scene once built
+    Scene* unloadingScene_ = nullptr;  // an unload's scene until its objects are gone
 };
 
 /// Builds a scene's objects from the scene file named in the scene list (the data layer installs
@@ -69,8 +72,14 @@ public:
     /// Frame phase (1): advances pending loads and unloads.
     void Advance();
 
+    /// Finishes unloads whose objects are gone (end of frame, after deferred destruction).
+    void FinishUnloads();
+
 private:
     friend class World;
+    friend class Scene;
+    // Removes scene from the loaded scenes (unload start) and fixes the active scene.
+    void RemoveLoaded(Scene& scene);
     World* world_;
     SceneBuilder builder_;
     std::vector<std::pair<std::string, std::string>> list_;

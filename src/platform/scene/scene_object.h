@@ -34,8 +34,10 @@ public:
 
     /// The object's own active flag.
     bool ActiveSelf() const { return activeSelf_; }
-    /// Active itself, every ancestor active, and its scene activated.
-    bool ActiveInHierarchy() const;
+    /// Active itself, every ancestor active, its scene activated, and not destroyed.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    /// False once Destroy has been called on it (its memory lives until the end of the frame).
+    bool Destroyed() const { return destroyQueued_; }
     /// Activates or deactivates the object; awake, enable and disable calls cascade through the
     /// hierarchy at once.
     void SetActive(bool active);
@@ -55,11 +57,15 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from platform::Component");
         auto component = std::make_unique<T>();
         T* raw = component.get();
-        AttachComponent(std::move(component), detail::HookFlagsOf<T>());
+        AttachComponent(std::move(component), detail::HookFlagsOf<T>(), CopierOf<T>());
+        // Awake may have destroyed it; the Ref then tests false.
         return Ref<T>(raw, raw->Handle());
     }
-    /// Adds an already built component (the scene loader's path); hooks are its class's hook flags.
-    Component& AttachComponent(std::unique_ptr<Component> component, std::uint32_t hooks);
+    /// Adds an already built component (the scene loader's path); hooks are its class's hook flags,
+    /// copier (CopierOf<T>()) lets CloneObject copy it. On an object active in the hierarchy its
+    /// Awake and OnEnable run before this returns.
+    Component& AttachComponent(std::unique_ptr<Component> component, std::uint32_t hooks,
+                               ComponentCopier copier = nullptr);
 
     /// Every component in component order (including destroyed ones until the frame ends).
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -113,12 +119,24 @@ private:
     friend class Scene;
     friend class World;
 
+    void Invalidate() { InvalidateRefs(); }
+    bool ShouldBeActive() const;
+    // Brings the lifecycle state in line with ShouldBeActive(): awake/enable or disable calls,
+    // cascading to the children. Safe to re-enter from inside those calls.
+    void RefreshActive();
+    void RunActivation();
+    void RunDeactivation();
+    // Moves this object and its descendants into scene's ownership (re-parenting across scenes).
+    void MoveToScene(Scene& scene);
+
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // the state the lifecycle calls last brought it to
     bool destroyQueued_ = false;
+    std::size_t sceneIndex_ = 0;      // place in its scene's object list
     Node node_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };

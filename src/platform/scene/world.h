@@ -38,7 +38,11 @@ public:
     /// (11) End-of-frame routines.
     virtual void OnEndOfFramePhase() {}
     /// Called when an object is destroyed (at the Destroy call), so the service drops its entries.
+    /// Called for each object of a destroyed hierarchy, children first.
     virtual void OnObjectDestroyed(SceneObject&) {}
+    /// Called when a single component is destroyed (at the Destroy call); not called for the
+    /// components of a destroyed object (OnObjectDestroyed covers those).
+    virtual void OnComponentDestroyed(Component&) {}
     /// Called when an object that was active in the hierarchy stops being so (its own flag, an
     /// ancestor's, or its destruction), once per object, at the moment it happens.
     virtual void OnObjectDeactivated(SceneObject&) {}
@@ -67,6 +71,10 @@ public:
 
     /// The current world, or nullptr outside one.
     static World* Current();
+    /// Adds a function every new world calls at the end of its constructor (before any service or
+    /// scene exists): game-level statics that hold Refs and handlers reset themselves here. Adding
+    /// the same function twice keeps one.
+    static void AddCreationHook(void (*hook)(World&));
 
     /// Runs one frame of unscaled length frameUs through every phase of the frame loop.
     void RunFrame(std::int64_t frameUs);
@@ -110,6 +118,14 @@ public:
     template <class T>
     Ref<T> FindFirstActive() const;
 
+    /// Runs component's Start now if it is due (alive, active and enabled, not started yet). The
+    /// input and physics services call this before delivering an event, so Start always comes
+    /// before the first event even when the event comes earlier in the frame than phase (1).
+    void EnsureStarted(Component& component);
+
+    /// Number of objects whose destruction is pending (destroyed, memory not yet freed).
+    std::size_t PendingDestructionCount() const;
+
     /// Asks the application to quit at the end of the frame (the windowed loop reads it).
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -121,6 +137,27 @@ private:
     friend class SceneManager;
     struct Dispatch;
 
+    // The creation, activation and deactivation calls of one component.
+    void WakeComponent(Component& component);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    // Dispatch-list membership follows a component's enable state.
+    void AddToDispatch(Component& component);
+    void RemoveFromDispatch(Component& component);
+    void QueueStart(Component& component);
+    void RunPendingStarts();
+    void RunFixedSteps();
+    void CallUpdates(int list);
+    // Bumps generations and detaches a hierarchy at Destroy time.
+    void MarkDestroyed(SceneObject& object);
+    // Phase (12): lifecycle calls and freeing of everything destroyed, repeated until none is left.
+    void FlushDestruction();
+    void NotifyDeactivated(SceneObject& object);
+    // Calls every pending OnDisable and OnDestroy of object's hierarchy, children first, then frees it.
+    void Finalize(SceneObject& object);
+    template <class T>
+    static Ref<T> FindFirstActiveIn(const SceneObject& object);
+
     WorldSettings settings_;
     Clock clock_;
     SceneManager scenes_;
@@ -128,6 +165,31 @@ private:
     std::unique_ptr<Dispatch> dispatch_;
     std::unique_ptr<Random> random_;
     bool quitRequested_ = false;
+    bool backlogLogged_ = false;
+    bool shuttingDown_ = false;
 };
+
+template <class T>
+Ref<T> World::FindFirstActiveIn(const SceneObject& object) {
+    if (!object.ActiveInHierarchy()) return {};
+    for (const auto& c : object.Components()) {
+        if (!c->IsAlive() || !c->Enabled()) continue;
+        if (T* t = dynamic_cast<T*>(c.get())) return Ref<T>(t, c->Handle());
+    }
+    for (const Node* child : object.GetNode().Children()) {
+        if (Ref<T> found = FindFirstActiveIn<T>(child->Object())) return found;
+    }
+    return {};
+}
+
+template <class T>
+Ref<T> World::FindFirstActive() const {
+    for (const Scene* scene : scenes_.LoadedScenes()) {
+        for (const SceneObject* root : scene->Roots()) {
+            if (Ref<T> found = FindFirstActiveIn<T>(*root)) return found;
+        }
+    }
+    return {};
+}
 
 }  // namespace platform
