@@ -256,6 +256,8 @@ void RoutineService::OnObjectDeactivated(SceneObject& object) {
 
 void RoutineService::OnObjectDestroyed(SceneObject& object) { OnObjectDeactivated(object); }
 
+void RoutineService::OnComponentDestroyed(Component& component) { StopAll(component); }
+
 void RoutineService::OnShutdown() {
     for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
         if (Live(slot) && !entries_[slot].running) Kill(slot);

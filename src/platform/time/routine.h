@@ -175,6 +175,7 @@ public:
     void OnEndOfFramePhase() override;
     void OnObjectDeactivated(SceneObject& object) override;
     void OnObjectDestroyed(SceneObject& object) override;
+    void OnComponentDestroyed(Component& component) override;
     void OnShutdown() override;
 
 private:
