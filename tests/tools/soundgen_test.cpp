@@ -70,8 +70,9 @@ TEST_F(SoundgenTest, EveryClipIsClearlyAudibleAndNeverClips) {
         const Signal& signal = Rendered(i);
         const std::string path(Clips()[i].path);
         ASSERT_FALSE(signal.empty()) << path;
-        EXPECT_TRUE(std::all_of(signal.begin(), signal.end(), [](float s) { return std::isfinite(s); }))
-            << path;
+        EXPECT_TRUE(std::all_of(signal.begin(), signal.end(), [](float s) {
+            return std::isfinite(s);
+        })) << path;
         EXPECT_GE(Peak(signal), 0.1f) << path;
         EXPECT_LE(Peak(signal), 0.8f) << path;
         EXPECT_GE(Rms(signal), 0.03f) << path;
@@ -103,7 +104,8 @@ TEST_F(SoundgenTest, LoopingClipsRunOnThroughTheLoopPoint) {
         // The jump from the last sample back to the first is no larger than the signal's own
         // steps from one sample to the next.
         std::vector<float> steps;
-        for (std::size_t s = 1; s < signal.size(); ++s) steps.push_back(std::abs(signal[s] - signal[s - 1]));
+        for (std::size_t s = 1; s < signal.size(); ++s)
+            steps.push_back(std::abs(signal[s] - signal[s - 1]));
         std::sort(steps.begin(), steps.end());
         const float usualStep = steps[steps.size() * 999 / 1000];
         EXPECT_LE(std::abs(signal.front() - signal.back()), usualStep) << clip.path;
@@ -157,7 +159,8 @@ TEST_F(SoundgenTest, ShippedClipsFitTheSizeBudget) {
 TEST_F(SoundgenTest, CommittedClipsMatchTheirRecipes) {
     // Fails when a recipe was tuned without regenerating: soundgen --out assets/sounds
     for (std::size_t i = 0; i < Clips().size(); ++i) {
-        const std::string path = std::string(DOVREL_ASSETS_DIR) + "/sounds/" + std::string(Clips()[i].path);
+        const std::string path =
+            std::string(DOVREL_ASSETS_DIR) + "/sounds/" + std::string(Clips()[i].path);
         std::ifstream file(path, std::ios::binary);
         ASSERT_TRUE(file) << "missing " << path;
         const std::vector<std::uint8_t> committed{std::istreambuf_iterator<char>(file), {}};
@@ -179,8 +182,8 @@ TEST(SoundgenWavTest, WritesAMono16BitHeaderAndClipsOutOfRangeSamples) {
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(ReadLittleEndian(wav, 4, 4), wav.size() - 8);
     EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(ReadLittleEndian(wav, 20, 2), 1u);   // integer PCM
-    EXPECT_EQ(ReadLittleEndian(wav, 22, 2), 1u);   // one channel
+    EXPECT_EQ(ReadLittleEndian(wav, 20, 2), 1u);  // integer PCM
+    EXPECT_EQ(ReadLittleEndian(wav, 22, 2), 1u);  // one channel
     EXPECT_EQ(ReadLittleEndian(wav, 24, 4), static_cast<std::uint32_t>(kSampleRate));
     EXPECT_EQ(ReadLittleEndian(wav, 28, 4), static_cast<std::uint32_t>(kSampleRate * 2));
     EXPECT_EQ(ReadLittleEndian(wav, 32, 2), 2u);

@@ -15,7 +15,7 @@ struct ClipSpec {
     std::string_view use;    ///< who plays it, in a few words
     Recipe recipe = Recipe::Pop;
     Params params;
-    bool loop = false;       ///< played looping: the end flows into the start without a seam
+    bool loop = false;  ///< played looping: the end flows into the start without a seam
 };
 
 /// Every shipped clip, in a fixed order.

@@ -11,23 +11,51 @@ using Mode = Filter::Mode;
 
 // A tiny broadband tick, the start of many mechanical sounds.
 void AddTick(Track& track, float start, float hz, float gain, std::uint32_t seed) {
-    AddNoise(track, {.mode = Mode::Band, .start = start, .length = 0.025f, .cutoff = hz, .q = 4.0f,
-                     .attack = 0.0005f, .decay = 0.005f, .gain = gain, .seed = seed});
-    AddTone(track, {.wave = Wave::Sine, .start = start, .length = 0.03f, .freq = hz * 0.5f,
-                    .attack = 0.0005f, .decay = 0.008f, .gain = gain * 0.5f});
+    AddNoise(track, {.mode = Mode::Band,
+                     .start = start,
+                     .length = 0.025f,
+                     .cutoff = hz,
+                     .q = 4.0f,
+                     .attack = 0.0005f,
+                     .decay = 0.005f,
+                     .gain = gain,
+                     .seed = seed});
+    AddTone(track, {.wave = Wave::Sine,
+                    .start = start,
+                    .length = 0.03f,
+                    .freq = hz * 0.5f,
+                    .attack = 0.0005f,
+                    .decay = 0.008f,
+                    .gain = gain * 0.5f});
 }
 
 void AddThud(Track& track, float start, float hz, float length, float gain, std::uint32_t seed) {
-    AddTone(track, {.start = start, .length = length, .freq = hz, .endFreq = hz * 0.5f,
-                    .attack = 0.002f, .decay = length * 0.3f, .gain = gain});
-    AddNoise(track, {.mode = Mode::Low, .start = start, .length = 0.08f, .cutoff = 420.0f,
-                     .endCutoff = 150.0f, .q = 0.7f, .decay = 0.02f, .gain = gain * 0.8f,
+    AddTone(track, {.start = start,
+                    .length = length,
+                    .freq = hz,
+                    .endFreq = hz * 0.5f,
+                    .attack = 0.002f,
+                    .decay = length * 0.3f,
+                    .gain = gain});
+    AddNoise(track, {.mode = Mode::Low,
+                     .start = start,
+                     .length = 0.08f,
+                     .cutoff = 420.0f,
+                     .endCutoff = 150.0f,
+                     .q = 0.7f,
+                     .decay = 0.02f,
+                     .gain = gain * 0.8f,
                      .seed = seed});
 }
 
 void AddBubble(Track& track, float start, float hz, float gain) {
-    AddTone(track, {.start = start, .length = 0.06f, .freq = hz, .endFreq = hz * 1.7f,
-                    .attack = 0.003f, .decay = 0.02f, .gain = gain});
+    AddTone(track, {.start = start,
+                    .length = 0.06f,
+                    .freq = hz,
+                    .endFreq = hz * 1.7f,
+                    .attack = 0.003f,
+                    .decay = 0.02f,
+                    .gain = gain});
 }
 
 // Struck-plate partials; `ring` is the decay of the lowest one in seconds.
@@ -36,19 +64,30 @@ void AddPlate(Track& track, float start, float hz, float ring, float gain, Rando
     int i = 0;
     for (const float ratio : kRatios) {
         const float decay = ring / (1.0f + 0.5f * static_cast<float>(i));
-        AddTone(track, {.start = start, .length = decay * 5.0f,
-                        .freq = hz * ratio * random.Range(0.99f, 1.01f), .attack = 0.001f,
-                        .decay = decay, .gain = gain * random.Range(0.5f, 1.0f) /
-                                                   (1.0f + 0.6f * static_cast<float>(i))});
+        AddTone(track,
+                {.start = start,
+                 .length = decay * 5.0f,
+                 .freq = hz * ratio * random.Range(0.99f, 1.01f),
+                 .attack = 0.001f,
+                 .decay = decay,
+                 .gain = gain * random.Range(0.5f, 1.0f) / (1.0f + 0.6f * static_cast<float>(i))});
         ++i;
     }
 }
 
 void Pop(Track& t, const Params& p) {
-    AddTone(t, {.length = 0.1f, .freq = p.pitch, .endFreq = p.pitch * p.bend, .attack = 0.001f,
-                .decay = 0.035f, .gain = 0.8f});
-    AddNoise(t, {.length = 0.012f, .cutoff = p.pitch * 4.0f, .q = 1.5f, .decay = 0.003f,
-                 .gain = 0.25f * p.tone, .seed = p.seed});
+    AddTone(t, {.length = 0.1f,
+                .freq = p.pitch,
+                .endFreq = p.pitch * p.bend,
+                .attack = 0.001f,
+                .decay = 0.035f,
+                .gain = 0.8f});
+    AddNoise(t, {.length = 0.012f,
+                 .cutoff = p.pitch * 4.0f,
+                 .q = 1.5f,
+                 .decay = 0.003f,
+                 .gain = 0.25f * p.tone,
+                 .seed = p.seed});
 }
 
 void Blip(Track& t, const Params& p) {
@@ -58,14 +97,21 @@ void Blip(Track& t, const Params& p) {
     const Wave wave = kWaves[static_cast<std::size_t>(p.style) % 4];
     float freq = p.pitch;
     for (int i = 0; i < count; ++i) {
-        AddTone(t, {.wave = wave, .start = step * static_cast<float>(i), .length = step * 0.95f,
-                    .freq = freq, .attack = 0.003f, .decay = step * 0.45f,
-                    .cutoff = freq * (2.0f + 6.0f * p.tone), .gain = 0.5f});
+        AddTone(t, {.wave = wave,
+                    .start = step * static_cast<float>(i),
+                    .length = step * 0.95f,
+                    .freq = freq,
+                    .attack = 0.003f,
+                    .decay = step * 0.45f,
+                    .cutoff = freq * (2.0f + 6.0f * p.tone),
+                    .gain = 0.5f});
         freq *= p.bend;
     }
 }
 
-void Click(Track& t, const Params& p) { AddTick(t, 0.0f, p.pitch, 0.8f, p.seed); }
+void Click(Track& t, const Params& p) {
+    AddTick(t, 0.0f, p.pitch, 0.8f, p.seed);
+}
 
 void TickTock(Track& t, const Params& p) {
     const int count = std::max(p.count, 1);
@@ -73,27 +119,48 @@ void TickTock(Track& t, const Params& p) {
     for (int i = 0; i < count; ++i) {
         const float hz = (i % 2 == 0) ? p.pitch : p.pitch * 0.7f;
         AddTick(t, step * static_cast<float>(i), hz, 0.7f, p.seed + static_cast<unsigned>(i));
-        AddTone(t, {.wave = Wave::Triangle, .start = step * static_cast<float>(i), .length = 0.05f,
-                    .freq = hz * 0.25f, .decay = 0.012f, .gain = 0.3f});
+        AddTone(t, {.wave = Wave::Triangle,
+                    .start = step * static_cast<float>(i),
+                    .length = 0.05f,
+                    .freq = hz * 0.25f,
+                    .decay = 0.012f,
+                    .gain = 0.3f});
     }
 }
 
-void Thud(Track& t, const Params& p) { AddThud(t, 0.0f, p.pitch, p.length, 0.8f, p.seed); }
+void Thud(Track& t, const Params& p) {
+    AddThud(t, 0.0f, p.pitch, p.length, 0.8f, p.seed);
+}
 
 void Whoosh(Track& t, const Params& p) {
-    AddNoise(t, {.mode = Mode::Band, .shape = Shape::Swell, .length = p.length, .cutoff = p.pitch,
-                 .endCutoff = p.pitch * p.bend, .q = 1.2f, .grain = 0.1f, .gain = 1.0f,
+    AddNoise(t, {.mode = Mode::Band,
+                 .shape = Shape::Swell,
+                 .length = p.length,
+                 .cutoff = p.pitch,
+                 .endCutoff = p.pitch * p.bend,
+                 .q = 1.2f,
+                 .grain = 0.1f,
+                 .gain = 1.0f,
                  .seed = p.seed});
-    AddNoise(t, {.mode = Mode::Low, .shape = Shape::Swell, .length = p.length * 0.8f,
-                 .cutoff = p.pitch * 0.5f, .endCutoff = p.pitch * 0.5f * p.bend, .q = 0.7f,
-                 .gain = 0.4f * p.tone, .seed = p.seed + 1});
+    AddNoise(t, {.mode = Mode::Low,
+                 .shape = Shape::Swell,
+                 .length = p.length * 0.8f,
+                 .cutoff = p.pitch * 0.5f,
+                 .endCutoff = p.pitch * 0.5f * p.bend,
+                 .q = 0.7f,
+                 .gain = 0.4f * p.tone,
+                 .seed = p.seed + 1});
 }
 
 void Chime(Track& t, const Params& p) {
     float freq = p.pitch;
     for (int i = 0; i < std::max(p.count, 1); ++i) {
-        AddBell(t, {.start = 0.16f * static_cast<float>(i), .length = p.length, .freq = freq,
-                    .ratio = 3.5f, .index = 0.6f + 2.0f * p.tone, .decay = p.length * 0.3f,
+        AddBell(t, {.start = 0.16f * static_cast<float>(i),
+                    .length = p.length,
+                    .freq = freq,
+                    .ratio = 3.5f,
+                    .index = 0.6f + 2.0f * p.tone,
+                    .decay = p.length * 0.3f,
                     .gain = 0.4f});
         freq *= p.bend;
     }
@@ -106,10 +173,20 @@ void Sparkle(Track& t, const Params& p) {
         const float start = 0.075f * static_cast<float>(i);
         const float freq = Transpose(p.pitch, kSteps[i]);
         const bool last = i == count - 1;
-        AddBell(t, {.start = start, .length = last ? 0.9f : 0.4f, .freq = freq, .ratio = 2.0f,
-                    .index = 0.5f + p.tone, .decay = last ? 0.3f : 0.12f, .gain = 0.35f});
-        AddPluck(t, {.start = start, .length = 0.3f, .freq = freq * 0.5f, .brightness = 0.4f,
-                     .sustain = 0.99f, .gain = 0.25f, .seed = p.seed + static_cast<unsigned>(i)});
+        AddBell(t, {.start = start,
+                    .length = last ? 0.9f : 0.4f,
+                    .freq = freq,
+                    .ratio = 2.0f,
+                    .index = 0.5f + p.tone,
+                    .decay = last ? 0.3f : 0.12f,
+                    .gain = 0.35f});
+        AddPluck(t, {.start = start,
+                     .length = 0.3f,
+                     .freq = freq * 0.5f,
+                     .brightness = 0.4f,
+                     .sustain = 0.99f,
+                     .gain = 0.25f,
+                     .seed = p.seed + static_cast<unsigned>(i)});
     }
 }
 
@@ -117,8 +194,12 @@ void PluckNotes(Track& t, const Params& p) {
     float freq = p.pitch;
     const int count = std::max(p.count, 1);
     for (int i = 0; i < count; ++i) {
-        AddPluck(t, {.start = 0.09f * static_cast<float>(i), .length = p.length, .freq = freq,
-                     .brightness = p.tone, .sustain = 0.994f, .gain = 0.6f,
+        AddPluck(t, {.start = 0.09f * static_cast<float>(i),
+                     .length = p.length,
+                     .freq = freq,
+                     .brightness = p.tone,
+                     .sustain = 0.994f,
+                     .gain = 0.6f,
                      .seed = p.seed + static_cast<unsigned>(i)});
         freq *= p.bend;
     }
@@ -144,12 +225,22 @@ void Clap(Track& t, const Params& p) {
     for (int c = 0; c < std::max(p.count, 1); ++c) {
         const float start = 0.14f * static_cast<float>(c) + random.Range(0.0f, 0.015f);
         for (int burst = 0; burst < 3; ++burst) {
-            AddNoise(t, {.start = start + 0.008f * static_cast<float>(burst), .length = 0.015f,
-                         .cutoff = p.pitch, .q = 1.5f, .attack = 0.0005f, .decay = 0.004f,
-                         .gain = 0.8f, .seed = random.Next()});
+            AddNoise(t, {.start = start + 0.008f * static_cast<float>(burst),
+                         .length = 0.015f,
+                         .cutoff = p.pitch,
+                         .q = 1.5f,
+                         .attack = 0.0005f,
+                         .decay = 0.004f,
+                         .gain = 0.8f,
+                         .seed = random.Next()});
         }
-        AddNoise(t, {.start = start + 0.024f, .length = 0.12f, .cutoff = p.pitch * 0.9f,
-                     .q = 1.2f, .decay = 0.03f, .gain = 0.7f, .seed = random.Next()});
+        AddNoise(t, {.start = start + 0.024f,
+                     .length = 0.12f,
+                     .cutoff = p.pitch * 0.9f,
+                     .q = 1.2f,
+                     .decay = 0.03f,
+                     .gain = 0.7f,
+                     .seed = random.Next()});
     }
 }
 
@@ -158,10 +249,21 @@ void Gulp(Track& t, const Params& p) {
     for (int g = 0; g < std::max(p.count, 1); ++g) {
         const float start = 0.3f * static_cast<float>(g);
         const float hz = p.pitch * random.Range(0.9f, 1.1f);
-        AddTone(t, {.start = start, .length = 0.14f, .freq = hz, .endFreq = hz * 2.3f,
-                    .attack = 0.01f, .decay = 0.05f, .cutoff = 1500.0f, .gain = 0.7f});
-        AddNoise(t, {.mode = Mode::Low, .start = start, .length = 0.06f, .cutoff = 350.0f,
-                     .decay = 0.02f, .gain = 0.6f, .seed = random.Next()});
+        AddTone(t, {.start = start,
+                    .length = 0.14f,
+                    .freq = hz,
+                    .endFreq = hz * 2.3f,
+                    .attack = 0.01f,
+                    .decay = 0.05f,
+                    .cutoff = 1500.0f,
+                    .gain = 0.7f});
+        AddNoise(t, {.mode = Mode::Low,
+                     .start = start,
+                     .length = 0.06f,
+                     .cutoff = 350.0f,
+                     .decay = 0.02f,
+                     .gain = 0.6f,
+                     .seed = random.Next()});
     }
 }
 
@@ -169,19 +271,36 @@ void Munch(Track& t, const Params& p) {
     Random random(p.seed);
     for (int b = 0; b < std::max(p.count, 1); ++b) {
         const float start = 0.22f * static_cast<float>(b) + random.Range(0.0f, 0.03f);
-        AddNoise(t, {.start = start, .length = 0.1f, .cutoff = p.pitch * random.Range(0.8f, 1.2f),
-                     .q = 0.8f, .decay = 0.03f, .grain = 0.9f, .gain = 0.9f,
+        AddNoise(t, {.start = start,
+                     .length = 0.1f,
+                     .cutoff = p.pitch * random.Range(0.8f, 1.2f),
+                     .q = 0.8f,
+                     .decay = 0.03f,
+                     .grain = 0.9f,
+                     .gain = 0.9f,
                      .seed = random.Next()});
-        AddNoise(t, {.mode = Mode::Low, .start = start, .length = 0.06f, .cutoff = 500.0f,
-                     .decay = 0.02f, .gain = 0.5f, .seed = random.Next()});
+        AddNoise(t, {.mode = Mode::Low,
+                     .start = start,
+                     .length = 0.06f,
+                     .cutoff = 500.0f,
+                     .decay = 0.02f,
+                     .gain = 0.5f,
+                     .seed = random.Next()});
     }
 }
 
 void Creak(Track& t, const Params& p) {
     AddTick(t, 0.0f, 2600.0f, 0.6f, p.seed);
-    AddTone(t, {.wave = Wave::Pulse, .shape = Shape::Swell, .start = 0.03f, .length = p.length,
-                .freq = p.pitch, .endFreq = p.pitch * p.bend, .vibratoRate = 7.0f,
-                .vibratoDepth = 0.8f, .cutoff = 1400.0f, .gain = 0.35f});
+    AddTone(t, {.wave = Wave::Pulse,
+                .shape = Shape::Swell,
+                .start = 0.03f,
+                .length = p.length,
+                .freq = p.pitch,
+                .endFreq = p.pitch * p.bend,
+                .vibratoRate = 7.0f,
+                .vibratoDepth = 0.8f,
+                .cutoff = 1400.0f,
+                .gain = 0.35f});
     if (p.style == 1) AddThud(t, p.length + 0.02f, 150.0f, 0.12f, 0.5f, p.seed + 1);
 }
 
@@ -193,46 +312,85 @@ void Hum(Track& t, const Params& p) {
             return std::max(1.0f, std::round(hz * samples / kSampleRate)) * kSampleRate / samples;
         };
         for (const float detune : {1.0f, 1.006f}) {
-            AddTone(t, {.wave = Wave::Triangle, .shape = Shape::Endless, .length = p.length,
-                        .freq = wholeCycles(p.pitch * detune), .gain = 0.35f});
+            AddTone(t, {.wave = Wave::Triangle,
+                        .shape = Shape::Endless,
+                        .length = p.length,
+                        .freq = wholeCycles(p.pitch * detune),
+                        .gain = 0.35f});
         }
-        AddTone(t, {.shape = Shape::Endless, .length = p.length, .freq = wholeCycles(p.pitch * 2.0f),
+        AddTone(t, {.shape = Shape::Endless,
+                    .length = p.length,
+                    .freq = wholeCycles(p.pitch * 2.0f),
                     .gain = 0.15f});
         const float step = p.length / std::max(1.0f, std::round(p.length / 0.2f));
         for (float s = 0.0f; s < p.length - step * 0.5f; s += step) {
-            AddNoise(t, {.mode = Mode::Low, .shape = Shape::Swell, .start = s, .length = 2.0f * step,
-                         .cutoff = 600.0f, .grain = 0.2f, .gain = 0.3f,
+            AddNoise(t, {.mode = Mode::Low,
+                         .shape = Shape::Swell,
+                         .start = s,
+                         .length = 2.0f * step,
+                         .cutoff = 600.0f,
+                         .grain = 0.2f,
+                         .gain = 0.3f,
                          .seed = p.seed + static_cast<unsigned>(s * 100.0f)});
         }
         return;
     }
     const float release = std::min(0.4f, p.length * 0.3f);
     for (const float detune : {1.0f, 1.006f}) {
-        AddTone(t, {.wave = Wave::Saw, .shape = Shape::Flat, .length = p.length,
-                    .freq = p.pitch * detune, .attack = 0.2f, .cutoff = p.pitch * (2.0f + 4.0f * p.tone),
-                    .release = release, .gain = 0.35f});
+        AddTone(t, {.wave = Wave::Saw,
+                    .shape = Shape::Flat,
+                    .length = p.length,
+                    .freq = p.pitch * detune,
+                    .attack = 0.2f,
+                    .cutoff = p.pitch * (2.0f + 4.0f * p.tone),
+                    .release = release,
+                    .gain = 0.35f});
     }
-    AddTone(t, {.shape = Shape::Flat, .length = p.length, .freq = p.pitch * 2.0f, .attack = 0.2f,
-                .release = release, .gain = 0.15f});
-    AddNoise(t, {.mode = Mode::Low, .shape = Shape::Flat, .length = p.length, .cutoff = 600.0f,
-                 .attack = 0.2f, .grain = 0.2f, .release = release, .gain = 0.3f,
+    AddTone(t, {.shape = Shape::Flat,
+                .length = p.length,
+                .freq = p.pitch * 2.0f,
+                .attack = 0.2f,
+                .release = release,
+                .gain = 0.15f});
+    AddNoise(t, {.mode = Mode::Low,
+                 .shape = Shape::Flat,
+                 .length = p.length,
+                 .cutoff = 600.0f,
+                 .attack = 0.2f,
+                 .grain = 0.2f,
+                 .release = release,
+                 .gain = 0.3f,
                  .seed = p.seed});
 }
 
 void Crackle(Track& t, const Params& p) {
     Random random(p.seed);
-    AddNoise(t, {.mode = Mode::Low, .shape = Shape::Swell, .length = p.length, .cutoff = 700.0f,
-                 .grain = 0.6f, .gain = 0.5f, .seed = random.Next()});
+    AddNoise(t, {.mode = Mode::Low,
+                 .shape = Shape::Swell,
+                 .length = p.length,
+                 .cutoff = 700.0f,
+                 .grain = 0.6f,
+                 .gain = 0.5f,
+                 .seed = random.Next()});
     const int pops = static_cast<int>(p.length * 22.0f);
     for (int i = 0; i < pops; ++i) {
         const float start = random.Range(0.0f, p.length - 0.03f);
         const float arch = std::sin(3.14159265f * start / p.length);
-        AddNoise(t, {.start = start, .length = 0.02f, .cutoff = random.Range(1500.0f, 5000.0f),
-                     .q = 3.0f, .attack = 0.0003f, .decay = 0.004f,
-                     .gain = arch * random.Range(0.3f, 1.0f), .seed = random.Next()});
+        AddNoise(t, {.start = start,
+                     .length = 0.02f,
+                     .cutoff = random.Range(1500.0f, 5000.0f),
+                     .q = 3.0f,
+                     .attack = 0.0003f,
+                     .decay = 0.004f,
+                     .gain = arch * random.Range(0.3f, 1.0f),
+                     .seed = random.Next()});
         if (random.Unit() < 0.3f) {
-            AddTone(t, {.start = start, .length = 0.03f, .freq = random.Range(150.0f, 300.0f),
-                        .attack = 0.0005f, .decay = 0.008f, .gain = arch * 0.3f});
+            AddTone(t, {.start = start,
+                        .length = 0.03f,
+                        .freq = random.Range(150.0f, 300.0f),
+                        .attack = 0.0005f,
+                        .decay = 0.008f,
+                        .gain = arch * 0.3f});
         }
     }
 }
@@ -241,9 +399,13 @@ void Ring(Track& t, const Params& p) {
     for (int burst = 0; burst < std::max(p.count, 1); ++burst) {
         const float start = 0.5f * static_cast<float>(burst);
         for (int strike = 0; strike < 8; ++strike) {
-            AddBell(t, {.start = start + 0.045f * static_cast<float>(strike), .length = 0.2f,
-                        .freq = (strike % 2 == 0) ? p.pitch : p.pitch * 1.06f, .ratio = 2.76f,
-                        .index = 1.2f, .decay = 0.06f, .gain = 0.3f});
+            AddBell(t, {.start = start + 0.045f * static_cast<float>(strike),
+                        .length = 0.2f,
+                        .freq = (strike % 2 == 0) ? p.pitch : p.pitch * 1.06f,
+                        .ratio = 2.76f,
+                        .index = 1.2f,
+                        .decay = 0.06f,
+                        .gain = 0.3f});
         }
     }
 }
@@ -254,22 +416,46 @@ void Cuckoo(Track& t, const Params& p) {
         const float notes[] = {p.pitch, p.pitch / 1.26f};
         for (int n = 0; n < 2; ++n) {
             const float s = start + 0.26f * static_cast<float>(n);
-            AddTone(t, {.start = s, .length = 0.3f, .freq = notes[n], .attack = 0.02f,
-                        .decay = 0.2f, .gain = 0.5f});
-            AddTone(t, {.start = s, .length = 0.2f, .freq = notes[n] * 2.0f, .attack = 0.02f,
-                        .decay = 0.08f, .gain = 0.08f});
-            AddNoise(t, {.start = s, .length = 0.05f, .cutoff = notes[n] * 3.0f, .q = 3.0f,
-                         .attack = 0.01f, .decay = 0.02f, .gain = 0.1f, .seed = p.seed});
+            AddTone(t, {.start = s,
+                        .length = 0.3f,
+                        .freq = notes[n],
+                        .attack = 0.02f,
+                        .decay = 0.2f,
+                        .gain = 0.5f});
+            AddTone(t, {.start = s,
+                        .length = 0.2f,
+                        .freq = notes[n] * 2.0f,
+                        .attack = 0.02f,
+                        .decay = 0.08f,
+                        .gain = 0.08f});
+            AddNoise(t, {.start = s,
+                         .length = 0.05f,
+                         .cutoff = notes[n] * 3.0f,
+                         .q = 3.0f,
+                         .attack = 0.01f,
+                         .decay = 0.02f,
+                         .gain = 0.1f,
+                         .seed = p.seed});
         }
     }
 }
 
 void Hiss(Track& t, const Params& p) {
-    AddNoise(t, {.mode = Mode::High, .shape = Shape::Swell, .length = p.length, .cutoff = p.pitch,
-                 .endCutoff = p.pitch * p.bend, .q = 0.7f, .grain = 0.05f, .gain = 0.8f,
+    AddNoise(t, {.mode = Mode::High,
+                 .shape = Shape::Swell,
+                 .length = p.length,
+                 .cutoff = p.pitch,
+                 .endCutoff = p.pitch * p.bend,
+                 .q = 0.7f,
+                 .grain = 0.05f,
+                 .gain = 0.8f,
                  .seed = p.seed});
-    AddNoise(t, {.shape = Shape::Swell, .length = p.length * 0.7f, .cutoff = p.pitch * 0.4f,
-                 .q = 1.0f, .gain = 0.3f, .seed = p.seed + 1});
+    AddNoise(t, {.shape = Shape::Swell,
+                 .length = p.length * 0.7f,
+                 .cutoff = p.pitch * 0.4f,
+                 .q = 1.0f,
+                 .gain = 0.3f,
+                 .seed = p.seed + 1});
     if (p.count > 0) AddThud(t, p.length * 0.85f, 130.0f, 0.15f, 0.6f, p.seed + 2);
 }
 
@@ -277,20 +463,34 @@ void Scrub(Track& t, const Params& p) {
     const int count = std::max(p.count, 1);
     const float step = p.length / static_cast<float>(count);
     for (int i = 0; i < count; ++i) {
-        AddNoise(t, {.shape = Shape::Swell, .start = step * static_cast<float>(i),
-                     .length = step * 0.9f, .cutoff = (i % 2 == 0) ? p.pitch : p.pitch * 1.3f,
-                     .q = 1.5f, .grain = 0.6f, .gain = 0.8f,
+        AddNoise(t, {.shape = Shape::Swell,
+                     .start = step * static_cast<float>(i),
+                     .length = step * 0.9f,
+                     .cutoff = (i % 2 == 0) ? p.pitch : p.pitch * 1.3f,
+                     .q = 1.5f,
+                     .grain = 0.6f,
+                     .gain = 0.8f,
                      .seed = p.seed + static_cast<unsigned>(i)});
     }
 }
 
 void Warble(Track& t, const Params& p) {
-    AddTone(t, {.shape = Shape::Swell, .length = p.length, .freq = p.pitch,
-                .endFreq = p.pitch * p.bend, .vibratoRate = 9.0f, .vibratoDepth = 1.5f,
+    AddTone(t, {.shape = Shape::Swell,
+                .length = p.length,
+                .freq = p.pitch,
+                .endFreq = p.pitch * p.bend,
+                .vibratoRate = 9.0f,
+                .vibratoDepth = 1.5f,
                 .gain = 0.6f});
-    AddTone(t, {.wave = Wave::Triangle, .shape = Shape::Swell, .length = p.length * 0.9f,
-                .freq = p.pitch * 2.0f, .endFreq = p.pitch * 2.0f * p.bend, .vibratoRate = 9.0f,
-                .vibratoDepth = 1.5f, .cutoff = 3000.0f, .gain = 0.15f * p.tone});
+    AddTone(t, {.wave = Wave::Triangle,
+                .shape = Shape::Swell,
+                .length = p.length * 0.9f,
+                .freq = p.pitch * 2.0f,
+                .endFreq = p.pitch * 2.0f * p.bend,
+                .vibratoRate = 9.0f,
+                .vibratoDepth = 1.5f,
+                .cutoff = 3000.0f,
+                .gain = 0.15f * p.tone});
     if (p.style == 1) AddThud(t, p.length * 0.9f, 140.0f, 0.2f, 0.6f, p.seed);
 }
 
@@ -302,9 +502,14 @@ void Water(Track& t, const Params& p) {
     const float step = p.length / std::max(1.0f, std::round(p.length / 0.15f));
     for (float s = 0.0f; s < p.length - step * 0.5f; s += step) {
         const float arch = flush ? std::sin(3.14159265f * s / p.length) : 1.0f;
-        AddNoise(t, {.shape = Shape::Swell, .start = s, .length = 2.0f * step,
+        AddNoise(t, {.shape = Shape::Swell,
+                     .start = s,
+                     .length = 2.0f * step,
                      .cutoff = p.pitch * random.Range(0.7f, 1.3f) * (flush ? 0.6f + arch : 1.0f),
-                     .q = 0.8f, .grain = 0.5f, .gain = 0.6f * arch, .seed = random.Next()});
+                     .q = 0.8f,
+                     .grain = 0.5f,
+                     .gain = 0.6f * arch,
+                     .seed = random.Next()});
     }
     const int bubbles = static_cast<int>(p.length * 16.0f);
     for (int i = 0; i < bubbles; ++i) {
@@ -322,24 +527,45 @@ void Water(Track& t, const Params& p) {
 }
 
 void Squish(Track& t, const Params& p) {
-    AddNoise(t, {.mode = Mode::Low, .length = p.length, .cutoff = p.pitch * 4.0f,
-                 .endCutoff = p.pitch, .q = 4.0f, .attack = 0.01f, .decay = p.length * 0.35f,
-                 .grain = 0.5f, .gain = 0.8f, .seed = p.seed});
-    AddTone(t, {.length = p.length * 0.7f, .freq = p.pitch, .endFreq = p.pitch * 0.4f,
-                .attack = 0.01f, .decay = p.length * 0.25f, .gain = 0.4f});
+    AddNoise(t, {.mode = Mode::Low,
+                 .length = p.length,
+                 .cutoff = p.pitch * 4.0f,
+                 .endCutoff = p.pitch,
+                 .q = 4.0f,
+                 .attack = 0.01f,
+                 .decay = p.length * 0.35f,
+                 .grain = 0.5f,
+                 .gain = 0.8f,
+                 .seed = p.seed});
+    AddTone(t, {.length = p.length * 0.7f,
+                .freq = p.pitch,
+                .endFreq = p.pitch * 0.4f,
+                .attack = 0.01f,
+                .decay = p.length * 0.25f,
+                .gain = 0.4f});
     AddBubble(t, p.length * 0.4f, p.pitch * 2.0f, 0.25f);
 }
 
 void Rattle(Track& t, const Params& p) {
     Random random(p.seed);
-    AddNoise(t, {.mode = Mode::High, .shape = Shape::Swell, .length = p.length, .cutoff = 3000.0f,
-                 .grain = 0.8f, .gain = 0.25f, .seed = random.Next()});
+    AddNoise(t, {.mode = Mode::High,
+                 .shape = Shape::Swell,
+                 .length = p.length,
+                 .cutoff = 3000.0f,
+                 .grain = 0.8f,
+                 .gain = 0.25f,
+                 .seed = random.Next()});
     for (int i = 0; i < p.count; ++i) {
         const float start = random.Range(0.0f, p.length - 0.03f);
         const float arch = std::sin(3.14159265f * start / p.length);
-        AddNoise(t, {.start = start, .length = 0.015f, .cutoff = random.Range(0.7f, 1.4f) * p.pitch,
-                     .q = 6.0f, .attack = 0.0003f, .decay = 0.003f,
-                     .gain = arch * random.Range(0.4f, 1.0f), .seed = random.Next()});
+        AddNoise(t, {.start = start,
+                     .length = 0.015f,
+                     .cutoff = random.Range(0.7f, 1.4f) * p.pitch,
+                     .q = 6.0f,
+                     .attack = 0.0003f,
+                     .decay = 0.003f,
+                     .gain = arch * random.Range(0.4f, 1.0f),
+                     .seed = random.Next()});
     }
 }
 
@@ -349,12 +575,23 @@ void Rustle(Track& t, const Params& p) {
     const float step = p.length / static_cast<float>(count);
     for (int c = 0; c < count; ++c) {
         const float start = step * static_cast<float>(c);
-        AddNoise(t, {.mode = Mode::High, .shape = Shape::Swell, .start = start, .length = step,
-                     .cutoff = p.pitch, .grain = 0.9f, .gain = 0.6f, .seed = random.Next()});
+        AddNoise(t, {.mode = Mode::High,
+                     .shape = Shape::Swell,
+                     .start = start,
+                     .length = step,
+                     .cutoff = p.pitch,
+                     .grain = 0.9f,
+                     .gain = 0.6f,
+                     .seed = random.Next()});
         for (int i = 0; i < 6; ++i) {
-            AddNoise(t, {.start = start + random.Range(0.0f, step * 0.8f), .length = 0.012f,
-                         .cutoff = random.Range(4000.0f, 7000.0f), .q = 2.0f, .attack = 0.0003f,
-                         .decay = 0.003f, .gain = random.Range(0.3f, 0.8f), .seed = random.Next()});
+            AddNoise(t, {.start = start + random.Range(0.0f, step * 0.8f),
+                         .length = 0.012f,
+                         .cutoff = random.Range(4000.0f, 7000.0f),
+                         .q = 2.0f,
+                         .attack = 0.0003f,
+                         .decay = 0.003f,
+                         .gain = random.Range(0.3f, 0.8f),
+                         .seed = random.Next()});
         }
     }
     if (p.style == 1) AddThud(t, p.length, 220.0f, 0.1f, 0.5f, p.seed);
@@ -364,20 +601,38 @@ void Dtmf(Track& t, const Params& p) {
     for (int press = 0; press < std::max(p.count, 1); ++press) {
         const float start = 0.15f * static_cast<float>(press);
         for (const float hz : {p.pitch, p.pitch * p.bend}) {
-            AddTone(t, {.shape = Shape::Flat, .start = start, .length = p.length, .freq = hz,
-                        .attack = 0.004f, .release = 0.02f, .gain = 0.3f});
+            AddTone(t, {.shape = Shape::Flat,
+                        .start = start,
+                        .length = p.length,
+                        .freq = hz,
+                        .attack = 0.004f,
+                        .release = 0.02f,
+                        .gain = 0.3f});
         }
     }
 }
 
 void Drip(Track& t, const Params& p) {
-    AddTone(t, {.length = 0.09f, .freq = p.pitch, .endFreq = p.pitch * p.bend, .attack = 0.001f,
-                .decay = 0.03f, .gain = 0.8f});
-    AddBell(t, {.start = 0.01f, .length = 0.2f, .freq = p.pitch * p.bend * 1.5f, .ratio = 2.0f,
-                .index = 0.3f, .decay = 0.05f, .gain = 0.15f * p.tone});
+    AddTone(t, {.length = 0.09f,
+                .freq = p.pitch,
+                .endFreq = p.pitch * p.bend,
+                .attack = 0.001f,
+                .decay = 0.03f,
+                .gain = 0.8f});
+    AddBell(t, {.start = 0.01f,
+                .length = 0.2f,
+                .freq = p.pitch * p.bend * 1.5f,
+                .ratio = 2.0f,
+                .index = 0.3f,
+                .decay = 0.05f,
+                .gain = 0.15f * p.tone});
     if (p.count > 1) {
-        AddTone(t, {.start = 0.13f, .length = 0.07f, .freq = p.pitch * 1.2f,
-                    .endFreq = p.pitch * 1.2f * p.bend, .attack = 0.001f, .decay = 0.02f,
+        AddTone(t, {.start = 0.13f,
+                    .length = 0.07f,
+                    .freq = p.pitch * 1.2f,
+                    .endFreq = p.pitch * 1.2f * p.bend,
+                    .attack = 0.001f,
+                    .decay = 0.02f,
                     .gain = 0.4f});
     }
 }
@@ -392,7 +647,10 @@ void Coin(Track& t, const Params& p) {
         constexpr float kPartials[] = {1.0f, 1.47f, 2.09f, 2.56f};
         int i = 0;
         for (const float ratio : kPartials) {
-            AddTone(t, {.start = start, .length = 0.4f, .freq = p.pitch * ratio, .attack = 0.001f,
+            AddTone(t, {.start = start,
+                        .length = 0.4f,
+                        .freq = p.pitch * ratio,
+                        .attack = 0.001f,
                         .decay = 0.12f * std::pow(0.7f, static_cast<float>(bounce)) /
                                  (1.0f + 0.3f * static_cast<float>(i)),
                         .gain = gain / (1.0f + static_cast<float>(i))});
@@ -411,50 +669,104 @@ void Siren(Track& t, const Params& p) {
         const bool high = i % 2 == 1;
         const float from = high ? p.pitch * p.bend : p.pitch;
         const float to = p.style == 1 ? (high ? p.pitch : p.pitch * p.bend) : from;
-        AddTone(t, {.wave = Wave::Triangle, .shape = Shape::Flat,
-                    .start = step * static_cast<float>(i), .length = step, .freq = from,
-                    .endFreq = to, .attack = 0.01f, .vibratoRate = 6.0f, .vibratoDepth = 0.1f,
-                    .cutoff = 2200.0f, .release = 0.02f, .gain = 0.5f});
+        AddTone(t, {.wave = Wave::Triangle,
+                    .shape = Shape::Flat,
+                    .start = step * static_cast<float>(i),
+                    .length = step,
+                    .freq = from,
+                    .endFreq = to,
+                    .attack = 0.01f,
+                    .vibratoRate = 6.0f,
+                    .vibratoDepth = 0.1f,
+                    .cutoff = 2200.0f,
+                    .release = 0.02f,
+                    .gain = 0.5f});
     }
 }
 
 void Machine(Track& t, const Params& p) {
     const float release = p.length * 0.25f;
-    AddTone(t, {.wave = Wave::Saw, .shape = Shape::Flat, .length = p.length, .freq = p.pitch,
-                .endFreq = p.pitch * p.bend, .attack = 0.05f, .cutoff = p.pitch * (3.0f + 6.0f * p.tone),
-                .release = release, .gain = 0.45f});
-    AddTone(t, {.shape = Shape::Flat, .length = p.length, .freq = p.pitch * 2.0f,
-                .endFreq = p.pitch * 2.0f * p.bend, .attack = 0.05f, .release = release,
+    AddTone(t, {.wave = Wave::Saw,
+                .shape = Shape::Flat,
+                .length = p.length,
+                .freq = p.pitch,
+                .endFreq = p.pitch * p.bend,
+                .attack = 0.05f,
+                .cutoff = p.pitch * (3.0f + 6.0f * p.tone),
+                .release = release,
+                .gain = 0.45f});
+    AddTone(t, {.shape = Shape::Flat,
+                .length = p.length,
+                .freq = p.pitch * 2.0f,
+                .endFreq = p.pitch * 2.0f * p.bend,
+                .attack = 0.05f,
+                .release = release,
                 .gain = 0.25f});
-    AddNoise(t, {.shape = Shape::Flat, .length = p.length, .cutoff = p.pitch * 6.0f,
-                 .endCutoff = p.pitch * 6.0f * p.bend, .q = 2.0f, .attack = 0.05f, .grain = 0.3f,
-                 .release = release, .gain = 0.2f, .seed = p.seed});
+    AddNoise(t, {.shape = Shape::Flat,
+                 .length = p.length,
+                 .cutoff = p.pitch * 6.0f,
+                 .endCutoff = p.pitch * 6.0f * p.bend,
+                 .q = 2.0f,
+                 .attack = 0.05f,
+                 .grain = 0.3f,
+                 .release = release,
+                 .gain = 0.2f,
+                 .seed = p.seed});
     if (p.style == 1) {
         const float first = p.bend > 1.0f ? 880.0f : 1320.0f;
         const float second = p.bend > 1.0f ? 1320.0f : 880.0f;
-        AddTone(t, {.wave = Wave::Triangle, .start = p.length, .length = 0.1f, .freq = first,
-                    .decay = 0.05f, .gain = 0.4f});
-        AddTone(t, {.wave = Wave::Triangle, .start = p.length + 0.1f, .length = 0.15f,
-                    .freq = second, .decay = 0.07f, .gain = 0.4f});
+        AddTone(t, {.wave = Wave::Triangle,
+                    .start = p.length,
+                    .length = 0.1f,
+                    .freq = first,
+                    .decay = 0.05f,
+                    .gain = 0.4f});
+        AddTone(t, {.wave = Wave::Triangle,
+                    .start = p.length + 0.1f,
+                    .length = 0.15f,
+                    .freq = second,
+                    .decay = 0.07f,
+                    .gain = 0.4f});
     }
 }
 
 void Metal(Track& t, const Params& p) {
     Random random(p.seed);
-    AddNoise(t, {.length = 0.03f, .cutoff = p.pitch * 4.0f, .q = 1.0f, .attack = 0.0005f,
-                 .decay = 0.008f, .gain = 0.6f, .seed = random.Next()});
+    AddNoise(t, {.length = 0.03f,
+                 .cutoff = p.pitch * 4.0f,
+                 .q = 1.0f,
+                 .attack = 0.0005f,
+                 .decay = 0.008f,
+                 .gain = 0.6f,
+                 .seed = random.Next()});
     AddPlate(t, 0.0f, p.pitch, p.length * 0.25f, 0.5f, random);
     if (p.style == 1) AddThud(t, 0.0f, 90.0f, 0.25f, 0.6f, random.Next());
 }
 
 void Register(Track& t, const Params& p) {
     AddTick(t, 0.0f, 3000.0f, 0.5f, p.seed);
-    AddNoise(t, {.shape = Shape::Swell, .start = 0.02f, .length = 0.25f, .cutoff = 1500.0f,
-                 .q = 0.8f, .grain = 0.8f, .gain = 0.5f, .seed = p.seed + 1});
-    AddBell(t, {.start = 0.06f, .length = p.length, .freq = p.pitch, .ratio = 3.01f,
-                .index = 1.2f, .decay = p.length * 0.35f, .gain = 0.45f});
-    AddBell(t, {.start = 0.06f, .length = p.length * 0.7f, .freq = p.pitch * 1.5f, .ratio = 2.0f,
-                .index = 0.5f, .decay = p.length * 0.2f, .gain = 0.2f});
+    AddNoise(t, {.shape = Shape::Swell,
+                 .start = 0.02f,
+                 .length = 0.25f,
+                 .cutoff = 1500.0f,
+                 .q = 0.8f,
+                 .grain = 0.8f,
+                 .gain = 0.5f,
+                 .seed = p.seed + 1});
+    AddBell(t, {.start = 0.06f,
+                .length = p.length,
+                .freq = p.pitch,
+                .ratio = 3.01f,
+                .index = 1.2f,
+                .decay = p.length * 0.35f,
+                .gain = 0.45f});
+    AddBell(t, {.start = 0.06f,
+                .length = p.length * 0.7f,
+                .freq = p.pitch * 1.5f,
+                .ratio = 2.0f,
+                .index = 0.5f,
+                .decay = p.length * 0.2f,
+                .gain = 0.2f});
 }
 
 void Slam(Track& t, const Params& p) {
@@ -465,65 +777,137 @@ void Slam(Track& t, const Params& p) {
 }
 
 void Slide(Track& t, const Params& p) {
-    AddNoise(t, {.mode = Mode::Low, .shape = Shape::Swell, .length = p.length, .cutoff = p.pitch,
-                 .endCutoff = p.pitch * p.bend, .q = 1.5f, .grain = 0.8f, .gain = 1.0f,
+    AddNoise(t, {.mode = Mode::Low,
+                 .shape = Shape::Swell,
+                 .length = p.length,
+                 .cutoff = p.pitch,
+                 .endCutoff = p.pitch * p.bend,
+                 .q = 1.5f,
+                 .grain = 0.8f,
+                 .gain = 1.0f,
                  .seed = p.seed});
-    AddNoise(t, {.shape = Shape::Swell, .length = p.length, .cutoff = p.pitch * 3.5f, .q = 2.0f,
-                 .grain = 1.0f, .gain = 0.3f * p.tone, .seed = p.seed + 1});
+    AddNoise(t, {.shape = Shape::Swell,
+                 .length = p.length,
+                 .cutoff = p.pitch * 3.5f,
+                 .q = 2.0f,
+                 .grain = 1.0f,
+                 .gain = 0.3f * p.tone,
+                 .seed = p.seed + 1});
     if (p.style == 1) AddThud(t, p.length * 0.9f, 160.0f, 0.15f, 0.5f, p.seed + 2);
 }
 
 void SlideWhistle(Track& t, const Params& p) {
-    AddTone(t, {.shape = Shape::Flat, .length = p.length, .freq = p.pitch,
-                .endFreq = p.pitch * p.bend, .attack = 0.03f, .vibratoRate = 5.0f,
-                .vibratoDepth = 0.3f, .release = 0.08f, .gain = 0.5f});
-    AddNoise(t, {.shape = Shape::Flat, .length = p.length, .cutoff = p.pitch,
-                 .endCutoff = p.pitch * p.bend, .q = 8.0f, .attack = 0.03f, .release = 0.08f,
-                 .gain = 0.3f, .seed = p.seed});
+    AddTone(t, {.shape = Shape::Flat,
+                .length = p.length,
+                .freq = p.pitch,
+                .endFreq = p.pitch * p.bend,
+                .attack = 0.03f,
+                .vibratoRate = 5.0f,
+                .vibratoDepth = 0.3f,
+                .release = 0.08f,
+                .gain = 0.5f});
+    AddNoise(t, {.shape = Shape::Flat,
+                 .length = p.length,
+                 .cutoff = p.pitch,
+                 .endCutoff = p.pitch * p.bend,
+                 .q = 8.0f,
+                 .attack = 0.03f,
+                 .release = 0.08f,
+                 .gain = 0.3f,
+                 .seed = p.seed});
 }
 
 void Servo(Track& t, const Params& p) {
     const float release = std::min(0.06f, p.length * 0.2f);
-    AddTone(t, {.wave = Wave::Square, .shape = Shape::Flat, .length = p.length, .freq = p.pitch,
-                .endFreq = p.pitch * p.bend, .attack = 0.02f, .cutoff = 1000.0f + 1500.0f * p.tone,
-                .release = release, .gain = 0.3f});
-    AddTone(t, {.wave = Wave::Saw, .shape = Shape::Flat, .length = p.length,
-                .freq = p.pitch * 2.01f, .endFreq = p.pitch * 2.01f * p.bend, .attack = 0.02f,
-                .cutoff = 2000.0f, .release = release, .gain = 0.15f});
-    AddNoise(t, {.shape = Shape::Flat, .length = p.length, .cutoff = 3000.0f, .q = 2.0f,
-                 .attack = 0.02f, .grain = 0.4f, .release = release, .gain = 0.15f,
+    AddTone(t, {.wave = Wave::Square,
+                .shape = Shape::Flat,
+                .length = p.length,
+                .freq = p.pitch,
+                .endFreq = p.pitch * p.bend,
+                .attack = 0.02f,
+                .cutoff = 1000.0f + 1500.0f * p.tone,
+                .release = release,
+                .gain = 0.3f});
+    AddTone(t, {.wave = Wave::Saw,
+                .shape = Shape::Flat,
+                .length = p.length,
+                .freq = p.pitch * 2.01f,
+                .endFreq = p.pitch * 2.01f * p.bend,
+                .attack = 0.02f,
+                .cutoff = 2000.0f,
+                .release = release,
+                .gain = 0.15f});
+    AddNoise(t, {.shape = Shape::Flat,
+                 .length = p.length,
+                 .cutoff = 3000.0f,
+                 .q = 2.0f,
+                 .attack = 0.02f,
+                 .grain = 0.4f,
+                 .release = release,
+                 .gain = 0.15f,
                  .seed = p.seed});
     AddTick(t, p.length, 1800.0f, 0.3f, p.seed + 1);
 }
 
 void Crash(Track& t, const Params& p) {
     Random random(p.seed);
-    AddNoise(t, {.length = 0.2f, .cutoff = p.pitch, .q = 0.5f, .attack = 0.0005f, .decay = 0.05f,
-                 .gain = 0.9f, .seed = random.Next()});
+    AddNoise(t, {.length = 0.2f,
+                 .cutoff = p.pitch,
+                 .q = 0.5f,
+                 .attack = 0.0005f,
+                 .decay = 0.05f,
+                 .gain = 0.9f,
+                 .seed = random.Next()});
     AddThud(t, 0.0f, 180.0f, 0.15f, 0.4f, random.Next());
-    AddNoise(t, {.mode = Mode::High, .length = p.length, .cutoff = 5000.0f, .decay = p.length * 0.25f,
-                 .grain = 0.8f, .gain = 0.4f, .seed = random.Next()});
+    AddNoise(t, {.mode = Mode::High,
+                 .length = p.length,
+                 .cutoff = 5000.0f,
+                 .decay = p.length * 0.25f,
+                 .grain = 0.8f,
+                 .gain = 0.4f,
+                 .seed = random.Next()});
     for (int i = 0; i < p.count; ++i) {
         const float start = random.Range(0.0f, p.length * 0.6f);
-        AddTone(t, {.start = start, .length = 0.15f, .freq = random.Range(2500.0f, 6000.0f),
-                    .attack = 0.0005f, .decay = random.Range(0.02f, 0.06f),
+        AddTone(t, {.start = start,
+                    .length = 0.15f,
+                    .freq = random.Range(2500.0f, 6000.0f),
+                    .attack = 0.0005f,
+                    .decay = random.Range(0.02f, 0.06f),
                     .gain = random.Range(0.08f, 0.25f)});
     }
 }
 
 void Puff(Track& t, const Params& p) {
-    AddNoise(t, {.mode = Mode::Low, .length = p.length, .cutoff = p.pitch, .endCutoff = p.pitch * 0.25f,
-                 .q = 0.8f, .attack = 0.01f, .decay = p.length * 0.4f, .grain = 0.3f, .gain = 1.0f,
+    AddNoise(t, {.mode = Mode::Low,
+                 .length = p.length,
+                 .cutoff = p.pitch,
+                 .endCutoff = p.pitch * 0.25f,
+                 .q = 0.8f,
+                 .attack = 0.01f,
+                 .decay = p.length * 0.4f,
+                 .grain = 0.3f,
+                 .gain = 1.0f,
                  .seed = p.seed});
-    AddTone(t, {.length = 0.12f, .freq = 300.0f, .endFreq = 90.0f, .attack = 0.002f,
-                .decay = 0.04f, .gain = 0.4f});
+    AddTone(t, {.length = 0.12f,
+                .freq = 300.0f,
+                .endFreq = 90.0f,
+                .attack = 0.002f,
+                .decay = 0.04f,
+                .gain = 0.4f});
 }
 
 void Pour(Track& t, const Params& p) {
     Random random(p.seed);
-    AddNoise(t, {.shape = Shape::Flat, .length = p.length, .cutoff = p.pitch,
-                 .endCutoff = p.pitch * p.bend, .q = 2.0f, .attack = 0.05f, .grain = 0.5f,
-                 .release = 0.15f, .gain = 0.8f, .seed = random.Next()});
+    AddNoise(t, {.shape = Shape::Flat,
+                 .length = p.length,
+                 .cutoff = p.pitch,
+                 .endCutoff = p.pitch * p.bend,
+                 .q = 2.0f,
+                 .attack = 0.05f,
+                 .grain = 0.5f,
+                 .release = 0.15f,
+                 .gain = 0.8f,
+                 .seed = random.Next()});
     for (int i = 0; i < static_cast<int>(p.length * 10.0f); ++i) {
         const float start = random.Range(0.0f, p.length - 0.1f);
         const float progress = start / p.length;
@@ -533,36 +917,77 @@ void Pour(Track& t, const Params& p) {
 
 void Clunk(Track& t, const Params& p) {
     Random random(p.seed);
-    AddTone(t, {.length = 0.2f, .freq = p.pitch, .endFreq = p.pitch * 0.7f, .attack = 0.001f,
-                .decay = 0.07f, .gain = 0.7f});
-    AddNoise(t, {.length = 0.08f, .cutoff = p.pitch * 4.0f, .q = 2.0f, .decay = 0.03f,
-                 .gain = 0.5f, .seed = random.Next()});
-    AddTone(t, {.start = 0.13f, .length = 0.15f, .freq = p.pitch * 0.8f, .endFreq = p.pitch * 0.6f,
-                .attack = 0.001f, .decay = 0.05f, .gain = 0.4f});
+    AddTone(t, {.length = 0.2f,
+                .freq = p.pitch,
+                .endFreq = p.pitch * 0.7f,
+                .attack = 0.001f,
+                .decay = 0.07f,
+                .gain = 0.7f});
+    AddNoise(t, {.length = 0.08f,
+                 .cutoff = p.pitch * 4.0f,
+                 .q = 2.0f,
+                 .decay = 0.03f,
+                 .gain = 0.5f,
+                 .seed = random.Next()});
+    AddTone(t, {.start = 0.13f,
+                .length = 0.15f,
+                .freq = p.pitch * 0.8f,
+                .endFreq = p.pitch * 0.6f,
+                .attack = 0.001f,
+                .decay = 0.05f,
+                .gain = 0.4f});
     AddPlate(t, 0.13f, p.pitch * 5.0f, 0.05f, 0.12f, random);
 }
 
 void Shutter(Track& t, const Params& p) {
     AddTick(t, 0.0f, p.pitch, 0.8f, p.seed);
-    AddNoise(t, {.mode = Mode::High, .shape = Shape::Swell, .start = 0.012f, .length = 0.06f,
-                 .cutoff = 3000.0f, .gain = 0.5f, .seed = p.seed + 1});
+    AddNoise(t, {.mode = Mode::High,
+                 .shape = Shape::Swell,
+                 .start = 0.012f,
+                 .length = 0.06f,
+                 .cutoff = 3000.0f,
+                 .gain = 0.5f,
+                 .seed = p.seed + 1});
     AddTick(t, 0.075f, p.pitch * 0.8f, 0.6f, p.seed + 2);
-    AddNoise(t, {.shape = Shape::Swell, .start = 0.11f, .length = 0.12f, .cutoff = 1200.0f,
-                 .q = 1.0f, .grain = 1.0f, .gain = 0.3f, .seed = p.seed + 3});
+    AddNoise(t, {.shape = Shape::Swell,
+                 .start = 0.11f,
+                 .length = 0.12f,
+                 .cutoff = 1200.0f,
+                 .q = 1.0f,
+                 .grain = 1.0f,
+                 .gain = 0.3f,
+                 .seed = p.seed + 3});
 }
 
 void Printer(Track& t, const Params& p) {
     const int count = std::max(p.count, 1);
     for (int i = 0; i < count; ++i) {
-        AddTone(t, {.wave = Wave::Square, .shape = Shape::Flat, .start = 0.12f * static_cast<float>(i),
-                    .length = 0.08f, .freq = p.pitch, .attack = 0.005f, .cutoff = 1500.0f,
-                    .release = 0.01f, .gain = 0.3f});
+        AddTone(t, {.wave = Wave::Square,
+                    .shape = Shape::Flat,
+                    .start = 0.12f * static_cast<float>(i),
+                    .length = 0.08f,
+                    .freq = p.pitch,
+                    .attack = 0.005f,
+                    .cutoff = 1500.0f,
+                    .release = 0.01f,
+                    .gain = 0.3f});
     }
     const float length = 0.12f * static_cast<float>(count);
-    AddNoise(t, {.shape = Shape::Swell, .length = length + 0.2f, .cutoff = 2500.0f, .q = 1.5f,
-                 .grain = 0.8f, .gain = 0.4f, .seed = p.seed});
-    AddNoise(t, {.mode = Mode::High, .shape = Shape::Swell, .start = length, .length = 0.2f,
-                 .cutoff = 2000.0f, .endCutoff = 4000.0f, .gain = 0.4f, .seed = p.seed + 1});
+    AddNoise(t, {.shape = Shape::Swell,
+                 .length = length + 0.2f,
+                 .cutoff = 2500.0f,
+                 .q = 1.5f,
+                 .grain = 0.8f,
+                 .gain = 0.4f,
+                 .seed = p.seed});
+    AddNoise(t, {.mode = Mode::High,
+                 .shape = Shape::Swell,
+                 .start = length,
+                 .length = 0.2f,
+                 .cutoff = 2000.0f,
+                 .endCutoff = 4000.0f,
+                 .gain = 0.4f,
+                 .seed = p.seed + 1});
 }
 
 void Jingle(Track& t, const Params& p) {
@@ -572,19 +997,38 @@ void Jingle(Track& t, const Params& p) {
     for (int i = 0; i < count; ++i) {
         const float start = 0.28f * static_cast<float>(i);
         const float freq = Transpose(p.pitch, pattern[i]);
-        AddBell(t, {.start = start, .length = 0.9f, .freq = freq, .ratio = 2.0f, .index = 0.8f,
-                    .decay = 0.4f, .gain = 0.35f});
-        AddTone(t, {.wave = Wave::Triangle, .start = start, .length = 0.5f, .freq = freq * 0.5f,
-                    .attack = 0.01f, .decay = 0.2f, .cutoff = 1500.0f, .gain = 0.2f});
+        AddBell(t, {.start = start,
+                    .length = 0.9f,
+                    .freq = freq,
+                    .ratio = 2.0f,
+                    .index = 0.8f,
+                    .decay = 0.4f,
+                    .gain = 0.35f});
+        AddTone(t, {.wave = Wave::Triangle,
+                    .start = start,
+                    .length = 0.5f,
+                    .freq = freq * 0.5f,
+                    .attack = 0.01f,
+                    .decay = 0.2f,
+                    .cutoff = 1500.0f,
+                    .gain = 0.2f});
     }
 }
 
 void Train(Track& t, const Params& p) {
     const bool leaving = p.bend > 1.0f;
-    AddTone(t, {.wave = Wave::Saw, .shape = Shape::Swell, .length = p.length, .freq = p.pitch,
-                .endFreq = p.pitch * p.bend, .cutoff = 500.0f, .gain = 0.5f});
-    AddTone(t, {.shape = Shape::Swell, .length = p.length, .freq = p.pitch * 4.0f,
-                .endFreq = p.pitch * 4.0f * p.bend, .gain = 0.12f});
+    AddTone(t, {.wave = Wave::Saw,
+                .shape = Shape::Swell,
+                .length = p.length,
+                .freq = p.pitch,
+                .endFreq = p.pitch * p.bend,
+                .cutoff = 500.0f,
+                .gain = 0.5f});
+    AddTone(t, {.shape = Shape::Swell,
+                .length = p.length,
+                .freq = p.pitch * 4.0f,
+                .endFreq = p.pitch * 4.0f * p.bend,
+                .gain = 0.12f});
     // Wheel clacks speed up when pulling away and slow down when braking.
     float at = 0.1f;
     float gap = leaving ? 0.4f : 0.15f;
@@ -596,8 +1040,13 @@ void Train(Track& t, const Params& p) {
         gap = std::clamp(gap * (leaving ? 0.85f : 1.15f), 0.12f, 0.5f);
     }
     if (!leaving) {
-        AddNoise(t, {.mode = Mode::High, .shape = Shape::Swell, .start = p.length * 0.7f,
-                     .length = p.length * 0.3f, .cutoff = 2500.0f, .gain = 0.5f, .seed = p.seed});
+        AddNoise(t, {.mode = Mode::High,
+                     .shape = Shape::Swell,
+                     .start = p.length * 0.7f,
+                     .length = p.length * 0.3f,
+                     .cutoff = 2500.0f,
+                     .gain = 0.5f,
+                     .seed = p.seed});
     }
 }
 
@@ -605,51 +1054,96 @@ void Train(Track& t, const Params& p) {
 
 void AddEffect(Recipe recipe, Track& track, const Params& params) {
     switch (recipe) {
-        case Recipe::Pop: return Pop(track, params);
-        case Recipe::Blip: return Blip(track, params);
-        case Recipe::Click: return Click(track, params);
-        case Recipe::TickTock: return TickTock(track, params);
-        case Recipe::Thud: return Thud(track, params);
-        case Recipe::Whoosh: return Whoosh(track, params);
-        case Recipe::Chime: return Chime(track, params);
-        case Recipe::Sparkle: return Sparkle(track, params);
-        case Recipe::Pluck: return PluckNotes(track, params);
-        case Recipe::Boing: return Boing(track, params);
-        case Recipe::Clap: return Clap(track, params);
-        case Recipe::Gulp: return Gulp(track, params);
-        case Recipe::Munch: return Munch(track, params);
-        case Recipe::Creak: return Creak(track, params);
-        case Recipe::Hum: return Hum(track, params);
-        case Recipe::Crackle: return Crackle(track, params);
-        case Recipe::Ring: return Ring(track, params);
-        case Recipe::Cuckoo: return Cuckoo(track, params);
-        case Recipe::Hiss: return Hiss(track, params);
-        case Recipe::Scrub: return Scrub(track, params);
-        case Recipe::Warble: return Warble(track, params);
-        case Recipe::Water: return Water(track, params);
-        case Recipe::Squish: return Squish(track, params);
-        case Recipe::Rattle: return Rattle(track, params);
-        case Recipe::Rustle: return Rustle(track, params);
-        case Recipe::Dtmf: return Dtmf(track, params);
-        case Recipe::Drip: return Drip(track, params);
-        case Recipe::Coin: return Coin(track, params);
-        case Recipe::Siren: return Siren(track, params);
-        case Recipe::Machine: return Machine(track, params);
-        case Recipe::Metal: return Metal(track, params);
-        case Recipe::Register: return Register(track, params);
-        case Recipe::Slam: return Slam(track, params);
-        case Recipe::Slide: return Slide(track, params);
-        case Recipe::SlideWhistle: return SlideWhistle(track, params);
-        case Recipe::Servo: return Servo(track, params);
-        case Recipe::Crash: return Crash(track, params);
-        case Recipe::Puff: return Puff(track, params);
-        case Recipe::Pour: return Pour(track, params);
-        case Recipe::Clunk: return Clunk(track, params);
-        case Recipe::Shutter: return Shutter(track, params);
-        case Recipe::Printer: return Printer(track, params);
-        case Recipe::Jingle: return Jingle(track, params);
-        case Recipe::Train: return Train(track, params);
-        default: return;
+        case Recipe::Pop:
+            return Pop(track, params);
+        case Recipe::Blip:
+            return Blip(track, params);
+        case Recipe::Click:
+            return Click(track, params);
+        case Recipe::TickTock:
+            return TickTock(track, params);
+        case Recipe::Thud:
+            return Thud(track, params);
+        case Recipe::Whoosh:
+            return Whoosh(track, params);
+        case Recipe::Chime:
+            return Chime(track, params);
+        case Recipe::Sparkle:
+            return Sparkle(track, params);
+        case Recipe::Pluck:
+            return PluckNotes(track, params);
+        case Recipe::Boing:
+            return Boing(track, params);
+        case Recipe::Clap:
+            return Clap(track, params);
+        case Recipe::Gulp:
+            return Gulp(track, params);
+        case Recipe::Munch:
+            return Munch(track, params);
+        case Recipe::Creak:
+            return Creak(track, params);
+        case Recipe::Hum:
+            return Hum(track, params);
+        case Recipe::Crackle:
+            return Crackle(track, params);
+        case Recipe::Ring:
+            return Ring(track, params);
+        case Recipe::Cuckoo:
+            return Cuckoo(track, params);
+        case Recipe::Hiss:
+            return Hiss(track, params);
+        case Recipe::Scrub:
+            return Scrub(track, params);
+        case Recipe::Warble:
+            return Warble(track, params);
+        case Recipe::Water:
+            return Water(track, params);
+        case Recipe::Squish:
+            return Squish(track, params);
+        case Recipe::Rattle:
+            return Rattle(track, params);
+        case Recipe::Rustle:
+            return Rustle(track, params);
+        case Recipe::Dtmf:
+            return Dtmf(track, params);
+        case Recipe::Drip:
+            return Drip(track, params);
+        case Recipe::Coin:
+            return Coin(track, params);
+        case Recipe::Siren:
+            return Siren(track, params);
+        case Recipe::Machine:
+            return Machine(track, params);
+        case Recipe::Metal:
+            return Metal(track, params);
+        case Recipe::Register:
+            return Register(track, params);
+        case Recipe::Slam:
+            return Slam(track, params);
+        case Recipe::Slide:
+            return Slide(track, params);
+        case Recipe::SlideWhistle:
+            return SlideWhistle(track, params);
+        case Recipe::Servo:
+            return Servo(track, params);
+        case Recipe::Crash:
+            return Crash(track, params);
+        case Recipe::Puff:
+            return Puff(track, params);
+        case Recipe::Pour:
+            return Pour(track, params);
+        case Recipe::Clunk:
+            return Clunk(track, params);
+        case Recipe::Shutter:
+            return Shutter(track, params);
+        case Recipe::Printer:
+            return Printer(track, params);
+        case Recipe::Jingle:
+            return Jingle(track, params);
+        case Recipe::Train:
+            return Train(track, params);
+        default:
+            return;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clip_table.h"
 #include "recipes.h"
@@ -23,17 +24,15 @@ std::string Quoted(std::string_view text) {
 }
 
 // The listing the game's scene data is written against: file, SceneSound field, recipe.
-std::string Manifest() {
+std::string Manifest(const std::vector<std::size_t>& lengths) {
     std::string json = "{\n  \"sampleRate\": " + std::to_string(kSampleRate) +
                        ",\n  \"generator\": \"tools/soundgen\",\n  \"clips\": [\n";
-    bool first = true;
-    for (const ClipSpec& clip : Clips()) {
-        const Signal signal = Render(clip.recipe, clip.params, clip.loop);
+    for (std::size_t i = 0; i < Clips().size(); ++i) {
+        const ClipSpec& clip = Clips()[i];
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.3f",
-                      static_cast<double>(signal.size()) / kSampleRate);
-        json += first ? "" : ",\n";
-        first = false;
+                      static_cast<double>(lengths[i]) / kSampleRate);
+        json += i == 0 ? "" : ",\n";
         json += "    {\"file\": " + Quoted(clip.path) + ", \"field\": " + Quoted(clip.field) +
                 ", \"recipe\": " + Quoted(RecipeName(clip.recipe)) + ", \"seconds\": " + seconds +
                 ", \"loop\": " + (clip.loop ? "true" : "false") + ", \"use\": " + Quoted(clip.use) +
@@ -43,22 +42,25 @@ std::string Manifest() {
 }
 
 int WriteAll(const std::filesystem::path& folder) {
-    int failures = 0;
+    std::size_t failures = 0;
+    std::vector<std::size_t> lengths;
     for (const ClipSpec& clip : Clips()) {
+        const Signal signal = Render(clip.recipe, clip.params, clip.loop);
+        lengths.push_back(signal.size());
         const std::filesystem::path path = folder / clip.path;
-        if (!WriteFile(path, EncodeWav(Render(clip.recipe, clip.params, clip.loop)))) {
+        if (!WriteFile(path, EncodeWav(signal))) {
             std::fprintf(stderr, "soundgen: cannot write %s; check that the folder is writable\n",
                          path.c_str());
             ++failures;
         }
     }
-    const std::string manifest = Manifest();
+    const std::string manifest = Manifest(lengths);
     if (!WriteFile(folder / "sounds.json", {manifest.begin(), manifest.end()})) {
         std::fprintf(stderr, "soundgen: cannot write sounds.json in %s\n", folder.c_str());
         ++failures;
     }
-    std::printf("soundgen: wrote %zu clips to %s\n", Clips().size() - static_cast<std::size_t>(failures),
-                folder.c_str());
+    if (failures == 0)
+        std::printf("soundgen: wrote %zu clips to %s\n", Clips().size(), folder.c_str());
     return failures == 0 ? 0 : 1;
 }
 

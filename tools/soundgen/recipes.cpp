@@ -10,14 +10,14 @@ namespace soundgen {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Recipe::Song) + 1> kNames = {
-    "pop",       "blip",      "click",    "tick-tock",    "thud",    "whoosh",  "chime",
-    "sparkle",   "pluck",     "boing",    "clap",         "gulp",    "munch",   "creak",
-    "hum",       "crackle",   "ring",     "cuckoo",       "hiss",    "scrub",   "warble",
-    "water",     "squish",    "rattle",   "rustle",       "dtmf",    "drip",    "coin",
-    "siren",     "machine",   "metal",    "register",     "slam",    "slide",   "slide-whistle",
-    "servo",     "crash",     "puff",     "pour",         "clunk",   "shutter", "printer",
-    "jingle",    "train",     "voice-cheer", "voice-dubious", "voice-aah", "meow", "woof",
-    "oink",      "droid",     "song",
+    "pop",     "blip",    "click",       "tick-tock",     "thud",      "whoosh",  "chime",
+    "sparkle", "pluck",   "boing",       "clap",          "gulp",      "munch",   "creak",
+    "hum",     "crackle", "ring",        "cuckoo",        "hiss",      "scrub",   "warble",
+    "water",   "squish",  "rattle",      "rustle",        "dtmf",      "drip",    "coin",
+    "siren",   "machine", "metal",       "register",      "slam",      "slide",   "slide-whistle",
+    "servo",   "crash",   "puff",        "pour",          "clunk",     "shutter", "printer",
+    "jingle",  "train",   "voice-cheer", "voice-dubious", "voice-aah", "meow",    "woof",
+    "oink",    "droid",   "song",
 };
 
 // Effects and voices are brought to one loudness, so a click and a hum sound about as loud;

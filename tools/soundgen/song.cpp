@@ -52,23 +52,48 @@ void AddMelodyNote(Track& t, int style, float start, float length, float freq, f
                    std::uint32_t seed) {
     switch (style) {
         case 0:  // marimba
-            AddTone(t, {.start = start, .length = length + 0.4f, .freq = freq, .attack = 0.002f,
-                        .decay = 0.22f, .gain = gain});
-            AddTone(t, {.start = start, .length = 0.15f, .freq = freq * 3.99f, .attack = 0.001f,
-                        .decay = 0.03f, .gain = gain * 0.25f});
+            AddTone(t, {.start = start,
+                        .length = length + 0.4f,
+                        .freq = freq,
+                        .attack = 0.002f,
+                        .decay = 0.22f,
+                        .gain = gain});
+            AddTone(t, {.start = start,
+                        .length = 0.15f,
+                        .freq = freq * 3.99f,
+                        .attack = 0.001f,
+                        .decay = 0.03f,
+                        .gain = gain * 0.25f});
             break;
         case 1:  // music box
-            AddBell(t, {.start = start, .length = length + 0.8f, .freq = freq, .ratio = 3.0f,
-                        .index = 0.7f, .decay = 0.45f, .gain = gain});
+            AddBell(t, {.start = start,
+                        .length = length + 0.8f,
+                        .freq = freq,
+                        .ratio = 3.0f,
+                        .index = 0.7f,
+                        .decay = 0.45f,
+                        .gain = gain});
             break;
         case 2:  // bright plucks
-            AddPluck(t, {.start = start, .length = length + 0.3f, .freq = freq, .brightness = 0.6f,
-                         .sustain = 0.996f, .gain = gain * 1.4f, .seed = seed});
+            AddPluck(t, {.start = start,
+                         .length = length + 0.3f,
+                         .freq = freq,
+                         .brightness = 0.6f,
+                         .sustain = 0.996f,
+                         .gain = gain * 1.4f,
+                         .seed = seed});
             break;
         default:  // a soft square lead
-            AddTone(t, {.wave = Wave::Square, .start = start, .length = length, .freq = freq,
-                        .attack = 0.01f, .decay = length * 0.8f, .vibratoRate = 5.0f,
-                        .vibratoDepth = 0.1f, .cutoff = freq * 3.0f, .release = 0.03f,
+            AddTone(t, {.wave = Wave::Square,
+                        .start = start,
+                        .length = length,
+                        .freq = freq,
+                        .attack = 0.01f,
+                        .decay = length * 0.8f,
+                        .vibratoRate = 5.0f,
+                        .vibratoDepth = 0.1f,
+                        .cutoff = freq * 3.0f,
+                        .release = 0.03f,
                         .gain = gain * 0.6f});
             break;
     }
@@ -81,23 +106,43 @@ void AddDrums(Track& t, const Grid& grid, int style, int bars, Random& random) {
             const bool onBeat = eighth % 2 == 0;
             const bool kick = style == 3 ? onBeat : (eighth == 0 || eighth == 4);
             if (kick && style != 1) {
-                AddTone(t, {.start = at, .length = 0.25f, .freq = 120.0f, .endFreq = 45.0f,
-                            .attack = 0.002f, .decay = 0.08f, .gain = style == 3 ? 0.5f : 0.35f});
+                AddTone(t, {.start = at,
+                            .length = 0.25f,
+                            .freq = 120.0f,
+                            .endFreq = 45.0f,
+                            .attack = 0.002f,
+                            .decay = 0.08f,
+                            .gain = style == 3 ? 0.5f : 0.35f});
             }
             const bool backbeat = eighth == 2 || eighth == 6;
             if (backbeat && (style == 2 || style == 3)) {
-                AddNoise(t, {.start = at, .length = 0.15f, .cutoff = 1300.0f, .q = 1.0f,
-                             .attack = 0.001f, .decay = 0.04f, .gain = 0.25f, .seed = random.Next()});
+                AddNoise(t, {.start = at,
+                             .length = 0.15f,
+                             .cutoff = 1300.0f,
+                             .q = 1.0f,
+                             .attack = 0.001f,
+                             .decay = 0.04f,
+                             .gain = 0.25f,
+                             .seed = random.Next()});
             }
             const float shaker = style == 3 ? (onBeat ? 0.0f : 0.22f) : (onBeat ? 0.12f : 0.07f);
             if (shaker > 0.0f) {
-                AddNoise(t, {.mode = Filter::Mode::High, .start = at, .length = 0.06f,
-                             .cutoff = 6000.0f, .attack = 0.004f, .decay = 0.015f,
-                             .gain = shaker, .seed = random.Next()});
+                AddNoise(t, {.mode = Filter::Mode::High,
+                             .start = at,
+                             .length = 0.06f,
+                             .cutoff = 6000.0f,
+                             .attack = 0.004f,
+                             .decay = 0.015f,
+                             .gain = shaker,
+                             .seed = random.Next()});
             }
             if (style == 2 && (eighth == 3 || eighth == 7)) {
-                AddTone(t, {.start = at, .length = 0.05f, .freq = 1250.0f, .attack = 0.001f,
-                            .decay = 0.012f, .gain = 0.12f});
+                AddTone(t, {.start = at,
+                            .length = 0.05f,
+                            .freq = 1250.0f,
+                            .attack = 0.001f,
+                            .decay = 0.012f,
+                            .gain = 0.12f});
             }
         }
     }
@@ -111,14 +156,24 @@ void AddHarmony(Track& t, const Grid& grid, const Params& p, int bar, int chordS
         const float at = grid.Eighth(bar, 4 * half);
         if (p.style == 3) {
             for (int eighth = 1; eighth < 4; eighth += 2) {
-                AddTone(t, {.wave = Wave::Square, .start = grid.Eighth(bar, 4 * half + eighth),
-                            .length = grid.beat * 0.45f, .freq = bassFreq, .attack = 0.005f,
-                            .decay = 0.12f, .cutoff = 500.0f, .gain = 0.35f});
+                AddTone(t, {.wave = Wave::Square,
+                            .start = grid.Eighth(bar, 4 * half + eighth),
+                            .length = grid.beat * 0.45f,
+                            .freq = bassFreq,
+                            .attack = 0.005f,
+                            .decay = 0.12f,
+                            .cutoff = 500.0f,
+                            .gain = 0.35f});
             }
         } else {
-            AddTone(t, {.wave = Wave::Triangle, .start = at, .length = grid.beat * 1.8f,
-                        .freq = bassFreq, .attack = 0.005f, .decay = p.style == 1 ? 0.6f : 0.3f,
-                        .cutoff = 700.0f, .gain = 0.45f});
+            AddTone(t, {.wave = Wave::Triangle,
+                        .start = at,
+                        .length = grid.beat * 1.8f,
+                        .freq = bassFreq,
+                        .attack = 0.005f,
+                        .decay = p.style == 1 ? 0.6f : 0.3f,
+                        .cutoff = 700.0f,
+                        .gain = 0.45f});
         }
     }
     for (int eighth = 0; eighth < 8; ++eighth) {
@@ -127,26 +182,40 @@ void AddHarmony(Track& t, const Grid& grid, const Params& p, int bar, int chordS
             case 0:  // off-beat strums
                 if (eighth % 2 == 1) {
                     for (int n = 0; n < 3; ++n) {
-                        AddPluck(t, {.start = at + 0.008f * static_cast<float>(n), .length = 0.35f,
-                                     .freq = Transpose(p.pitch, static_cast<float>(StepSemitones(chord[n]))),
-                                     .brightness = 0.3f, .sustain = 0.99f, .gain = 0.14f,
+                        AddPluck(t, {.start = at + 0.008f * static_cast<float>(n),
+                                     .length = 0.35f,
+                                     .freq = Transpose(p.pitch,
+                                                       static_cast<float>(StepSemitones(chord[n]))),
+                                     .brightness = 0.3f,
+                                     .sustain = 0.99f,
+                                     .gain = 0.14f,
                                      .seed = random.Next()});
                     }
                 }
                 break;
             case 1:  // rolling arpeggio
-                AddTone(t, {.wave = Wave::Triangle, .start = at, .length = grid.beat,
+                AddTone(t, {.wave = Wave::Triangle,
+                            .start = at,
+                            .length = grid.beat,
                             .freq = Transpose(p.pitch * 0.5f,
                                               static_cast<float>(StepSemitones(chord[eighth % 3]) +
                                                                  (eighth >= 6 ? 12 : 0))),
-                            .attack = 0.01f, .decay = 0.25f, .cutoff = 1800.0f, .gain = 0.16f});
+                            .attack = 0.01f,
+                            .decay = 0.25f,
+                            .cutoff = 1800.0f,
+                            .gain = 0.16f});
                 break;
             case 2:  // bouncy chord hits on the beats
                 if (eighth % 2 == 0) {
                     for (int n = 0; n < 3; ++n) {
-                        AddTone(t, {.wave = Wave::Triangle, .start = at, .length = 0.2f,
-                                    .freq = Transpose(p.pitch, static_cast<float>(StepSemitones(chord[n]))),
-                                    .attack = 0.004f, .decay = 0.07f, .cutoff = 2200.0f,
+                        AddTone(t, {.wave = Wave::Triangle,
+                                    .start = at,
+                                    .length = 0.2f,
+                                    .freq = Transpose(p.pitch,
+                                                      static_cast<float>(StepSemitones(chord[n]))),
+                                    .attack = 0.004f,
+                                    .decay = 0.07f,
+                                    .cutoff = 2200.0f,
                                     .gain = 0.12f});
                     }
                 }
@@ -154,10 +223,14 @@ void AddHarmony(Track& t, const Grid& grid, const Params& p, int bar, int chordS
             default:  // sustained pad chords, one per half bar
                 if (eighth % 4 == 0) {
                     for (int n = 0; n < 3; ++n) {
-                        AddTone(t, {.wave = Wave::Saw, .shape = Shape::Swell, .start = at,
+                        AddTone(t, {.wave = Wave::Saw,
+                                    .shape = Shape::Swell,
+                                    .start = at,
                                     .length = grid.beat * 2.0f,
-                                    .freq = Transpose(p.pitch, static_cast<float>(StepSemitones(chord[n]))),
-                                    .cutoff = 1200.0f, .gain = 0.08f});
+                                    .freq = Transpose(p.pitch,
+                                                      static_cast<float>(StepSemitones(chord[n]))),
+                                    .cutoff = 1200.0f,
+                                    .gain = 0.08f});
                     }
                 }
                 break;
@@ -171,7 +244,8 @@ void AddSong(Track& t, const Params& p) {
     const int bars = std::max(p.count, 1);
     const std::size_t beatSamples = SongLength(1, p.tempo) / 4;
     const Grid grid{static_cast<float>(beatSamples) / kSampleRate};
-    const auto& progression = kProgressions[static_cast<std::size_t>(p.style) % kProgressions.size()];
+    const auto& progression =
+        kProgressions[static_cast<std::size_t>(p.style) % kProgressions.size()];
     Random random(p.seed);
 
     AddDrums(t, grid, p.style, bars, random);

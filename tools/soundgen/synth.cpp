@@ -24,7 +24,9 @@ float Glide(float from, float to, float progress) {
     return from * std::pow(to / from, progress);
 }
 
-float ClampCutoff(float hz) { return std::clamp(hz, 20.0f, 0.45f * kSampleRate); }
+float ClampCutoff(float hz) {
+    return std::clamp(hz, 20.0f, 0.45f * kSampleRate);
+}
 
 // The level of an event at `t` seconds into it.
 float Level(Shape shape, float t, float length, float attack, float decay, float release = 0) {
@@ -65,9 +67,13 @@ std::uint32_t Random::Next() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-float Random::Unit() { return static_cast<float>(Next() >> 8) / static_cast<float>(1u << 24); }
+float Random::Unit() {
+    return static_cast<float>(Next() >> 8) / static_cast<float>(1u << 24);
+}
 
-float Random::Range(float low, float high) { return low + (high - low) * Unit(); }
+float Random::Range(float low, float high) {
+    return low + (high - low) * Unit();
+}
 
 int Random::Below(int count) {
     return count <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint32_t>(count));
@@ -90,14 +96,42 @@ void Track::Add(std::size_t index, float value) {
     samples_[index] += value;
 }
 
-float Oscillate(Wave wave, double phase) {
+namespace {
+
+// Correction for a jump of height 2 at phase 0 (polynomial band-limited step).
+float Blep(float p, float dt) {
+    if (dt <= 0.0f) return 0.0f;
+    if (p < dt) {
+        const float x = p / dt;
+        return x + x - x * x - 1.0f;
+    }
+    if (p > 1.0f - dt) {
+        const float x = (p - 1.0f) / dt;
+        return x * x + x + x + 1.0f;
+    }
+    return 0.0f;
+}
+
+float Wrap(float p) {
+    return p - std::floor(p);
+}
+
+}  // namespace
+
+float Oscillate(Wave wave, double phase, double increment) {
     const auto p = static_cast<float>(phase - std::floor(phase));
+    const auto dt = static_cast<float>(std::min(increment, 0.5));
     switch (wave) {
-        case Wave::Sine: return std::sin(static_cast<float>(kTwoPi) * p);
-        case Wave::Triangle: return p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
-        case Wave::Square: return p < 0.5f ? 1.0f : -1.0f;
-        case Wave::Saw: return 2.0f * p - 1.0f;
-        case Wave::Pulse: return p < 0.25f ? 1.0f : -0.33f;
+        case Wave::Sine:
+            return std::sin(static_cast<float>(kTwoPi) * p);
+        case Wave::Triangle:
+            return p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
+        case Wave::Square:
+            return (p < 0.5f ? 1.0f : -1.0f) + Blep(p, dt) - Blep(Wrap(p + 0.5f), dt);
+        case Wave::Saw:
+            return 2.0f * p - 1.0f - Blep(p, dt);
+        case Wave::Pulse:
+            return (p < 0.25f ? 1.0f : -0.33f) + 0.665f * (Blep(p, dt) - Blep(Wrap(p + 0.75f), dt));
     }
     return 0.0f;
 }
@@ -115,9 +149,12 @@ float Filter::Process(float input, float hz) {
     ic1_ = 2.0f * v1 - ic1_;
     ic2_ = 2.0f * v2 - ic2_;
     switch (mode_) {
-        case Mode::Low: return v2;
-        case Mode::Band: return k_ * v1;  // unity gain at the centre, whatever the resonance
-        case Mode::High: return input - k_ * v1 - v2;
+        case Mode::Low:
+            return v2;
+        case Mode::Band:
+            return k_ * v1;  // unity gain at the centre, whatever the resonance
+        case Mode::High:
+            return input - k_ * v1 - v2;
     }
     return 0.0f;
 }
@@ -135,7 +172,7 @@ void AddTone(Track& track, const Tone& tone) {
             freq = Transpose(freq, tone.vibratoDepth * swing);
         }
         phase += freq / kSampleRate;
-        float value = Oscillate(tone.wave, phase);
+        float value = Oscillate(tone.wave, phase, freq / kSampleRate);
         if (tone.cutoff > 0.0f) value = smooth.Process(value, tone.cutoff);
         track.Add(first + i,
                   value * tone.gain *
@@ -195,8 +232,9 @@ void AddSyllable(Track& track, const Syllable& syllable) {
                                       syllable.vibratoDepth * swing);
         phase += pitch / kSampleRate;
         // A falling ramp per cycle is a crude but friendly glottal pulse.
-        const float source = (1.0f - syllable.breath) * -Oscillate(Wave::Saw, phase) +
-                             syllable.breath * random.Range(-1.0f, 1.0f);
+        const float source =
+            (1.0f - syllable.breath) * -Oscillate(Wave::Saw, phase, pitch / kSampleRate) +
+            syllable.breath * random.Range(-1.0f, 1.0f);
         const float f1 = Glide(syllable.f1, syllable.endF1, progress);
         const float f2 = Glide(syllable.f2, syllable.endF2, progress);
         const float voiced = formant1.Process(source, f1) + 0.6f * formant2.Process(source, f2) +
@@ -254,6 +292,8 @@ float Rms(const Signal& signal) {
     return static_cast<float>(std::sqrt(sum / static_cast<double>(signal.size())));
 }
 
-float Transpose(float base, float semitones) { return base * std::exp2(semitones / 12.0f); }
+float Transpose(float base, float semitones) {
+    return base * std::exp2(semitones / 12.0f);
+}
 
 }  // namespace soundgen

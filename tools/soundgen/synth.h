@@ -59,14 +59,15 @@ private:
 /// Oscillator shapes; the edgy ones are rounded off by the tone's filter.
 enum class Wave : std::uint8_t { Sine, Triangle, Square, Saw, Pulse };
 
-/// The oscillator's value at `phase` (in cycles; only the fractional part counts).
-float Oscillate(Wave wave, double phase);
+/// The oscillator's value at `phase` (in cycles; only the fractional part counts). With the
+/// phase `increment` per sample, the jumps of the edgy shapes are smoothed against aliasing.
+float Oscillate(Wave wave, double phase, double increment = 0.0);
 
 /// How an event's loudness moves between its attack and its end.
 enum class Shape : std::uint8_t {
-    Decay,  ///< falls exponentially with the time constant `decay`
-    Flat,   ///< holds until the end
-    Swell,  ///< rises and falls as one smooth arch over the whole length
+    Decay,    ///< falls exponentially with the time constant `decay`
+    Flat,     ///< holds until the end
+    Swell,    ///< rises and falls as one smooth arch over the whole length
     Endless,  ///< no fades at all: a tone that fills a looping track exactly, end to start
 };
 
@@ -91,71 +92,71 @@ private:
 struct Tone {
     Wave wave = Wave::Sine;
     Shape shape = Shape::Decay;
-    float start = 0.0f;          ///< seconds from the start of the track
-    float length = 0.2f;         ///< seconds
-    float freq = 440.0f;         ///< Hz at the start
-    float endFreq = 0.0f;        ///< Hz at the end (exponential glide); 0 keeps `freq`
-    float attack = 0.004f;       ///< seconds to full loudness
-    float decay = 0.1f;          ///< seconds for the level to fall by e (Shape::Decay)
-    float vibratoRate = 0.0f;    ///< Hz
-    float vibratoDepth = 0.0f;   ///< semitones
-    float cutoff = 0.0f;         ///< Hz of a gentle low-pass; 0 leaves the wave as it is
-    float release = 0.0f;        ///< seconds of fade before the end
-    float gain = 0.5f;           ///< peak level
+    float start = 0.0f;         ///< seconds from the start of the track
+    float length = 0.2f;        ///< seconds
+    float freq = 440.0f;        ///< Hz at the start
+    float endFreq = 0.0f;       ///< Hz at the end (exponential glide); 0 keeps `freq`
+    float attack = 0.004f;      ///< seconds to full loudness
+    float decay = 0.1f;         ///< seconds for the level to fall by e (Shape::Decay)
+    float vibratoRate = 0.0f;   ///< Hz
+    float vibratoDepth = 0.0f;  ///< semitones
+    float cutoff = 0.0f;        ///< Hz of a gentle low-pass; 0 leaves the wave as it is
+    float release = 0.0f;       ///< seconds of fade before the end
+    float gain = 0.5f;          ///< peak level
 };
 
 /// Filtered white noise.
 struct Noise {
     Filter::Mode mode = Filter::Mode::Band;
     Shape shape = Shape::Decay;
-    float start = 0.0f;          ///< seconds
-    float length = 0.2f;         ///< seconds
-    float cutoff = 1000.0f;      ///< Hz at the start
-    float endCutoff = 0.0f;      ///< Hz at the end (exponential sweep); 0 keeps `cutoff`
-    float q = 1.0f;              ///< filter resonance
-    float attack = 0.002f;       ///< seconds
-    float decay = 0.05f;         ///< seconds (Shape::Decay)
-    float grain = 0.0f;          ///< 0 smooth ... 1 crackly (random level flutter)
-    float release = 0.0f;        ///< seconds of fade before the end
-    float gain = 0.5f;           ///< peak level, before filtering
+    float start = 0.0f;      ///< seconds
+    float length = 0.2f;     ///< seconds
+    float cutoff = 1000.0f;  ///< Hz at the start
+    float endCutoff = 0.0f;  ///< Hz at the end (exponential sweep); 0 keeps `cutoff`
+    float q = 1.0f;          ///< filter resonance
+    float attack = 0.002f;   ///< seconds
+    float decay = 0.05f;     ///< seconds (Shape::Decay)
+    float grain = 0.0f;      ///< 0 smooth ... 1 crackly (random level flutter)
+    float release = 0.0f;    ///< seconds of fade before the end
+    float gain = 0.5f;       ///< peak level, before filtering
     std::uint32_t seed = 1;
 };
 
 /// A two-operator FM bell: bright at the strike, mellowing as it rings.
 struct Bell {
-    float start = 0.0f;          ///< seconds
-    float length = 1.0f;         ///< seconds until silent
-    float freq = 880.0f;         ///< Hz of the carrier
-    float ratio = 3.5f;          ///< modulator frequency / carrier frequency
-    float index = 2.0f;          ///< modulation depth at the strike
-    float decay = 0.3f;          ///< seconds for the level to fall by e
-    float gain = 0.4f;           ///< peak level
+    float start = 0.0f;   ///< seconds
+    float length = 1.0f;  ///< seconds until silent
+    float freq = 880.0f;  ///< Hz of the carrier
+    float ratio = 3.5f;   ///< modulator frequency / carrier frequency
+    float index = 2.0f;   ///< modulation depth at the strike
+    float decay = 0.3f;   ///< seconds for the level to fall by e
+    float gain = 0.4f;    ///< peak level
 };
 
 /// One voiced syllable: a buzzing source shaped by two vowel resonances that may glide.
 struct Syllable {
-    float start = 0.0f;          ///< seconds
-    float length = 0.15f;        ///< seconds
-    float pitch = 220.0f;        ///< Hz of the voice at the start
-    float endPitch = 0.0f;       ///< Hz at the end; 0 keeps `pitch`
-    float f1 = 700.0f;           ///< first resonance at the start, Hz
-    float f2 = 1200.0f;          ///< second resonance at the start, Hz
-    float endF1 = 0.0f;          ///< first resonance at the end; 0 keeps `f1`
-    float endF2 = 0.0f;          ///< second resonance at the end; 0 keeps `f2`
-    float breath = 0.05f;        ///< share of breathy noise, 0 ... 1
-    float vibratoDepth = 0.2f;   ///< semitones
-    float gain = 0.5f;           ///< peak level
+    float start = 0.0f;         ///< seconds
+    float length = 0.15f;       ///< seconds
+    float pitch = 220.0f;       ///< Hz of the voice at the start
+    float endPitch = 0.0f;      ///< Hz at the end; 0 keeps `pitch`
+    float f1 = 700.0f;          ///< first resonance at the start, Hz
+    float f2 = 1200.0f;         ///< second resonance at the start, Hz
+    float endF1 = 0.0f;         ///< first resonance at the end; 0 keeps `f1`
+    float endF2 = 0.0f;         ///< second resonance at the end; 0 keeps `f2`
+    float breath = 0.05f;       ///< share of breathy noise, 0 ... 1
+    float vibratoDepth = 0.2f;  ///< semitones
+    float gain = 0.5f;          ///< peak level
     std::uint32_t seed = 1;
 };
 
 /// A plucked string (Karplus-Strong): a burst of noise ringing in a tuned delay line.
 struct Pluck {
-    float start = 0.0f;          ///< seconds
-    float length = 0.6f;         ///< seconds until silent
-    float freq = 330.0f;         ///< Hz
-    float brightness = 0.5f;     ///< 0 muted ... 1 twangy
-    float sustain = 0.996f;      ///< feedback per pass, below 1; higher rings longer
-    float gain = 0.5f;           ///< peak level
+    float start = 0.0f;       ///< seconds
+    float length = 0.6f;      ///< seconds until silent
+    float freq = 330.0f;      ///< Hz
+    float brightness = 0.5f;  ///< 0 muted ... 1 twangy
+    float sustain = 0.996f;   ///< feedback per pass, below 1; higher rings longer
+    float gain = 0.5f;        ///< peak level
     std::uint32_t seed = 1;
 };
 

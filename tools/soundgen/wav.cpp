@@ -38,7 +38,8 @@ std::vector<std::uint8_t> EncodeWav(const Signal& signal) {
     PutTag(out, "data");
     PutLittleEndian(out, dataBytes, 4);
     for (const float sample : signal) {
-        const auto value = static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+        const auto value =
+            static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
         PutLittleEndian(out, static_cast<std::uint16_t>(value), 2);
     }
     return out;
@@ -50,7 +51,8 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
     if (error) return false;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file);
 }
 
