@@ -66,6 +66,12 @@ public:
     /// Enters element index of an array ("[2]").
     [[nodiscard]] KeyScope Index(std::size_t index);
 
+    /// Replaces the key path (an object's keys start afresh below its object path); returns the old one.
+    std::vector<std::string> SwapKeys(std::vector<std::string> keys) {
+        keys_.swap(keys);
+        return keys;
+    }
+
     /// Records one issue at the current place.
     void Issue(std::string_view problem, std::string_view valueUsed);
     /// Records "expected <expected>, found <kind> <text>" at the current place.

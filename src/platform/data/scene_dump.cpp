@@ -114,4 +114,14 @@ std::string ComponentReference(const Registry& registry) {
     return text;
 }
 
+bool UpdateComponentReference(std::string& markdown, const Registry& registry) {
+    const auto begin = markdown.find(kReferenceBegin);
+    if (begin == std::string::npos) return false;
+    const auto contentStart = begin + kReferenceBegin.size();
+    const auto end = markdown.find(kReferenceEnd, contentStart);
+    if (end == std::string::npos) return false;
+    markdown.replace(contentStart, end - contentStart, "\n\n" + ComponentReference(registry));
+    return true;
+}
+
 }  // namespace platform

@@ -196,6 +196,7 @@ private:
     }
 
     SceneObject* BuildObject(JsonView data, Node* parent, int depth, int templateDepth, Scope* scope) {
+        context_.SetObjectPath(parent ? parent->Object().Path() : std::string());
         if (!data.IsObject()) {
             context_.WrongKind(data, "an object", "skipped");
             return nullptr;
@@ -277,6 +278,8 @@ private:
     void ApplyObject(SceneObject& object, JsonView data, int depth, int templateDepth, Scope* idScope,
                      Scope* referenceScope, bool instance) {
         context_.SetObjectPath(object.Path());
+        // Keys name the setting within the object; the object path says where the object is.
+        std::vector<std::string> outerKeys = context_.SwapKeys({});
         Scope* saved = scope_;
         scope_ = referenceScope;
         data.ForEachMember([&](std::string_view key, JsonView value) {
@@ -342,6 +345,7 @@ private:
             }
         });
         scope_ = saved;
+        context_.SwapKeys(std::move(outerKeys));
     }
 
     void ApplyTransform(SceneObject& object, JsonView value) {
@@ -408,6 +412,13 @@ private:
     void ApplyOverrides(SceneObject& root, JsonView instanceData, Scope* inner) {
         const JsonView overrides = instanceData["overrides"];
         if (!overrides.Exists()) return;
+        context_.SetObjectPath(root.Path());
+        std::vector<std::string> outerKeys = context_.SwapKeys({});
+        ApplyOverridesOf(root, overrides, inner);
+        context_.SwapKeys(std::move(outerKeys));
+    }
+
+    void ApplyOverridesOf(SceneObject& root, JsonView overrides, Scope* inner) {
         auto key = context_.Key("overrides");
         if (!overrides.IsObject()) {
             context_.WrongKind(overrides, "an object of path: changes", "no overrides");
