@@ -1,6 +1,7 @@
 // The effect recipes: short clips for taps, drags, machines and props.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "recipe_parts.h"
 
@@ -8,6 +9,8 @@ namespace soundgen {
 namespace {
 
 using Mode = Filter::Mode;
+
+constexpr float kPi = std::numbers::pi_v<float>;
 
 // A tiny broadband tick, the start of many mechanical sounds.
 void AddTick(Track& track, float start, float hz, float gain, std::uint32_t seed) {
@@ -212,7 +215,7 @@ void Boing(Track& t, const Params& p) {
     for (std::size_t i = 0; i < count; ++i) {
         const float s = static_cast<float>(i) / kSampleRate;
         const float swing = 0.45f * std::exp(-s / (p.length * 0.35f)) *
-                            std::sin(2.0f * 3.14159265f * (9.0f + 4.0f * p.tone) * s);
+                            std::sin(2.0f * kPi * (9.0f + 4.0f * p.tone) * s);
         phase += p.pitch * (1.0f + swing) * std::pow(p.bend, s / p.length) / kSampleRate;
         const float edge = std::min({1.0f, s / 0.004f, (p.length - s) / 0.01f});
         t.Add(i, 0.7f * Oscillate(Wave::Sine, phase) * std::exp(-s / (p.length * 0.4f)) * edge);
@@ -375,7 +378,7 @@ void Crackle(Track& t, const Params& p) {
     const int pops = static_cast<int>(p.length * 22.0f);
     for (int i = 0; i < pops; ++i) {
         const float start = random.Range(0.0f, p.length - 0.03f);
-        const float arch = std::sin(3.14159265f * start / p.length);
+        const float arch = std::sin(kPi * start / p.length);
         AddNoise(t, {.start = start,
                      .length = 0.02f,
                      .cutoff = random.Range(1500.0f, 5000.0f),
@@ -501,7 +504,7 @@ void Water(Track& t, const Params& p) {
     // arches half a grain apart add up to a steady level.
     const float step = p.length / std::max(1.0f, std::round(p.length / 0.15f));
     for (float s = 0.0f; s < p.length - step * 0.5f; s += step) {
-        const float arch = flush ? std::sin(3.14159265f * s / p.length) : 1.0f;
+        const float arch = flush ? std::sin(kPi * s / p.length) : 1.0f;
         AddNoise(t, {.shape = Shape::Swell,
                      .start = s,
                      .length = 2.0f * step,
@@ -514,7 +517,7 @@ void Water(Track& t, const Params& p) {
     const int bubbles = static_cast<int>(p.length * 16.0f);
     for (int i = 0; i < bubbles; ++i) {
         const float start = random.Range(0.0f, p.length);
-        const float arch = flush ? std::sin(3.14159265f * start / p.length) : 1.0f;
+        const float arch = flush ? std::sin(kPi * start / p.length) : 1.0f;
         const float hz = random.Range(500.0f, 1500.0f) * (flush ? 0.6f : 1.0f);
         AddBubble(t, start, hz, 0.25f * arch * random.Range(0.4f, 1.0f));
     }
@@ -557,7 +560,7 @@ void Rattle(Track& t, const Params& p) {
                  .seed = random.Next()});
     for (int i = 0; i < p.count; ++i) {
         const float start = random.Range(0.0f, p.length - 0.03f);
-        const float arch = std::sin(3.14159265f * start / p.length);
+        const float arch = std::sin(kPi * start / p.length);
         AddNoise(t, {.start = start,
                      .length = 0.015f,
                      .cutoff = random.Range(0.7f, 1.4f) * p.pitch,
@@ -1033,7 +1036,7 @@ void Train(Track& t, const Params& p) {
     float at = 0.1f;
     float gap = leaving ? 0.4f : 0.15f;
     while (at < p.length - 0.1f) {
-        const float arch = std::sin(3.14159265f * at / p.length);
+        const float arch = std::sin(kPi * at / p.length);
         AddTick(t, at, 900.0f, 0.4f * arch, p.seed + static_cast<unsigned>(at * 1000.0f));
         AddTick(t, at + 0.06f, 700.0f, 0.3f * arch, p.seed + static_cast<unsigned>(at * 999.0f));
         at += gap;
