@@ -1,6 +1,11 @@
 #include "platform/engine/engine.h"
 
+#include "platform/data/scene_data.h"
+#include "platform/input/event_system.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/world.h"
+#include "platform/time/routine.h"
+#include "platform/tween/tween.h"
 
 namespace platform {
 
@@ -8,11 +13,21 @@ void InstallEngineServices(World& world, const EngineOptions& options) {
     (void)world;
     (void)options;
     // Each service adds itself here, in frame-phase order.
+    // Scene data first: later services register their asset loaders with it.
+    InstallSceneData(world, options.assetsDir);
+    Physics& physics = world.AddService<Physics>(world);
+    physics.LoadLayerMatrix((options.assetsDir.empty() ? std::string(DOVREL_ASSETS_DIR) : options.assetsDir) +
+                            "/physics/layers.json");
+    world.AddService<EventSystem>(world);
+    world.AddService<RoutineService>(world);
+    world.AddService<TweenService>(world);
 }
 
 void RegisterEngineComponents(Registry& registry) {
     (void)registry;
     // Each service's Register...Components(registry) is called here.
+    RegisterPhysicsComponents(registry);
+    RegisterInputComponents(registry);
 }
 
 }  // namespace platform

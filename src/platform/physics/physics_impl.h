@@ -57,6 +57,9 @@ struct Physics::Impl {
     btSphereShape querySphere{1.0f};
     btBoxShape queryBox{btVector3(0.5f, 0.5f, 0.5f)};
     btCollisionObject queryObject;
+    // The shape of a body whose colliders are all triggers, disabled or query-only: it still falls,
+    // but forms no pairs (its layers are empty).
+    btSphereShape placeholder{0.01f};
 
     explicit Impl(Physics& owner) : physics(owner) {
         world.setForceUpdateAllAabbs(false);
@@ -250,9 +253,25 @@ struct Physics::Impl {
         return shape;
     }
 
+    /// Wakes the bodies around a collider that leaves, so nothing rests on what is gone.
+    void WakeAround(const btCollisionObject& object) {
+        struct Waker final : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (o->getUserIndex() == kTagBody && !o->isStaticOrKinematicObject()) o->activate(true);
+                return true;
+            }
+        } waker;
+        btVector3 lo, hi;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+        const btVector3 margin(0.05f, 0.05f, 0.05f);
+        broadphase.aabbTest(lo - margin, hi + margin, waker);
+    }
+
     void RemoveFromSimulation(ColliderEntry& e) {
         if (e.form == ColliderEntry::Form::Standalone && e.object) {
             world.removeCollisionObject(e.object.get());
+            if (!e.trigger) WakeAround(*e.object);
         } else if (e.form == ColliderEntry::Form::Child) {
             if (BodyEntry* b = Body(e.body)) b->compoundDirty = true;
         }
@@ -402,11 +421,14 @@ struct Physics::Impl {
             b.childLayers |= 1u << e->layer;
             b.collidesWith |= physics.layers_.Mask(e->layer);
         }
+        if (b.children.empty()) b.compound->addChildShape(btTransform::getIdentity(), &placeholder);
         b.compound->recalculateLocalAabb();
         b.compoundDirty = false;
         b.settingsDirty = true;
         // The pairs of this body were filtered with its old layers.
         if (b.inWorld) {
+            b.rigidbody->velocity_ = FromBt(b.body->getLinearVelocity());
+            b.rigidbody->angularVelocity_ = FromBt(b.body->getAngularVelocity());
             world.removeRigidBody(b.body.get());
             b.inWorld = false;
         }
@@ -416,7 +438,7 @@ struct Physics::Impl {
         Rigidbody& rb = *b.rigidbody;
         const bool active = rb.IsActiveAndEnabled();
         if (b.compoundDirty) RebuildCompound(b, index);
-        const bool want = active && b.compound->getNumChildShapes() > 0;
+        const bool want = active;
         if (!want) {
             if (b.inWorld) {
                 rb.velocity_ = FromBt(b.body->getLinearVelocity());
@@ -442,6 +464,7 @@ struct Physics::Impl {
         if (entering) {
             world.addRigidBody(b.body.get());
             b.inWorld = true;
+            WakeAround(*b.body);
             if (!rb.isKinematic_) {
                 b.body->setLinearVelocity(ToBt(rb.velocity_));
                 b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
