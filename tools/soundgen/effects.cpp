@@ -820,14 +820,19 @@ void SlideWhistle(Track& t, const Params& p) {
                  .seed = p.seed});
 }
 
+// Style 1 adds the clicks of a ratchet; style 2 a lazy wobble, as of a long arm swaying.
 void Servo(Track& t, const Params& p) {
     const float release = std::min(0.06f, p.length * 0.2f);
+    const float wobbleRate = p.style == 2 ? 4.0f : 0.0f;
+    const float wobbleDepth = p.style == 2 ? 1.2f : 0.0f;
     AddTone(t, {.wave = Wave::Square,
                 .shape = Shape::Flat,
                 .length = p.length,
                 .freq = p.pitch,
                 .endFreq = p.pitch * p.bend,
                 .attack = 0.02f,
+                .vibratoRate = wobbleRate,
+                .vibratoDepth = wobbleDepth,
                 .cutoff = 1000.0f + 1500.0f * p.tone,
                 .release = release,
                 .gain = 0.3f});
@@ -837,6 +842,8 @@ void Servo(Track& t, const Params& p) {
                 .freq = p.pitch * 2.01f,
                 .endFreq = p.pitch * 2.01f * p.bend,
                 .attack = 0.02f,
+                .vibratoRate = wobbleRate,
+                .vibratoDepth = wobbleDepth,
                 .cutoff = 2000.0f,
                 .release = release,
                 .gain = 0.15f});
@@ -849,6 +856,11 @@ void Servo(Track& t, const Params& p) {
                  .release = release,
                  .gain = 0.15f,
                  .seed = p.seed});
+    if (p.style == 1) {
+        for (float at = 0.03f; at < p.length - 0.03f; at += 1.0f / 14.0f) {
+            AddTick(t, at, 2600.0f, 0.3f, p.seed + static_cast<unsigned>(at * 1000.0f));
+        }
+    }
     AddTick(t, p.length, 1800.0f, 0.3f, p.seed + 1);
 }
 
