@@ -24,7 +24,8 @@ void WriteObject(const SceneObject& object, const Registry& registry, JsonOut ou
     for (const auto& component : object.Components()) {
         if (!component->IsAlive()) continue;
         JsonOut entry = components.Append();
-        const ComponentType* type = registry.Find(std::type_index(typeid(*component)));
+        const Component& instance = *component;
+        const ComponentType* type = registry.Find(std::type_index(typeid(instance)));
         if (type == nullptr) {
             entry.Member("type").String("(unregistered)");
             continue;

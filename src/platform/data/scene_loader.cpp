@@ -478,7 +478,8 @@ private:
             Component* found = nullptr;
             std::size_t seen = 0;
             for (const auto& component : object.Components()) {
-                if (!component->IsAlive() || std::type_index(typeid(*component)) != type->type) continue;
+                const Component& instance = *component;
+                if (!instance.IsAlive() || std::type_index(typeid(instance)) != type->type) continue;
                 if (seen++ == index) {
                     found = component.get();
                     break;
