@@ -29,6 +29,12 @@ bool OwnerLost(const TweenSlot& t) {
     return false;
 }
 
+// Seconds to whole microseconds (negative and non-finite values become 0).
+double ToMicros(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0.0) return 0.0;
+    return static_cast<double>(std::llround(seconds * 1e6));
+}
+
 std::int64_t ClockOf(const World& world, bool unscaled) {
     return unscaled ? world.Time().unscaledUs : world.Time().gameUs;
 }
@@ -99,12 +105,12 @@ TweenHandle TweenService::Create(const detail::TweenTargetDef& target, Vec4 to, 
     t.loopType = def.loopType;
     t.unscaled = def.unscaled;
     t.paused = def.paused;
-    t.delay = std::isfinite(def.delay) ? std::max(def.delay, 0.0f) : 0.0f;
-    t.duration = std::isfinite(def.duration) ? std::max(def.duration, 0.0f) : 0.0f;
+    t.delay = ToMicros(def.delay);
+    t.duration = ToMicros(def.duration);
+    t.relative = def.relative;
     t.speed = std::isfinite(def.speed) ? std::max(def.speed, 0.0f) : 1.0f;
     t.loops = def.loops == 0 ? 1 : std::max(def.loops, -1);
-    if (t.duration <= 0.0f && t.loops < 0) t.loops = 1;  // an endless zero-length loop would never end
-    t.record.flag = def.relative;  // readers move it elsewhere once they have applied it
+    if (t.duration <= 0.0 && t.loops < 0) t.loops = 1;  // an endless zero-length loop would never end
     t.lastClockUs = ClockOf(*world_, t.unscaled);
     m.order.push_back({slot, t.generation});
     ++liveTweens_;
@@ -242,7 +248,7 @@ struct TweenService::Runner {
             t.started = true;
             if (t.record.target.read) {
                 t.record.target.read(t.record);
-                if (t.record.flag && t.kind == TweenKind::Value) t.record.to += t.record.from;  // relative
+                if (t.relative) t.record.to += t.record.from;
             }
             if (!Fire(slot, generation, TweenHandle::kOnStart)) return;
         }
@@ -355,7 +361,7 @@ struct TweenService::Runner {
         t.lastClockUs = clock;
         if (t.paused) return;
         const std::uint32_t generation = t.generation;
-        Goto(slot, t.elapsed + static_cast<double>(delta) * 1e-6 * static_cast<double>(t.speed));
+        Goto(slot, t.elapsed + static_cast<double>(delta) * static_cast<double>(t.speed));
         if (t.generation == generation && t.complete) Kill(slot);
     }
 };
@@ -458,7 +464,7 @@ void TweenHandle::Goto(float seconds, bool andPlay) const {
     TweenService::Runner run(*s);
     ++m.busy;
     t.lastClockUs = ClockOf(*s->world_, t.unscaled);
-    run.Goto(slot_, std::max(0.0, static_cast<double>(seconds)));
+    run.Goto(slot_, ToMicros(seconds));
     if (t.generation == generation_) {
         t.paused = !andPlay;
         if (t.complete) run.Kill(slot_);
@@ -481,12 +487,12 @@ void TweenHandle::SetSpeed(float speed) const {
 
 float TweenHandle::Elapsed() const {
     TweenService* s = Service();
-    return s ? static_cast<float>(s->impl_->At(slot_).elapsed) : 0.0f;
+    return s ? static_cast<float>(s->impl_->At(slot_).elapsed * 1e-6) : 0.0f;
 }
 
 float TweenHandle::Duration() const {
     TweenService* s = Service();
-    return s ? s->impl_->At(slot_).duration : 0.0f;
+    return s ? static_cast<float>(s->impl_->At(slot_).duration * 1e-6) : 0.0f;
 }
 
 TweenHandle TweenHandle::SetCallback(CallbackKind kind, Callback<> callback) const {
@@ -531,11 +537,11 @@ void Place(TweenService::Impl& m, TweenSlot& sequence, std::uint32_t sequenceSlo
     item.slot = tween.Slot();
     item.generation = tween.Generation();
     item.start = std::max(start, 0.0);
-    item.span = static_cast<double>(child.delay) + static_cast<double>(child.duration) * std::max(child.loops, 1);
+    item.span = child.delay + child.duration * std::max(child.loops, 1);
     data.items.push_back(std::move(item));
     data.lastStart = std::max(start, 0.0);
     data.end = std::max(data.end, data.lastStart + data.items.back().span);
-    sequence.duration = static_cast<float>(data.end);
+    sequence.duration = data.end;
 }
 }  // namespace
 
@@ -558,7 +564,7 @@ SequenceHandle SequenceHandle::Join(TweenHandle tween) const {
 SequenceHandle SequenceHandle::Insert(float seconds, TweenHandle tween) const {
     TweenService* s = Service();
     if (TweenSlot* t = s ? OpenSequence(*s->impl_, *this, true) : nullptr) {
-        Place(*s->impl_, *t, slot_, tween, static_cast<double>(seconds), tween.Service() == s);
+        Place(*s->impl_, *t, slot_, tween, ToMicros(seconds), tween.Service() == s);
     }
     return *this;
 }
@@ -567,8 +573,8 @@ SequenceHandle SequenceHandle::AppendInterval(float seconds) const {
     TweenService* s = Service();
     if (TweenSlot* t = s ? OpenSequence(*s->impl_, *this, true) : nullptr) {
         SequenceData& data = s->impl_->sequences[t->sequence];
-        data.end += std::max(0.0, static_cast<double>(seconds));
-        t->duration = static_cast<float>(data.end);
+        data.end += ToMicros(seconds);
+        t->duration = data.end;
     }
     return *this;
 }
@@ -579,11 +585,11 @@ SequenceHandle SequenceHandle::AddCallback(float seconds, Callback<> callback) c
         SequenceData& data = s->impl_->sequences[t->sequence];
         SequenceItem item;
         item.isCallback = true;
-        item.start = seconds < 0.0f ? data.end : static_cast<double>(seconds);
+        item.start = seconds < 0.0f ? data.end : ToMicros(seconds);
         item.callback = std::move(callback);
         data.items.push_back(std::move(item));
         data.end = std::max(data.end, data.items.back().start);
-        t->duration = static_cast<float>(data.end);
+        t->duration = data.end;
     }
     return *this;
 }

@@ -240,6 +240,16 @@ public:
     template <class T, class F>
     SequenceHandle InsertCallback(float seconds, T& owner, F&& fn) const { return AddCallback(seconds, Callback<>(owner.GetRef(), Bind(owner, std::forward<F>(fn)))); }
 
+    // The callback setters of TweenHandle, returning the sequence for further chaining.
+    template <class T, class F>
+    SequenceHandle OnStart(T& owner, F&& fn) const { TweenHandle::OnStart(owner, std::forward<F>(fn)); return *this; }
+    template <class T, class F>
+    SequenceHandle OnUpdate(T& owner, F&& fn) const { TweenHandle::OnUpdate(owner, std::forward<F>(fn)); return *this; }
+    template <class T, class F>
+    SequenceHandle OnLoop(T& owner, F&& fn) const { TweenHandle::OnLoop(owner, std::forward<F>(fn)); return *this; }
+    template <class T, class F>
+    SequenceHandle OnComplete(T& owner, F&& fn) const { TweenHandle::OnComplete(owner, std::forward<F>(fn)); return *this; }
+
 private:
     friend class TweenService;
     using TweenHandle::TweenHandle;

@@ -24,13 +24,15 @@ struct TweenSlot {
     bool started = false;
     bool complete = false;
     bool inSequence = false;
-    float delay = 0.0f;
-    float duration = 0.0f;
+    bool relative = false;
+    // Times in microseconds, as doubles: whole numbers stay exact, so laps end on the frame they should.
+    double delay = 0.0;
+    double duration = 0.0;
     float speed = 1.0f;
     int loops = 1;
     int completedLaps = 0;
     std::int64_t lastClockUs = 0;
-    double elapsed = 0.0;
+    double elapsed = 0.0;  // since creation, speed applied, delay included
     std::uint32_t sequence = 0;  // index of its sequence data (kind Sequence)
     std::array<Callback<>, 4> callbacks;
     bool hasCurve = false;
@@ -42,7 +44,7 @@ struct TweenSlot {
 struct SequenceItem {
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
-    double start = 0.0;
+    double start = 0.0;  // microseconds on the sequence's timeline
     double span = 0.0;
     Callback<> callback;
     bool isCallback = false;
@@ -51,7 +53,7 @@ struct SequenceItem {
 
 struct SequenceData {
     std::vector<SequenceItem> items;
-    double end = 0.0;        // the timeline's length so far
+    double end = 0.0;        // the timeline's length so far, in microseconds
     double lastStart = 0.0;  // start of the last tween added (Join)
     double playhead = 0.0;
     int lap = 0;

@@ -30,7 +30,14 @@ Vec3 PathSegmentPoint(const PathData& path, int segment, float t) {
 
 void BuildPath(PathData& path, std::span<const Vec3> points, const PathDef& def) {
     path.def = def;
-    path.points.assign(points.begin(), points.end());
+    // A point repeating the one before it (or, on a closed path, the first) would make a segment
+    // of no length that a Catmull-Rom curve turns into a small loop: leave such points out.
+    path.points.clear();
+    const auto same = [](const Vec3& a, const Vec3& b) { return glm::dot(a - b, a - b) < 1e-12f; };
+    for (const Vec3& p : points) {
+        if (path.points.empty() || !same(p, path.points.back())) path.points.push_back(p);
+    }
+    if (def.closed && path.points.size() > 2 && same(path.points.back(), path.points.front())) path.points.pop_back();
     path.lengths.clear();
     path.total = 0.0f;
     const int segments = PathSegments(path);

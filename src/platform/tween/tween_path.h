@@ -18,7 +18,8 @@ struct PathData {
 
 inline constexpr int kPathSamplesPerSegment = 16;
 
-/// Fills path from points and def (reusing its storage). Fewer than two points makes an empty path.
+/// Fills path from points and def (reusing its storage), leaving out repeated points. Fewer than
+/// two distinct points makes an empty path.
 void BuildPath(PathData& path, std::span<const Vec3> points, const PathDef& def);
 /// The point at u in [0, 1] of the walk: a fraction of the length (constantSpeed) or of the segments.
 Vec3 PathPoint(const PathData& path, float u);

@@ -309,7 +309,7 @@ TweenHandle TweenService::ShakeRotation(Node& node, ShakeDef shake, TweenDef def
     if (h.Service()) {
         TweenSlot& t = impl_->At(h.Slot());
         t.record.extra = Vec4(shake.strength, shake.randomness);
-        const float swings = static_cast<float>(std::max(shake.vibrato, 1)) * std::max(t.duration, 0.0f);
+        const double swings = std::max(shake.vibrato, 1) * t.duration * 1e-6;
         t.record.intParam = std::max(2, static_cast<int>(std::lround(swings)));
         t.record.flag = shake.fadeOut;
         t.record.seed = static_cast<std::uint32_t>(world_->Settings().randomSeed) ^ h.Generation();
