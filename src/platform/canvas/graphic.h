@@ -25,8 +25,8 @@ public:
     /// The colour's alpha alone (0..1).
     float Alpha() const;
     void SetAlpha(float alpha);
-    /// The layout rectangle on the same object (found when created; empty without one).
-    const Ref<RectTransform>& GetRect() const { return rect_; }
+    /// The layout rectangle on the same object (empty without one).
+    const Ref<RectTransform>& GetRect() const;
     /// True when a touch at screen point (pixels) lands on this element's rectangle.
     bool ContainsScreenPoint(Vec2 point) const;
     /// Appends this element's quads to layer, tinted by groupAlpha (the product of its UI groups).
@@ -42,7 +42,7 @@ protected:
                  Ref<TextureBase> texture, std::int32_t clip) const;
 
 private:
-    Ref<RectTransform> rect_;
+    mutable Ref<RectTransform> rect_;
 };
 
 /// Shows a sprite stretched over its rectangle (or fitted, with preserveAspect); plain colour
@@ -73,8 +73,12 @@ public:
     void Draw(UiLayer& layer, float groupAlpha, std::int32_t clip) override;
 
     Asset<Texture> texture;
+    /// Shown instead of texture when set (a camera's picture, a mirror).
     Asset<RenderTexture> renderTexture;
-    Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+    Rect UvRect() const { return {uvRectData.x, uvRectData.y, uvRectData.z, uvRectData.w}; }
+    void SetUvRect(Rect uv) { uvRectData = Vec4(uv.x, uv.y, uv.width, uv.height); }
+    /// The UV rectangle as x, y, width, height.
+    Vec4 uvRectData{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 }  // namespace platform

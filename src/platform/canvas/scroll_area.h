@@ -47,7 +47,6 @@ private:
     void Clamp();
     bool dragging_ = false;
     Vec2 velocity_{0.0f};
-    Vec2 lastDelta_{0.0f};
 };
 
 }  // namespace platform

@@ -25,6 +25,8 @@ enum class CameraClear {
 class CameraRendering final : public Component {
 public:
     static void Describe(Schema<CameraRendering>& s);
+    void OnEnable() override;
+    void OnDisable() override;
 
     CameraClear clear = CameraClear::Sky;
     Color backgroundColor = Color(0.19f, 0.3f, 0.47f, 1.0f);

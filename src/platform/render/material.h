@@ -94,9 +94,9 @@ public:
     static Asset<Material> Create(std::string shader = "Standard", std::string name = {});
     /// A new material with the same shader, blend, queue and properties (named "<name> (Instance)").
     Asset<Material> Clone() const;
-    /// Reads a material file (JSON: shader, blend, renderQueue, color, floats, textures); the
-    /// database's loader for Material.
-    static std::unique_ptr<Material> Load(const AssetFile& file, ReadContext& context, AssetDatabase& database);
+    /// Reads a material file (JSON: shader, blend, renderQueue, color, mainTexture, floats, colors,
+    /// textures); the asset database's loader for Material.
+    static std::unique_ptr<Material> LoadAsset(const AssetFile& file, ReadContext& context);
 
 private:
     std::string shader_ = "Standard";

@@ -39,6 +39,8 @@ public:
     /// Reads the first mesh of a glTF file (.gltf or .glb), all its primitives merged; nullptr with
     /// error set when the file cannot be read or has no triangles.
     static std::unique_ptr<Mesh> LoadGltf(const std::string& path, std::string* error = nullptr);
+    /// The asset database's loader: a glTF file.
+    static std::unique_ptr<Mesh> LoadAsset(const AssetFile& file, ReadContext& context);
 
 private:
     std::vector<Vec3> positions_;

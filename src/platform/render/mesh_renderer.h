@@ -25,8 +25,7 @@ public:
 /// Materials are shared; per-renderer changes go through the property block or the material copy.
 class Renderer : public Component {
 public:
-    Renderer();
-    ~Renderer() override;
+    static void Describe(Schema<Renderer>& s);
 
     /// The first material (an empty handle when none).
     Asset<Material> SharedMaterial() const;

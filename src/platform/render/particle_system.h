@@ -63,6 +63,8 @@ public:
     void Emit(int count);
     /// Advances the effect by seconds: ages and moves particles, emits by rate and bursts.
     void Simulate(float seconds);
+    /// The colour a particle is drawn with (faded over its life with fadeOut).
+    Color ParticleColor(const Particle& particle) const;
 
     /// Starts playing each time the object is activated.
     bool playOnAwake = true;

@@ -2,6 +2,7 @@
 // The device that draws: the OpenGL backend in the game, the null backend headless and in tests.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/math/types.h"
 
@@ -57,6 +58,7 @@ public:
 private:
     int Visit(RenderService& service, Camera& camera);
 
+    std::vector<Camera*> cameras_;
     Color flatColor_ = Color(0.5f, 0.5f, 0.5f, 1.0f);
     int width_ = 0;
     int height_ = 0;

@@ -82,6 +82,11 @@ public:
     void RemoveLight(Light& light);
     void AddParticleSystem(ParticleSystem& system);
     void RemoveParticleSystem(ParticleSystem& system);
+    /// Cameras join while enabled on an active object (the camera component calls these).
+    void AddCamera(Camera& camera);
+    void RemoveCamera(Camera& camera);
+    void AddCameraRendering(CameraRendering& rendering);
+    void RemoveCameraRendering(CameraRendering& rendering);
     /// Listener told after camera draws; dropped when either is destroyed.
     void AddCameraListener(Ref<Camera> camera, Ref<ICameraRenderListener> listener);
     void RemoveCameraListener(Ref<Camera> camera, Ref<ICameraRenderListener> listener);
@@ -116,6 +121,8 @@ private:
     std::vector<Ref<Renderer>> renderers_;
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<ParticleSystem>> particles_;
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<CameraRendering>> renderings_;
     struct CameraListener {
         Ref<Camera> camera;
         Ref<ICameraRenderListener> listener;
@@ -124,12 +131,11 @@ private:
     std::vector<CaptureRequest> captures_;
     std::vector<std::uint8_t> captureScratch_;
     CameraRendering defaultRendering_;
+    mutable std::vector<std::pair<float, Camera*>> sortScratch_;
 };
 
 /// Registers the render components (MeshRenderer, SpriteRenderer, Light, LightingSettings,
 /// CameraRendering, PostProcessVolume, BlurEffect, ParticleSystem).
 void RegisterRenderComponents(Registry& registry);
-/// Installs the loaders of textures (PNG), meshes (glTF) and materials (JSON).
-void RegisterRenderAssetLoaders(AssetDatabase& database);
 
 }  // namespace platform

@@ -15,6 +15,9 @@ public:
     Sprite(Asset<Texture> texture, Rect rect, Vec2 pivot = Vec2(0.5f), float pixelsPerUnit = 100.0f);
     /// A new sprite held by the returned handle.
     static Asset<Sprite> Create(Asset<Texture> texture, Rect rect, Vec2 pivot = Vec2(0.5f), float pixelsPerUnit = 100.0f);
+    /// The asset database's loader: a PNG (the whole picture, pivot in the centre) or a JSON file
+    /// {"texture": path, "rect": [x, y, w, h], "pivot": [x, y], "pixelsPerUnit": n}.
+    static std::unique_ptr<Sprite> LoadAsset(const AssetFile& file, ReadContext& context);
 
     const Asset<Texture>& GetTexture() const { return texture_; }
     /// The rectangle in texture pixels.

@@ -65,6 +65,8 @@ public:
     static Asset<Texture> Create(int width, int height, std::string name = {});
     /// Loads a PNG or JPEG file; returns nullptr (and sets error) when it cannot be read.
     static std::unique_ptr<Texture> LoadFile(const std::string& path, std::string* error = nullptr);
+    /// The asset database's loader: a PNG or JPEG file.
+    static std::unique_ptr<Texture> LoadAsset(const AssetFile& file, ReadContext& context);
     /// Decodes a PNG or JPEG image in memory; nullptr when it cannot be decoded.
     static std::unique_ptr<Texture> Decode(const std::uint8_t* bytes, std::size_t size, std::string* error = nullptr);
 

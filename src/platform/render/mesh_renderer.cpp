@@ -1,0 +1,80 @@
+#include "platform/render/mesh_renderer.h"
+
+#include <array>
+
+#include "platform/data/registry.h"
+#include "platform/render/render_service.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+
+namespace platform {
+
+template <>
+struct EnumNames<PrimitiveShape> {
+    static constexpr std::array<std::pair<std::string_view, int>, 7> values{{{"None", 0},
+                                                                             {"Box", 1},
+                                                                             {"Sphere", 2},
+                                                                             {"Capsule", 3},
+                                                                             {"Cylinder", 4},
+                                                                             {"Plane", 5},
+                                                                             {"Quad", 6}}};
+};
+
+void Renderer::Describe(Schema<Renderer>& s) {
+    s.Field("materials", &Renderer::materials, "the materials drawn, shared with every renderer naming them");
+    s.Field("sortingOrder", &Renderer::sortingOrder, "draw order among sprites and transparent renderers");
+    s.Field("castShadows", &Renderer::castShadows, "casts shadows from shadowed lights");
+    s.Field("receiveShadows", &Renderer::receiveShadows, "shows shadows cast on it");
+}
+
+Asset<Material> Renderer::SharedMaterial() const { return materials.empty() ? Asset<Material>() : materials.front(); }
+
+void Renderer::SetSharedMaterial(Asset<Material> material) {
+    if (materials.empty()) {
+        materials.push_back(std::move(material));
+    } else {
+        materials.front() = std::move(material);
+    }
+    hasCopy_ = false;
+}
+
+Material* Renderer::GetMaterial() {
+    if (materials.empty() || !materials.front()) return nullptr;
+    if (!hasCopy_) {
+        materials.front() = materials.front()->Clone();
+        hasCopy_ = true;
+    }
+    return materials.front().Get();
+}
+
+Color Renderer::EffectiveColor(std::string_view name) const {
+    if (const MaterialProperties::Property* p = block_.Properties().Find(name);
+        p != nullptr && p->kind == MaterialProperties::Kind::Color) {
+        return Color(p->value);
+    }
+    const Asset<Material> material = SharedMaterial();
+    return material ? material->GetColor(name) : Color(1.0f);
+}
+
+void Renderer::OnEnable() {
+    willRender_.clear();
+    Object().GetComponents<IWillRenderObject>(willRender_);
+    if (RenderService* service = GetWorld().Service<RenderService>()) service->AddRenderer(*this);
+}
+
+void Renderer::OnDisable() {
+    if (RenderService* service = GetWorld().Service<RenderService>()) service->RemoveRenderer(*this);
+}
+
+void MeshRenderer::Describe(Schema<MeshRenderer>& s) {
+    s.Base<Renderer>();
+    s.Field("shape", &MeshRenderer::shape, "built-in shape drawn when no mesh is set");
+    s.Field("mesh", &MeshRenderer::mesh, "a mesh file (glTF); wins over shape");
+}
+
+const Mesh* MeshRenderer::GetMesh() const {
+    if (mesh) return mesh.Get();
+    return Mesh::Builtin(shape);
+}
+
+}  // namespace platform
