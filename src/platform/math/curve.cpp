@@ -12,7 +12,9 @@ Curve::Curve(std::vector<Keyframe> keyframes) : keys(std::move(keyframes)) {
 int Curve::AddKey(Keyframe key) {
     const auto at = std::upper_bound(keys.begin(), keys.end(), key.time,
                                      [](float t, const Keyframe& k) { return t < k.time; });
-    return static_cast<int>(keys.insert(at, key) - keys.begin());
+    const auto index = at - keys.begin();
+    keys.insert(at, key);
+    return static_cast<int>(index);
 }
 
 float Curve::Evaluate(float t) const {
