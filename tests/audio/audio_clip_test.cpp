@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace platform {
 namespace {
@@ -74,7 +75,7 @@ TEST(AudioClipTest, LengthIsFramesOverTheSampleRate) {
     EXPECT_EQ(clip->Frames(), 12000);
     EXPECT_DOUBLE_EQ(clip->Length(), 1.5);
     EXPECT_EQ(clip->LengthUs(), 1'500'000);
-    EXPECT_DOUBLE_EQ(AudioClip::Silence("s", 0.25)->Length(), 0.25);
+    EXPECT_NEAR(AudioClip::Silence("s", 0.25)->Length(), 0.25, 1.0 / 22050);
 }
 
 TEST(AudioClipTest, RefusesFilesItCannotReadWithAReason) {

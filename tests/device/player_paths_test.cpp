@@ -48,7 +48,10 @@ TEST(PlayerPathsTest, XdgVariablesChooseTheFolders) {
     EXPECT_EQ(paths.dataDir, "/data/dovrel");
     EXPECT_EQ(paths.picturesDir, "/photos/Dovrel");
     EXPECT_EQ(paths.cacheDir, "/cache/dovrel");
-    EXPECT_EQ(ResolvePlayerPaths("/override").dataDir, "/override");
+    const PlayerPaths all = ResolvePlayerPaths("/override");
+    EXPECT_EQ(all.dataDir, "/override");
+    EXPECT_EQ(all.picturesDir, "/override/Pictures/Dovrel");
+    EXPECT_EQ(all.cacheDir, "/override/cache");
 }
 
 TEST(PlayerPathsTest, WithoutVariablesTheHomeFoldersAndUserDirsAreUsed) {

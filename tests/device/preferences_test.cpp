@@ -36,13 +36,13 @@ TEST(PreferenceStoreTest, ValuesSurviveASaveAndAReopen) {
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
 }
 
-TEST(PreferenceStoreTest, AMissingFileGivesAnEmptyStoreAndOneWarning) {
+TEST(PreferenceStoreTest, AMissingFileGivesAnEmptyStoreWithoutAWarning) {
     TempDir dir;
     device_test::LogCapture log;
     const PreferenceStore store(dir / "p.json");
     EXPECT_FALSE(store.HasKey("LanguagePreference"));
     EXPECT_EQ(store.GetString("LanguagePreference"), "");
-    EXPECT_EQ(log.warnings.size(), 1u);
+    EXPECT_TRUE(log.warnings.empty());
     EXPECT_TRUE(store.CorruptCopyPath().empty());
 }
 
@@ -118,7 +118,7 @@ TEST(PreferenceStoreTest, InvalidUtf8IsReplacedTheSameWayBeforeAndAfterARestart)
     ASSERT_TRUE(store.Save());
     const PreferenceStore reopened(file);
     EXPECT_EQ(store.GetString(badKey), reopened.GetString(badKey));
-    EXPECT_EQ(reopened.GetString(badKey), "v\xEF\xBF\xBD");
+    EXPECT_EQ(reopened.GetString(badKey), "v\xEF\xBF\xBD\xEF\xBF\xBD");  // one mark per bad byte
 }
 
 TEST(PreferenceStoreTest, ACorruptFileGivesDefaultsAndIsKeptAside) {

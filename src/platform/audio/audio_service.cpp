@@ -1,6 +1,7 @@
 #include "platform/audio/audio_service.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene/log.h"
 #include "platform/scene/node.h"
@@ -95,8 +96,12 @@ void AudioService::OnLatePhase() {
         if (source == nullptr || !source->playing_) continue;
         const AudioClip* clip = source->clip_.Get();
         if (clip == nullptr) continue;
-        if (source->startedFrame_ != clock.frameCount && source->pitch_ > 0.0f) {
-            source->positionUs_ += static_cast<std::int64_t>(static_cast<double>(clock.unscaledDeltaUs) * source->pitch_);
+        // Advance by the unscaled time since Play or the last advance, so a clip started during
+        // this frame does not move until the next one.
+        const std::int64_t elapsed = clock.unscaledUs - source->advancedToUs_;
+        source->advancedToUs_ = clock.unscaledUs;
+        if (elapsed > 0 && source->pitch_ > 0.0f) {
+            source->positionUs_ += std::llround(static_cast<double>(elapsed) * source->pitch_);
         }
         const std::int64_t length = clip->LengthUs();
         if (source->positionUs_ >= length) {

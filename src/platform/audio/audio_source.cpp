@@ -28,6 +28,7 @@ void AudioSource::Describe(Schema<AudioSource>& s) {
     s.Field("bypassReverbZones", &AudioSource::bypassReverbZones_, "skip reverb zones");
     s.Field("spatialBlend", &AudioSource::spatialBlend_, "0: heard the same everywhere; 1: positioned");
     s.Field("priority", &AudioSource::priority_, "0 (most important) .. 256");
+    s.Interface<IVolumeTweenTarget>();
     s.Method("Play", &AudioSource::Play);
     s.Method("Stop", &AudioSource::Stop);
 }
@@ -70,7 +71,7 @@ void AudioSource::Play() {
     }
     playing_ = true;
     positionUs_ = 0;
-    startedFrame_ = GetWorld().Time().frameCount;
+    advancedToUs_ = GetWorld().Time().unscaledUs;
     if (AudioService* service = Service()) service->Started(*this);
 }
 
@@ -125,6 +126,14 @@ void AudioSource::SetSpatialBlend(float blend) {
 }
 
 void AudioSource::SetPriority(int priority) { priority_ = std::clamp(priority, 0, 256); }
+
+TweenHandle FadeVolume(Ref<AudioSource> source, float to, TweenDef def) {
+    AudioSource* channel = source.Get();
+    if (channel == nullptr) return {};
+    TweenService* tweens = Tweens(channel->GetWorld());
+    if (tweens == nullptr) return {};
+    return tweens->FadeVolume(Ref<IVolumeTweenTarget>(source), to, def);
+}
 
 void AudioListener::Describe(Schema<AudioListener>&) {}
 

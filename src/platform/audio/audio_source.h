@@ -5,6 +5,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/data/asset.h"
 #include "platform/scene/component.h"
+#include "platform/tween/tween.h"
 
 namespace platform {
 
@@ -16,10 +17,14 @@ class AudioService;
 /// Playing time runs on the unscaled clock (sound keeps going while game time is paused), scaled
 /// by pitch; a channel without a loop stops by itself at the end of its clip. Disabling the
 /// component or deactivating its object stops it.
-class AudioSource : public Component {
+class AudioSource : public Component, public IVolumeTweenTarget {
 public:
     static void Describe(Schema<AudioSource>& s);
     AudioSource();
+
+    // Volume fades (see FadeVolume below).
+    float TweenVolume() const override { return volume_; }
+    void SetTweenVolume(float volume) override { SetVolume(volume); }
 
     void Awake() override;
     void OnEnable() override;
@@ -92,8 +97,12 @@ private:
     AudioService* service_ = nullptr;
     bool playing_ = false;
     std::int64_t positionUs_ = 0;
-    std::int64_t startedFrame_ = -1;  // the frame Play ran in; the position first advances after it
+    std::int64_t advancedToUs_ = 0;  // unscaled clock the position was last advanced to
 };
+
+/// Fades the channel's volume to `to` (0..1) with def's timing and ease; the tween dies with the
+/// channel. Returns an empty handle when the channel is gone or the world has no tween service.
+TweenHandle FadeVolume(Ref<AudioSource> source, float to, TweenDef def = {});
 
 /// The scene's ear: positioned sounds are heard from its object. One per scene; with several
 /// enabled, the first one enabled is used (and a warning is logged).

@@ -69,8 +69,13 @@ PlayerPaths ResolvePlayerPaths(std::string_view dataDirOverride) {
     PlayerPaths paths;
 
     if (!dataDirOverride.empty()) {
+        // One folder for all player data (tests, portable runs): photos and downloads go inside it.
         paths.dataDir = std::string(dataDirOverride);
-    } else {
+        paths.picturesDir = paths.dataDir + "/Pictures/Dovrel";
+        paths.cacheDir = paths.dataDir + "/cache";
+        return paths;
+    }
+    {
         std::string data = AbsoluteEnv("XDG_DATA_HOME");
         paths.dataDir = (data.empty() ? home + "/.local/share" : data) + "/dovrel";
     }

@@ -13,7 +13,8 @@ struct PlayerPaths {
 };
 
 /// Reads the XDG environment (and ~/.config/user-dirs.dirs for the pictures folder), falling back
-/// to ~/.local/share, ~/Pictures and ~/.cache. A non-empty dataDirOverride replaces the data folder.
+/// to ~/.local/share, ~/Pictures and ~/.cache. A non-empty dataDirOverride holds everything instead:
+/// data in it, photos in its "Pictures/Dovrel" and downloads in its "cache".
 PlayerPaths ResolvePlayerPaths(std::string_view dataDirOverride = {});
 
 /// The value of XDG_PICTURES_DIR in a user-dirs.dirs text ("$HOME/..." expanded with home), or

@@ -108,7 +108,8 @@ void PreferenceStore::Load() {
     bool missing = false;
     if (!ReadWholeFile(filePath_, text, missing)) {
         if (missing) {
-            Log::Warning("Preferences: no file at " + filePath_ + " yet; starting with defaults");
+            // The first run of every player: expected, so not a warning.
+            Log::Info("Preferences: no file at " + filePath_ + " yet; starting with defaults");
         } else {
             Log::Warning("Preferences: cannot read " + filePath_ + " (" + std::strerror(errno) +
                          "); starting with defaults");

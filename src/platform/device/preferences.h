@@ -14,9 +14,9 @@ namespace platform {
 /// key reads back the same after a restart.
 class PreferenceStore {
 public:
-    /// Opens the store kept in filePath. A missing file gives an empty store; a file that cannot
-    /// be read as preferences gives an empty store too and is renamed aside (".corrupt", never
-    /// overwriting an earlier one). Either case logs one warning.
+    /// Opens the store kept in filePath. A missing file (the first run) gives an empty store and
+    /// one info line; a file that cannot be read as preferences gives an empty store too, is renamed
+    /// aside (".corrupt", never overwriting an earlier one) and logs one warning.
     explicit PreferenceStore(std::string filePath);
 
     /// The integer stored under key, or fallback when the key is absent or holds a text.

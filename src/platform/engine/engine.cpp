@@ -1,6 +1,8 @@
 #include "platform/engine/engine.h"
 
+#include "platform/audio/audio_service.h"
 #include "platform/data/scene_data.h"
+#include "platform/device/device_service.h"
 #include "platform/input/event_system.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/world.h"
@@ -21,6 +23,8 @@ void InstallEngineServices(World& world, const EngineOptions& options) {
     world.AddService<EventSystem>(world);
     world.AddService<RoutineService>(world);
     world.AddService<TweenService>(world);
+    world.AddService<AudioService>(world, options.headless ? AudioOutput::Recording : AudioOutput::Device);
+    world.AddService<DeviceService>(world, DeviceOptions{.headless = options.headless, .dataDir = options.dataDir});
 }
 
 void RegisterEngineComponents(Registry& registry) {
@@ -28,6 +32,7 @@ void RegisterEngineComponents(Registry& registry) {
     // Each service's Register...Components(registry) is called here.
     RegisterPhysicsComponents(registry);
     RegisterInputComponents(registry);
+    RegisterAudioComponents(registry);
 }
 
 }  // namespace platform
