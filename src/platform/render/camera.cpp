@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/data/registry.h"
+#include "platform/render/render_service.h"
 #include "platform/scene/node.h"
 #include "platform/scene/world.h"
 
@@ -105,6 +106,14 @@ Ray Camera::ViewportPointToRay(Vec2 viewport) const {
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
     const Vec3 viewport = ScreenToViewportPoint(Vec3(screen, 0.0f));
     return ViewportPointToRay(Vec2(viewport.x, viewport.y));
+}
+
+void Camera::OnEnable() {
+    if (RenderService* service = GetWorld().Service<RenderService>()) service->AddCamera(*this);
+}
+
+void Camera::OnDisable() {
+    if (RenderService* service = GetWorld().Service<RenderService>()) service->RemoveCamera(*this);
 }
 
 }  // namespace platform

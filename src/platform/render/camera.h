@@ -16,6 +16,9 @@ class Schema;
 class Camera final : public Component {
 public:
     static void Describe(Schema<Camera>& s);
+    /// Joins (and leaves) the render service's cameras while enabled on an active object.
+    void OnEnable() override;
+    void OnDisable() override;
 
     /// Vertical field of view in degrees (perspective).
     float fieldOfView = 60.0f;
