@@ -7,7 +7,7 @@ namespace soundgen {
 
 /// Mixes an effect recipe (everything before VoiceCheer) into `track`.
 void AddEffect(Recipe recipe, Track& track, const Params& params);
-/// Mixes a voice recipe (VoiceCheer ... Droid) into `track`.
+/// Mixes a voice recipe (VoiceCheer ... Coo) into `track`.
 void AddVoice(Recipe recipe, Track& track, const Params& params);
 /// Mixes a song into a looping `track` whose length is SongLength(count, tempo).
 void AddSong(Track& track, const Params& params);

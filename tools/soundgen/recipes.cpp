@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Recipe::Song) + 
     "siren",   "machine", "metal",       "register",      "slam",      "slide",   "slide-whistle",
     "servo",   "crash",   "puff",        "pour",          "clunk",     "shutter", "printer",
     "jingle",  "train",   "voice-cheer", "voice-dubious", "voice-aah", "meow",    "woof",
-    "oink",    "droid",   "song",
+    "oink",    "droid",   "coo",         "song",
 };
 
 // Effects and voices are brought to one loudness, so a click and a hum sound about as loud;

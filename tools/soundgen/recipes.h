@@ -61,6 +61,7 @@ enum class Recipe : std::uint8_t {
     Woof,          ///< a dog (`count` barks)
     Oink,          ///< a pig (`count` grunts)
     Droid,         ///< a little robot chattering (`count` chirps)
+    Coo,           ///< a pigeon's soft "coo-roo" (`count` calls)
     Song,          ///< a looping tune of `count` bars at `tempo`, in the key of `pitch`
 };
 

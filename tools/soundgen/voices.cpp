@@ -238,6 +238,36 @@ void Droid(Track& t, const Params& p) {
     }
 }
 
+void Coo(Track& t, const Params& p) {
+    Random random(p.seed);
+    for (int call = 0; call < std::max(p.count, 1); ++call) {
+        const float start = 0.55f * static_cast<float>(call);
+        // "coo" rises a little, "roo" rolls down with a throaty flutter.
+        AddSyllable(t, {.start = start,
+                        .length = 0.16f,
+                        .pitch = p.pitch,
+                        .endPitch = p.pitch * 1.1f,
+                        .f1 = kU.f1 * p.tone,
+                        .f2 = kU.f2 * p.tone,
+                        .breath = 0.15f,
+                        .vibratoDepth = 0.2f,
+                        .gain = 0.6f,
+                        .seed = random.Next()});
+        AddSyllable(t, {.start = start + 0.18f,
+                        .length = 0.28f,
+                        .pitch = p.pitch * 1.1f,
+                        .endPitch = p.pitch * p.bend,
+                        .f1 = kO.f1 * p.tone,
+                        .f2 = kO.f2 * p.tone,
+                        .endF1 = kU.f1 * p.tone,
+                        .endF2 = kU.f2 * p.tone,
+                        .breath = 0.2f,
+                        .vibratoDepth = 1.5f,
+                        .gain = 0.6f,
+                        .seed = random.Next()});
+    }
+}
+
 }  // namespace
 
 void AddVoice(Recipe recipe, Track& track, const Params& params) {
@@ -256,6 +286,8 @@ void AddVoice(Recipe recipe, Track& track, const Params& params) {
             return Oink(track, params);
         case Recipe::Droid:
             return Droid(track, params);
+        case Recipe::Coo:
+            return Coo(track, params);
         default:
             return;
     }
