@@ -23,6 +23,7 @@ bool TargetAlive(const TweenSlot& t) {
 }
 
 bool OwnerLost(const TweenSlot& t) {
+    if (t.callbackMask == 0) return false;
     for (const Callback<>& c : t.callbacks) {
         if (c.OwnerLost()) return true;
     }
@@ -127,6 +128,7 @@ TweenHandle TweenService::CreateDelayedCall(float seconds, Callback<> callback, 
     TweenSlot& t = impl_->At(handle.slot_);
     t.kind = TweenKind::Call;
     t.callbacks[TweenHandle::kOnComplete] = std::move(callback);
+    t.callbackMask |= 1u << TweenHandle::kOnComplete;
     return handle;
 }
 
@@ -207,14 +209,17 @@ struct TweenService::Runner {
             m.freePaths.push_back(t.record.path);
             t.record.path = nullptr;
         }
-        for (Callback<>& c : t.callbacks) c.Reset();
+        if (t.callbackMask != 0) {
+            for (Callback<>& c : t.callbacks) c.Reset();
+            t.callbackMask = 0;
+        }
         (m.busy > 0 ? m.pendingFree : m.freeSlots).push_back(slot);
     }
 
     // Calls one callback of a tween; false when the tween died during it.
     bool Fire(std::uint32_t slot, std::uint32_t generation, int which) {
         TweenSlot& t = m.At(slot);
-        if (t.callbacks[static_cast<std::size_t>(which)]) {
+        if ((t.callbackMask & (1u << which)) != 0 && t.callbacks[static_cast<std::size_t>(which)]) {
             const Callback<> callback = t.callbacks[static_cast<std::size_t>(which)];
             callback.Invoke();
         }
@@ -498,7 +503,10 @@ float TweenHandle::Duration() const {
 TweenHandle TweenHandle::SetCallback(CallbackKind kind, Callback<> callback) const {
     if (TweenService* s = Service()) {
         TweenSlot& t = s->impl_->At(slot_);
-        if (t.kind != TweenKind::Call || kind == kOnComplete) t.callbacks[kind] = std::move(callback);
+        if (t.kind != TweenKind::Call || kind == kOnComplete) {
+            t.callbacks[kind] = std::move(callback);
+            t.callbackMask = static_cast<std::uint8_t>(t.callbackMask | (1u << kind));
+        }
     }
     return *this;
 }

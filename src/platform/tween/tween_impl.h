@@ -12,31 +12,33 @@ namespace platform {
 
 enum class TweenKind : std::uint8_t { Value, Call, Sequence };
 
-/// One tween, sequence or delayed call.
+/// One tween, sequence or delayed call. The fields every update touches come first, the callbacks
+/// (large, rarely set) last, so a frame's walk stays within a few cache lines per tween.
 struct TweenSlot {
-    detail::TweenRecord record;
     std::uint32_t generation = 0;  // 0 while free
     TweenKind kind = TweenKind::Value;
     Ease ease = Ease::Default;
     LoopType loopType = LoopType::Restart;
+    std::uint8_t callbackMask = 0;  // bit i: callbacks[i] is set
     bool unscaled = false;
     bool paused = false;
     bool started = false;
     bool complete = false;
     bool inSequence = false;
     bool relative = false;
+    bool hasCurve = false;
+    int loops = 1;
+    int completedLaps = 0;
+    float speed = 1.0f;
     // Times in microseconds, as doubles: whole numbers stay exact, so laps end on the frame they should.
     double delay = 0.0;
     double duration = 0.0;
-    float speed = 1.0f;
-    int loops = 1;
-    int completedLaps = 0;
-    std::int64_t lastClockUs = 0;
     double elapsed = 0.0;  // since creation, speed applied, delay included
+    std::int64_t lastClockUs = 0;
     std::uint32_t sequence = 0;  // index of its sequence data (kind Sequence)
-    std::array<Callback<>, 4> callbacks;
-    bool hasCurve = false;
+    detail::TweenRecord record;
     Curve curve;  // its keys' storage is kept across reuses of the slot
+    std::array<Callback<>, 4> callbacks;
     bool Live() const { return generation != 0; }
 };
 
