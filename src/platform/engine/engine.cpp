@@ -1,10 +1,13 @@
 #include "platform/engine/engine.h"
 
+#include "platform/animation/animation_service.h"
 #include "platform/audio/audio_service.h"
+#include "platform/canvas/canvas_service.h"
 #include "platform/data/scene_data.h"
 #include "platform/device/device_service.h"
 #include "platform/input/event_system.h"
 #include "platform/physics/physics.h"
+#include "platform/render/render_service.h"
 #include "platform/scene/world.h"
 #include "platform/time/routine.h"
 #include "platform/tween/tween.h"
@@ -23,8 +26,11 @@ void InstallEngineServices(World& world, const EngineOptions& options) {
     world.AddService<EventSystem>(world);
     world.AddService<RoutineService>(world);
     world.AddService<TweenService>(world);
+    world.AddService<AnimationService>(world);
     world.AddService<AudioService>(world, options.headless ? AudioOutput::Recording : AudioOutput::Device);
     world.AddService<DeviceService>(world, DeviceOptions{.headless = options.headless, .dataDir = options.dataDir});
+    world.AddService<CanvasService>(world);
+    world.AddService<RenderService>(world);
 }
 
 void RegisterEngineComponents(Registry& registry) {
@@ -33,6 +39,9 @@ void RegisterEngineComponents(Registry& registry) {
     RegisterPhysicsComponents(registry);
     RegisterInputComponents(registry);
     RegisterAudioComponents(registry);
+    RegisterAnimationComponents(registry);
+    RegisterCanvasComponents(registry);
+    RegisterRenderComponents(registry);
 }
 
 }  // namespace platform
