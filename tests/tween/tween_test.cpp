@@ -143,12 +143,17 @@ TEST_F(TweenCore, DiesSilentlyWhenItsTargetOrACallbackOwnerIsDestroyed) {
     platform::SceneObject& target = scene.CreateObject("Target");
     platform::SceneObject& listener = scene.CreateObject("Listener");
     Probe& other = *listener.AddComponent<Probe>();
-    tweens.LocalMoveX(target.GetNode(), 10.0f, {.duration = 0.1f}).OnComplete(probe, &Probe::Completed);
-    tweens.LocalMoveX(node, 10.0f, {.duration = 0.1f}).OnComplete(other, &Probe::Completed);
+    const platform::TweenHandle onTarget =
+        tweens.LocalMoveX(target.GetNode(), 10.0f, {.duration = 0.1f}).OnComplete(probe, &Probe::Completed);
+    const platform::TweenHandle ownedByOther =
+        tweens.LocalMoveX(node, 10.0f, {.duration = 0.1f}).OnComplete(other, &Probe::Completed);
     tweens.DelayedCall(other, 0.04f, &Probe::Started);
     Frames(1);
     world.Destroy(target);
     world.Destroy(listener);
+    EXPECT_FALSE(onTarget.IsActive());
+    EXPECT_FALSE(ownedByOther.IsActive());
+    onTarget.Goto(0.05f);  // handles of dead tweens touch nothing
     const float stopped = node.LocalPosition().x;
     Frames(10);  // the destroyed objects' memory goes in the first of these frames
     EXPECT_EQ(tweens.ActiveTweens(), 0);

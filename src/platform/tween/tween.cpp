@@ -227,7 +227,8 @@ struct TweenService::Runner {
     }
 
     void Write(TweenSlot& t, float fraction) {
-        if (!t.record.target.write) return;
+        // A callback earlier in this update may have destroyed the target.
+        if (!t.record.target.write || !TargetAlive(t)) return;
         const float eased = t.hasCurve ? t.curve.Evaluate(fraction) : EvaluateEase(t.ease, fraction);
         t.record.target.write(t.record, eased);
     }
@@ -435,7 +436,10 @@ TweenService* TweenHandle::Service() const {
     if (generation_ == 0 || std::find(liveServices.begin(), liveServices.end(), service_) == liveServices.end()) {
         return nullptr;
     }
-    return service_->Find(slot_, generation_) ? service_ : nullptr;
+    if (!service_->Find(slot_, generation_)) return nullptr;
+    // A tween whose target or callback owner is gone is dead already; the next update frees it.
+    const TweenSlot& t = service_->impl_->At(slot_);
+    return TargetAlive(t) && !OwnerLost(t) ? service_ : nullptr;
 }
 
 bool TweenHandle::IsActive() const { return Service() != nullptr; }

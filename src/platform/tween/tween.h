@@ -154,7 +154,8 @@ class TweenHandle {
 public:
     TweenHandle() = default;
 
-    /// True while the tween is alive (waiting, running or paused).
+    /// True while the tween is alive (waiting, running or paused); false from the moment its target
+    /// or a callback's owner is destroyed.
     bool IsActive() const;
     /// True while alive and not paused.
     bool IsPlaying() const;
