@@ -49,6 +49,8 @@ void Node::UpdateWorld() const {
     worldDirty_ = false;
 }
 
+std::uint64_t Node::LastWorldVersion() { return gNextWorldVersion - 1; }
+
 std::uint64_t Node::WorldVersion() const {
     // Reading cleans the node, so the next write that reaches it is sure to change the version.
     UpdateWorld();
@@ -123,13 +125,24 @@ Vec3 Node::InverseTransformPoint(Vec3 world) const { return platform::InverseTra
 Vec3 Node::TransformDirection(Vec3 local) const { return Rotation() * local; }
 Vec3 Node::InverseTransformDirection(Vec3 world) const { return glm::inverse(Rotation()) * world; }
 
+namespace {
+// Searches from the back: destruction frees children last to first.
+template <class T>
+void EraseOne(std::vector<T*>& list, T* item) {
+    for (std::size_t i = list.size(); i-- > 0;) {
+        if (list[i] == item) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+}  // namespace
+
 void Node::Detach() {
     if (parent_ != nullptr) {
-        auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        EraseOne(parent_->children_, this);
     } else {
-        auto& roots = owner_->GetScene().roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), owner_), roots.end());
+        EraseOne(owner_->GetScene().roots_, owner_);
     }
     parent_ = nullptr;
 }

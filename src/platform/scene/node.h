@@ -84,6 +84,9 @@ public:
     /// Changes with every write that changes this node's world pose (its own or an ancestor's
     /// write, or a re-parenting). Services compare it against the value they last saw.
     std::uint64_t WorldVersion() const;
+    /// The last world version handed out to any node: unchanged means no node read since then has
+    /// been written (a cheap "did anything move" test for services that read their nodes' versions).
+    static std::uint64_t LastWorldVersion();
     /// Changes with every write to this node's own local values.
     std::uint64_t LocalVersion() const { return localVersion_; }
 

@@ -136,6 +136,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // the state the lifecycle calls last brought it to
     bool destroyQueued_ = false;
+    bool destroyListed_ = false;      // in the world's pending-destruction list itself
     std::size_t sceneIndex_ = 0;      // place in its scene's object list
     Node node_{*this};
     std::vector<std::unique_ptr<Component>> components_;

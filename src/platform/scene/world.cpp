@@ -151,6 +151,8 @@ void World::DisableComponent(Component& c) {
 void World::AddToDispatch(Component& c) {
     for (int list = 0; list < kListCount; ++list) {
         if ((c.hooks_ & kListHooks[list]) == 0 || c.dispatchIndex_[list] >= 0) continue;
+        // Toggling between frames must not grow the list without bound.
+        if (dispatch_->holes[list] * 2 > dispatch_->lists[list].size()) dispatch_->Compact(list);
         c.dispatchIndex_[list] = static_cast<std::int32_t>(dispatch_->lists[list].size());
         dispatch_->lists[list].push_back(&c);
     }
@@ -162,8 +164,8 @@ void World::RemoveFromDispatch(Component& c) {
         if (index < 0) continue;
         dispatch_->lists[list][static_cast<std::size_t>(index)] = nullptr;
         c.dispatchIndex_[list] = -1;
+        // Compacting here would make mass destruction quadratic; the walk compacts once a frame.
         ++dispatch_->holes[list];
-        dispatch_->Compact(list);
     }
 }
 
@@ -300,6 +302,7 @@ void World::MarkDestroyed(SceneObject& object) {
 void World::Destroy(SceneObject& object) {
     if (object.destroyQueued_) return;
     MarkDestroyed(object);
+    object.destroyListed_ = true;
     dispatch_->pendingObjects.push_back(&object);
 }
 
@@ -312,7 +315,9 @@ void World::Destroy(Component& component) {
 }
 
 std::size_t World::PendingDestructionCount() const {
-    return dispatch_->pendingObjects.size() + dispatch_->pendingComponents.size();
+    std::size_t count = dispatch_->pendingComponents.size();
+    for (const SceneObject* object : dispatch_->pendingObjects) count += object != nullptr ? 1 : 0;
+    return count;
 }
 
 void World::Finalize(SceneObject& object) {
@@ -335,9 +340,13 @@ void World::Finalize(SceneObject& object) {
     // The hooks above may have destroyed children created meanwhile; they go with it.
     while (!object.node_.children_.empty()) Finalize(object.node_.children_.back()->Object());
 
-    auto& pendingObjects = dispatch_->pendingObjects;
-    std::erase(pendingObjects, &object);
-    std::erase_if(dispatch_->pendingComponents, [&object](const Component* c) { return c->object_ == &object; });
+    if (object.destroyListed_) {
+        auto& pending = dispatch_->pendingObjects;
+        std::replace(pending.begin(), pending.end(), &object, static_cast<SceneObject*>(nullptr));
+    }
+    if (!dispatch_->pendingComponents.empty()) {
+        std::erase_if(dispatch_->pendingComponents, [&object](const Component* c) { return c->object_ == &object; });
+    }
     object.node_.Detach();
     std::unique_ptr<SceneObject> freed = object.scene_->TakeObject(object);
 }
@@ -345,9 +354,8 @@ void World::Finalize(SceneObject& object) {
 void World::FlushDestruction() {
     auto& d = *dispatch_;
     while (!d.pendingObjects.empty() || !d.pendingComponents.empty()) {
-        while (!d.pendingComponents.empty()) {
-            Component* c = d.pendingComponents.front();
-            d.pendingComponents.erase(d.pendingComponents.begin());
+        for (std::size_t i = 0; i < d.pendingComponents.size(); ++i) {
+            Component* c = d.pendingComponents[i];
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 c->OnDisable();
@@ -362,10 +370,16 @@ void World::FlushDestruction() {
                 std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             }
         }
-        if (!d.pendingObjects.empty()) {
-            SceneObject* object = d.pendingObjects.front();
+        d.pendingComponents.clear();
+        // Objects freed with an ancestor are cleared to nullptr in the list by Finalize.
+        for (std::size_t i = 0; i < d.pendingObjects.size(); ++i) {
+            SceneObject* object = d.pendingObjects[i];
+            if (object == nullptr) continue;
+            d.pendingObjects[i] = nullptr;
+            object->destroyListed_ = false;
             Finalize(*object);
         }
+        d.pendingObjects.clear();
     }
 }
 
