@@ -247,10 +247,12 @@ void AddSyllable(Track& track, const Syllable& syllable) {
 void AddPluck(Track& track, const Pluck& pluck) {
     const std::size_t count = SampleCount(pluck.length);
     const std::size_t first = StartIndex(pluck.start);
-    const auto period = static_cast<std::size_t>(
-        std::max(2L, std::lround(kSampleRate / std::max(pluck.freq, 20.0f))));
+    // The two-point average in the loop delays by half a sample; the rest of the period is a
+    // fractional delay read by linear interpolation, so high notes stay in tune.
+    const float period = std::max(2.0f, kSampleRate / std::max(pluck.freq, 20.0f) - 0.5f);
+    const std::size_t size = static_cast<std::size_t>(std::ceil(period)) + 2;
     Random random(pluck.seed);
-    std::vector<float> line(period);
+    std::vector<float> line(size);
     const float smoothing = 0.15f + 0.8f * std::clamp(pluck.brightness, 0.0f, 1.0f);
     float previous = 0.0f;
     float mean = 0.0f;
@@ -259,15 +261,18 @@ void AddPluck(Track& track, const Pluck& pluck) {
         value = previous;
         mean += value;
     }
-    mean /= static_cast<float>(period);
+    mean /= static_cast<float>(size);
     for (float& value : line) value -= mean;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    const float back = static_cast<float>(size) - period;  // read position behind the writer
+    const auto whole = static_cast<std::size_t>(std::floor(back));
+    const float fraction = back - static_cast<float>(whole);
+    float last = 0.0f;
+    for (std::size_t i = 0, write = 0; i < count; ++i, write = (write + 1) % size) {
         const float t = static_cast<float>(i) / kSampleRate;
-        const std::size_t next = (at + 1) % period;
-        const float out = line[at];
-        line[at] = pluck.sustain * 0.5f * (line[at] + line[next]);
-        at = next;
+        const std::size_t read = (write + whole) % size;
+        const float out = line[read] * (1.0f - fraction) + line[(read + 1) % size] * fraction;
+        line[write] = pluck.sustain * 0.5f * (out + last);
+        last = out;
         track.Add(first + i, out * pluck.gain * Level(Shape::Flat, t, pluck.length, 0.0f, 0.0f));
     }
 }
