@@ -19,7 +19,7 @@ struct EnumNames<LightShadows> {
 };
 
 void Light::Describe(Schema<Light>& s) {
-    s.Field("type", &Light::type, "Directional (along the node's forward) or Point");
+    s.Field("lightType", &Light::type, "Directional (along the node's forward) or Point");
     s.Field("color", &Light::color, "colour of the light");
     s.Field("intensity", &Light::intensity, "brightness multiplier");
     s.Field("range", &Light::range, "reach of a point light, world units");

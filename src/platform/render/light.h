@@ -21,6 +21,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Written "lightType" in scene data, because a component's "type" key names its class.
     LightType type = LightType::Directional;
     Color color = Color(1.0f);
     float intensity = 1.0f;

@@ -181,6 +181,7 @@ void RenderService::OnShutdown() {
 }
 
 void RegisterRenderComponents(Registry& registry) {
+    registry.Add<Camera>("Camera");
     registry.Add<MeshRenderer>("MeshRenderer");
     registry.Add<SpriteRenderer>("SpriteRenderer");
     registry.Add<Light>("Light");
