@@ -111,7 +111,7 @@ TEST_F(CallbackListTest, DropsSubscriptionsOfDestroyedOwners) {
 TEST_F(CallbackListTest, RemovesTheSameOperationOfTheSameObjectBuiltAnew) {
     Listener& a = Make("A");
     Listener& b = Make("B");
-    list.Subscribe(RefOf(a), &Listener::OnPing);
+    list.Subscribe(a, &Listener::OnPing);
     list.Subscribe(RefOf(a), &Listener::OnPong);
     list.Subscribe(RefOf(b), &Listener::OnPing);
     struct Case {
@@ -121,7 +121,7 @@ TEST_F(CallbackListTest, RemovesTheSameOperationOfTheSameObjectBuiltAnew) {
     const Case cases[] = {
         {platform::Callback<int>(RefOf(b), &Listener::OnPong), false},  // same owner, other method: not in the list
         {platform::Callback<int>(RefOf(a), [](int) {}), false},          // a lambda has no identity
-        {platform::Callback<int>(RefOf(a), &Listener::OnPing), true},
+        {platform::Callback<int>(a, &Listener::OnPing), true},
     };
     for (const Case& c : cases) EXPECT_EQ(list.Remove(c.handler), c.removed);
     EXPECT_FALSE(list.Contains(platform::Callback<int>(RefOf(a), &Listener::OnPing)));

@@ -2,9 +2,9 @@
 // Owner-bound callbacks and the callback lists the game's notifications are built on.
 //
 //   platform::CallbackList<GameState> gameStateChanged;
-//   gameStateChanged.Subscribe(GetRef(), &Hud::OnGameStateChanged);        // member function
-//   gameStateChanged.Subscribe(GetRef(), [this](GameState s) { Apply(s); }); // lambda on `this`
-//   gameStateChanged.Remove(platform::Callback<GameState>(GetRef(), &Hud::OnGameStateChanged));
+//   gameStateChanged.Subscribe(*this, &Hud::OnGameStateChanged);            // member function
+//   gameStateChanged.Subscribe(*this, [this](GameState s) { Apply(s); });   // lambda on `this`
+//   gameStateChanged.Remove(platform::Callback<GameState>(*this, &Hud::OnGameStateChanged));
 //   gameStateChanged.Invoke(GameState::Playing);
 #include <array>
 #include <cstddef>
@@ -40,6 +40,11 @@ public:
     Callback(Ref<T> owner, void (C::*method)(Args...)) : owner_(ToTracked(owner)) {
         Bind(owner, method);
     }
+
+    /// The same, with the owner given as the component or scene object itself (usually *this).
+    template <class T, class F>
+        requires std::is_base_of_v<Tracked, T>
+    Callback(T& owner, F&& fn) : Callback(Ref<T>(&owner, owner.Handle()), std::forward<F>(fn)) {}
 
     /// True when a callable is set and its owner lives.
     bool Alive() const { return static_cast<bool>(fn_) && owner_.Valid(); }
@@ -112,6 +117,13 @@ public:
     /// Subscribe(Callback(owner, fn)): fn is a lambda or a member function of the owner's class.
     template <class T, class F>
     SubscriptionId Subscribe(Ref<T> owner, F&& fn) {
+        return Subscribe(Callback<Args...>(owner, std::forward<F>(fn)));
+    }
+
+    /// Subscribe(Callback(owner, fn)) with the owner itself (usually *this).
+    template <class T, class F>
+        requires std::is_base_of_v<Tracked, T>
+    SubscriptionId Subscribe(T& owner, F&& fn) {
         return Subscribe(Callback<Args...>(owner, std::forward<F>(fn)));
     }
 
