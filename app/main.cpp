@@ -1,9 +1,22 @@
 // The dovrel executable: reads the command line and runs the game windowed or headless.
 #include <cstdio>
+#include <string>
+
+#include "app_options.h"
+#include "game_app.h"
 
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::puts("dovrel: the engine is being built; nothing to run yet");
-    return 0;
+    // Line by line, so the log reads in order even when the process ends abruptly.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    dovrel::AppOptions options;
+    std::string error;
+    if (!dovrel::ParseAppOptions(argc, argv, options, &error)) {
+        std::fprintf(stderr, "dovrel: %s\n%s", error.c_str(), dovrel::UsageText());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(dovrel::UsageText(), stdout);
+        return 0;
+    }
+    return dovrel::RunGame(options);
 }

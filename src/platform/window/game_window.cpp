@@ -128,16 +128,35 @@ bool GameWindow::PumpEvents(IWindowEvents& events) {
                 // Finger positions are 0..1 of the window, top-left origin.
                 x = event.tfinger.x * static_cast<float>(pixelWidth_);
                 y = (1.0f - event.tfinger.y) * static_cast<float>(pixelHeight_);
-                const auto id = static_cast<std::int64_t>(event.tfinger.fingerId) & 0x7fffffffffffffffLL;
-                if (event.type == SDL_FINGERDOWN) events.OnFingerDown(id, x, y);
-                if (event.type == SDL_FINGERMOTION) events.OnFingerMove(id, x, y);
-                if (event.type == SDL_FINGERUP) events.OnFingerUp(id, x, y);
+                const auto touchId = static_cast<std::int64_t>(event.tfinger.fingerId);
+                const int finger = FingerNumber(touchId, event.type == SDL_FINGERDOWN);
+                if (finger < 0) break;
+                if (event.type == SDL_FINGERDOWN) events.OnFingerDown(finger, x, y);
+                if (event.type == SDL_FINGERMOTION) events.OnFingerMove(finger, x, y);
+                if (event.type == SDL_FINGERUP) {
+                    fingers_[finger - 1].used = false;
+                    events.OnFingerUp(finger, x, y);
+                }
                 break;
             }
             default: break;
         }
     }
     return open;
+}
+
+int GameWindow::FingerNumber(std::int64_t touchId, bool claim) {
+    for (int i = 0; i < kMaxTouchFingers; ++i) {
+        if (fingers_[i].used && fingers_[i].touchId == touchId) return i + 1;
+    }
+    if (!claim) return -1;
+    for (int i = 0; i < kMaxTouchFingers; ++i) {
+        if (!fingers_[i].used) {
+            fingers_[i] = {true, touchId};
+            return i + 1;
+        }
+    }
+    return -1;
 }
 
 void GameWindow::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }

@@ -11,10 +11,11 @@ namespace platform {
 class IWindowEvents {
 public:
     virtual ~IWindowEvents() = default;
-    /// A finger (or the mouse's left button, as finger id -1) touched down.
-    virtual void OnFingerDown(std::int64_t finger, float x, float y) = 0;
-    virtual void OnFingerMove(std::int64_t finger, float x, float y) = 0;
-    virtual void OnFingerUp(std::int64_t finger, float x, float y) = 0;
+    /// A finger touched down (the mouse's left button is finger kMouseFinger; touch fingers are
+    /// numbered from 1, each number reused once its finger has lifted).
+    virtual void OnFingerDown(int finger, float x, float y) = 0;
+    virtual void OnFingerMove(int finger, float x, float y) = 0;
+    virtual void OnFingerUp(int finger, float x, float y) = 0;
     /// The device back key (Escape).
     virtual void OnBackKey() = 0;
     /// The drawable changed size, in pixels.
@@ -31,7 +32,9 @@ struct WindowOptions {
 };
 
 /// The finger id the mouse acts as.
-inline constexpr std::int64_t kMouseFinger = -1;
+inline constexpr int kMouseFinger = 0;
+/// Touch fingers followed at once; more are ignored until one lifts.
+inline constexpr int kMaxTouchFingers = 10;
 
 /// A resizable SDL2 window with a current OpenGL 3.3 core context (through libepoxy).
 class GameWindow {
@@ -59,6 +62,14 @@ public:
 private:
     GameWindow() = default;
     void UpdateSize();
+    /// The finger number of a touch-device finger id; -1 when all are taken (down: claims one).
+    int FingerNumber(std::int64_t touchId, bool claim);
+
+    struct TouchFinger {
+        bool used = false;
+        std::int64_t touchId = 0;
+    };
+    TouchFinger fingers_[kMaxTouchFingers];
 
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext

@@ -17,7 +17,9 @@ public:
     ~EglSurfacelessContext() override {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
-        eglTerminate(display_);
+        // The display stays initialised: terminating it unloads Mesa's driver, and what the driver
+        // keeps for the process could then no longer be told apart from our own allocations by
+        // the leak checker. A second context reuses the initialised display.
     }
     const std::string& RendererName() const override { return renderer_; }
 
@@ -63,11 +65,15 @@ std::unique_ptr<OffscreenGlContext> CreateOffscreenGlContext(std::string* error)
         return failAndTerminate("the EGL driver cannot make a context current without a surface");
     }
     if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) return failAndTerminate("the EGL driver has no desktop OpenGL");
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    // No surface is ever made, so any surface type will do (the default asks for windows).
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configCount = 0;
     if (eglChooseConfig(display, configAttributes, &config, 1, &configCount) != EGL_TRUE || configCount < 1) {
-        return failAndTerminate("the EGL driver offers no OpenGL configuration");
+        if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_no_config_context")) {
+            return failAndTerminate("the EGL driver offers no OpenGL configuration");
+        }
+        config = EGL_NO_CONFIG_KHR;
     }
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                                         EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
