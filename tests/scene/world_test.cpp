@@ -403,3 +403,30 @@ TEST(WorldLookupTest, FindFirstActiveSearchesLoadedScenesInOrderSkippingDisabled
 }
 
 }  // namespace
+
+namespace {
+
+int gWorldsSeen = 0;
+platform::Ref<Component> gCachedSingleton;
+void CountWorld(World&) { ++gWorldsSeen; }
+void ClearSingletonCache() { gCachedSingleton.Reset(); }
+
+TEST(WorldCreationHookTest, EveryNewWorldRunsTheCreationHooksAndTestWorldsTheirResetHooks) {
+    World::AddCreationHook(&CountWorld);
+    World::AddCreationHook(&CountWorld);  // once only
+    platform::testing::AddResetHook(&ClearSingletonCache);
+    const int before = gWorldsSeen;
+    {
+        TestWorld first(Bare());
+        gCachedSingleton = first.Spawn("Manager").AddComponent<Manager>();
+    }
+    EXPECT_EQ(gWorldsSeen, before + 1);
+    // A static holding a Ref from the last world is already false; the reset hook also empties it.
+    EXPECT_FALSE(gCachedSingleton);
+    EXPECT_NE(gCachedSingleton.Handle(), platform::SlotHandle{});
+    TestWorld second(Bare());
+    EXPECT_EQ(gWorldsSeen, before + 2);
+    EXPECT_EQ(gCachedSingleton.Handle(), platform::SlotHandle{});
+}
+
+}  // namespace
