@@ -47,7 +47,7 @@ TEST(RegistryDrivenTest, EverySettingMissingOrOfTheWrongKindTakesItsDefault) {
             EXPECT_EQ(data.Issues().Count(), 1u) << type->name << "." << field.name << " = " << wrong;
             const SceneObject* subject = scene.FindByPath("Subject");
             ASSERT_NE(subject, nullptr);
-            ASSERT_EQ(subject->Components().size(), 1u);
+            ASSERT_EQ(subject->Components().size(), 1u) << type->name << "." << field.name;
             EXPECT_EQ(Written(field, *subject->Components()[0]), Written(field, *defaults))
                 << type->name << "." << field.name << " = " << wrong;
         }

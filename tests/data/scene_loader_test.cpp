@@ -26,7 +26,8 @@ public:
             .Field("pinger", &Probe::pinger, "something that pings")
             .Field("onTap", &Probe::onTap, "a binding")
             .Field("value", &Probe::value, "a number")
-            .Field("pose", &Probe::pose, "an Euler rotation", platform::FieldHint::EulerDegrees);
+            .Field("pose", &Probe::pose, "an Euler rotation", platform::FieldHint::EulerDegrees)
+            .Field("crowd", &Probe::crowd, "several objects");
         s.Method("Ping", &Probe::Ping);
     }
     void Awake() override {
@@ -43,6 +44,7 @@ public:
     platform::MethodBinding onTap;
     float value = 1.0f;
     platform::Vec3 pose{0.0f};
+    std::vector<platform::Ref<platform::SceneObject>> crowd;
     bool awoken = false;
     bool otherAtAwake = false;
     bool peerAtAwake = false;
@@ -223,6 +225,23 @@ TEST_F(SceneLoaderTest, AReferenceInsideATemplateResolvesWithinItsOwnInstanceFir
     ASSERT_NE(flag, nullptr);
     EXPECT_EQ(flag->other.Get(), red);
     EXPECT_EQ(flag->peer.Get(), blue->GetComponent<Probe>().Get());
+}
+
+TEST_F(SceneLoaderTest, AnOverrideReplacesTheTemplatesReferencesIncludingWithNone) {
+    Write("templates/crowd.json", R"({"name": "Crowd", "components": [{"type": "Probe", "other": "A", "peer": "A",
+        "crowd": ["A", "B", "#nobody"], "onTap": {"target": "A", "component": "Probe", "method": "Ping"}}],
+        "children": [{"name": "A", "components": [{"type": "Probe"}]}, {"name": "B"}]})");
+    Scene& scene = Load(R"({"objects": [{"template": "templates/crowd.json", "overrides": {".": {"components": {
+        "Probe": {"other": null, "peer": "", "crowd": ["B"], "onTap": null}}}}}]})");
+    // The template's own dangling "#nobody" is still its issue; nothing else is.
+    EXPECT_EQ(Issues(), 1u) << IssueTexts();
+    Probe* probe = Get<Probe>(scene, "Crowd");
+    ASSERT_NE(probe, nullptr);
+    EXPECT_FALSE(probe->other);
+    EXPECT_FALSE(probe->peer);
+    EXPECT_FALSE(probe->onTap.target);
+    ASSERT_EQ(probe->crowd.size(), 1u);
+    EXPECT_EQ(probe->crowd[0].Get(), scene.FindByPath("Crowd/B"));
 }
 
 TEST_F(SceneLoaderTest, OverridesThatMissTheirTargetAreIssues) {

@@ -81,13 +81,21 @@ std::shared_ptr<void> AssetDatabase::LoadErased(std::type_index type, std::strin
         context.Issue("no loader for " + std::string(typeText) + " (\"" + normalised + "\")", "none");
         return nullptr;
     }
+    for (const CacheKey& loading : loading_) {
+        if (loading == key) {
+            context.Issue(std::string(typeText) + " \"" + normalised + "\" refers to itself", "none");
+            return nullptr;
+        }
+    }
     AssetFile file;
     if (!ReadFile(normalised, file, context)) return nullptr;
     // The asset's own issues name the asset file, not the object that refers to it.
     ReadContext assetContext(context.Issues(), file.path);
     assetContext.SetAssets(this);
     assetContext.SetComponents(context.Components());
+    loading_.push_back(key);
     std::shared_ptr<void> loaded = (*loader)(file, assetContext);
+    loading_.pop_back();
     if (loaded == nullptr) {
         context.Issue(std::string(typeText) + " \"" + normalised + "\" could not be loaded", "none");
         return nullptr;

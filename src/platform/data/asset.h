@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/data/read_context.h"
 
@@ -111,6 +112,7 @@ private:
         }
     };
     std::unordered_map<CacheKey, std::shared_ptr<void>, CacheHash> cache_;
+    std::vector<CacheKey> loading_;  // assets being loaded, so one that refers to itself stops
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Where a value is being read (file, object path, key path) and where its issues, deferred
 // references and asset loads go.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,12 +27,17 @@ using ReferenceResolver = bool (*)(void* target, SceneObject& object);
 class ReferenceSink {
 public:
     virtual ~ReferenceSink() = default;
-    /// A reference written as text ("#id" or a path) to be resolved into target.
+    /// A reference written as text ("#id" or a path) to be resolved into target; it replaces an
+    /// earlier one into the same target, and empty text only cancels that.
     virtual void Defer(std::string_view text, void* target, ReferenceResolver resolve, std::string_view typeText,
                        const DataIssue& where) = 0;
-    /// A method binding whose target object is written as text and whose component is named by type.
+    /// A method binding whose target object is written as text and whose component is named by type;
+    /// replaces an earlier one for the same binding, and empty text only cancels that.
     virtual void DeferMethod(std::string_view targetText, std::string_view componentType, MethodBinding* binding,
                              const DataIssue& where) = 0;
+    /// Keeps a replaced value alive until the references are resolved, since deferred references
+    /// may point into it (an override replacing a template's array, for example).
+    virtual void Keep(std::shared_ptr<void> replaced) = 0;
 };
 
 /// The state of one read: the file and object being read, the current key path, the issue list,

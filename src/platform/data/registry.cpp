@@ -82,13 +82,15 @@ void WriteFloats(const float* values, int count, JsonOut out) {
 }
 
 void ReadReference(void* target, ReferenceResolver resolve, std::string_view typeText, JsonView v, ReadContext& c) {
-    if (v.IsNull()) return;
     const auto text = v.String();
+    if (v.IsNull() || (text && text->empty())) {
+        if (c.References() != nullptr) c.References()->Defer("", target, resolve, typeText, c.Here());
+        return;
+    }
     if (!text) {
         c.WrongKind(v, "a reference (\"#id\" or a path)", "none");
         return;
     }
-    if (text->empty()) return;
     if (c.References() == nullptr) {
         c.Issue("references to objects are not allowed here", "none");
         return;
@@ -146,6 +148,13 @@ void Registry::AddType(std::unique_ptr<ComponentType> type) {
         Log::Error("component type \"" + type->name + "\" is registered twice; keeping the first registration");
         return;
     }
+    for (const FieldInfo& field : type->Fields()) {
+        // Scene data keeps a component's class name and enabled flag beside its settings.
+        if (field.name == "type" || field.name == "enabled") {
+            Log::Error("component type \"" + type->name + "\" has a setting named \"" + field.name +
+                       "\", which scene data uses for every component; rename the setting");
+        }
+    }
     types_.push_back(std::move(type));
 }
 
@@ -198,7 +207,11 @@ void ValueTraits<std::string>::Read(std::string& out, JsonView v, ReadContext& c
 }
 
 void ValueTraits<MethodBinding>::Read(MethodBinding& out, JsonView v, ReadContext& c) {
-    if (v.IsNull()) return;
+    if (v.IsNull()) {
+        out = MethodBinding{};
+        if (c.References() != nullptr) c.References()->DeferMethod("", "", &out, c.Here());
+        return;
+    }
     if (!v.IsObject()) {
         c.WrongKind(v, "a method binding {\"target\", \"component\", \"method\", \"argument\"}", "none");
         return;

@@ -617,9 +617,12 @@ struct ValueTraits<std::vector<T>> {
             c.WrongKind(v, "an array", ValueText(out));
             return;
         }
-        // Sized once before reading, so deferred references into the elements stay valid.
-        std::vector<T> read(v.Size());
-        out.swap(read);
+        // Deferred references may point into the elements being replaced: keep them until resolved.
+        if (!out.empty() && c.References() != nullptr) {
+            c.References()->Keep(std::make_shared<std::vector<T>>(std::move(out)));
+        }
+        // Sized once before reading, so deferred references into the new elements stay valid.
+        out = std::vector<T>(v.Size());
         for (std::size_t i = 0; i < out.size(); ++i) {
             auto key = c.Index(i);
             ValueTraits<T>::Read(out[i], v[i], c);
@@ -632,7 +635,8 @@ struct ValueTraits<std::vector<T>> {
 };
 
 namespace detail {
-/// Reads reference text (a "#id" or a path); null and "" leave the reference empty.
+/// Reads reference text (a "#id" or a path); null and "" leave the reference empty (and cancel an
+/// earlier reference read into the same target).
 void ReadReference(void* target, ReferenceResolver resolve, std::string_view typeText, JsonView v, ReadContext& c);
 /// The path of the object a reference points at, for writing; empty when it points at nothing.
 std::string ReferenceText(const SceneObject* object);
@@ -651,6 +655,7 @@ struct ValueTraits<Ref<T>> {
         }
     }
     static void Read(Ref<T>& out, JsonView v, ReadContext& c) {
+        if (v.IsNull() || v.String() == std::optional<std::string_view>("")) out.Reset();
         detail::ReadReference(&out, &Resolve, TypeText(), v, c);
     }
     static void Write(const Ref<T>& v, JsonOut out) {

@@ -111,6 +111,7 @@ public:
     /// Resolves every reference, then activates the top-level objects as their data says.
     void Finish() {
         for (PendingReference& pending : references_) {
+            if (pending.target == nullptr || pending.text.empty()) continue;
             SceneObject* object = Lookup(pending.text, pending.scope, pending.where);
             if (object == nullptr) continue;
             if (!pending.resolve(pending.target, *object)) {
@@ -118,6 +119,7 @@ public:
             }
         }
         for (PendingMethod& pending : methods_) {
+            if (pending.binding == nullptr || pending.targetText.empty()) continue;
             SceneObject* object = Lookup(pending.targetText, pending.scope, pending.where);
             if (object == nullptr) continue;
             const ComponentType* type = data_->Components().Find(pending.component);
@@ -134,12 +136,24 @@ public:
     // ReferenceSink
     void Defer(std::string_view text, void* target, ReferenceResolver resolve, std::string_view typeText,
                const DataIssue& where) override {
+        // A later read of the same setting (an override) replaces the earlier one.
+        const auto [it, added] = referenceIndex_.try_emplace(target, references_.size());
+        if (!added) {
+            references_[it->second].target = nullptr;
+            it->second = references_.size();
+        }
         references_.push_back({std::string(text), target, resolve, std::string(typeText), where, scope_});
     }
     void DeferMethod(std::string_view targetText, std::string_view componentType, MethodBinding* binding,
                      const DataIssue& where) override {
+        const auto [it, added] = methodIndex_.try_emplace(binding, methods_.size());
+        if (!added) {
+            methods_[it->second].binding = nullptr;
+            it->second = methods_.size();
+        }
         methods_.push_back({std::string(targetText), std::string(componentType), binding, where, scope_});
     }
+    void Keep(std::shared_ptr<void> replaced) override { kept_.push_back(std::move(replaced)); }
 
 private:
     void Report(DataIssue where, std::string problem, std::string valueUsed) {
@@ -192,13 +206,13 @@ private:
     void Overflow(std::string problem) {
         if (overflowReported_) return;
         overflowReported_ = true;
-        context_.Issue(std::move(problem), "the deeper objects are skipped");
+        context_.Issue(std::move(problem), "none of the deeper objects");
     }
 
     SceneObject* BuildObject(JsonView data, Node* parent, int depth, int templateDepth, Scope* scope) {
         context_.SetObjectPath(parent ? parent->Object().Path() : std::string());
         if (!data.IsObject()) {
-            context_.WrongKind(data, "an object", "skipped");
+            context_.WrongKind(data, "an object", "nothing (skipped)");
             return nullptr;
         }
         if (depth >= kMaxObjectDepth) {
@@ -211,7 +225,7 @@ private:
                 auto key = context_.Key("template");
                 const auto path = templatePath.String();
                 if (!path || path->empty()) {
-                    context_.WrongKind(templatePath, "a template path", "skipped");
+                    context_.WrongKind(templatePath, "a template path", "nothing (skipped)");
                     return nullptr;
                 }
                 if (templateDepth >= kMaxTemplateDepth) {
@@ -376,20 +390,20 @@ private:
 
     void AddComponent(SceneObject& object, JsonView data) {
         if (!data.IsObject()) {
-            context_.WrongKind(data, "a component {\"type\": ...}", "skipped");
+            context_.WrongKind(data, "a component {\"type\": ...}", "nothing (skipped)");
             return;
         }
         const JsonView typeValue = data["type"];
         const auto typeName = typeValue.String();
         if (!typeName) {
             auto key = context_.Key("type");
-            context_.WrongKind(typeValue, "a component type name", "skipped");
+            context_.WrongKind(typeValue, "a component type name", "nothing (skipped)");
             return;
         }
         const ComponentType* type = data_->Components().Find(*typeName);
         if (type == nullptr) {
             auto key = context_.Key("type");
-            context_.Issue("unknown component type \"" + std::string(*typeName) + "\"", "skipped");
+            context_.Issue("unknown component type \"" + std::string(*typeName) + "\"", "nothing (skipped)");
             return;
         }
         std::unique_ptr<Component> component = type->create();
@@ -425,16 +439,16 @@ private:
             return;
         }
         overrides.ForEachMember([&](std::string_view path, JsonView patch) {
-            auto pathKey = context_.Key(path);
+            auto pathKey = context_.Key("[\"" + std::string(path) + "\"]");
             SceneObject* target = nullptr;
             if (path.empty() || path == ".") target = &root;
             else if (Node* node = root.GetNode().Find(path)) target = &node->Object();
             if (target == nullptr) {
-                context_.Issue("the template has no object at \"" + std::string(path) + "\"", "not overridden");
+                context_.Issue("the template has no object at \"" + std::string(path) + "\"", "the template's values");
                 return;
             }
             if (!patch.IsObject()) {
-                context_.WrongKind(patch, "an object of changes", "not overridden");
+                context_.WrongKind(patch, "an object of changes", "the template's values");
                 return;
             }
             context_.SetObjectPath(target->Path());
@@ -462,7 +476,7 @@ private:
 
     void OverrideComponents(SceneObject& object, JsonView value) {
         if (!value.IsObject()) {
-            context_.WrongKind(value, "an object of \"Type\" or \"Type[n]\": settings", "not overridden");
+            context_.WrongKind(value, "an object of \"Type\" or \"Type[n]\": settings", "the template's values");
             return;
         }
         value.ForEachMember([&](std::string_view key, JsonView settings) {
@@ -472,7 +486,7 @@ private:
             if (SplitIndexedName(key, name, index)) type = data_->Components().Find(name);
             if (type == nullptr) {
                 auto componentKey = context_.Key(key);
-                context_.Issue("unknown component type \"" + std::string(key) + "\"", "not overridden");
+                context_.Issue("unknown component type \"" + std::string(key) + "\"", "the template's values");
                 return;
             }
             Component* found = nullptr;
@@ -487,12 +501,12 @@ private:
             }
             if (found == nullptr) {
                 auto componentKey = context_.Key(key);
-                context_.Issue("the object has no " + std::string(key), "not overridden");
+                context_.Issue("the object has no " + std::string(key), "the template's values");
                 return;
             }
             if (!settings.IsObject()) {
                 auto componentKey = context_.Key(key);
-                context_.WrongKind(settings, "an object of settings", "not overridden");
+                context_.WrongKind(settings, "an object of settings", "the template's values");
                 return;
             }
             ApplyComponent(*found, *type, settings);
@@ -506,6 +520,9 @@ private:
     Scope* scope_ = nullptr;
     std::vector<PendingReference> references_;
     std::vector<PendingMethod> methods_;
+    std::vector<std::shared_ptr<void>> kept_;
+    std::unordered_map<const void*, std::size_t> referenceIndex_;
+    std::unordered_map<const void*, std::size_t> methodIndex_;
     std::vector<std::string> templateStack_;
     std::vector<std::pair<SceneObject*, bool>> top_;
     Node* buildParent_ = nullptr;
@@ -555,7 +572,7 @@ bool SceneData::LoadSceneList(std::string_view listFile) {
         ReadKey(scenes[i], "file", path, context);
         std::string normalised;
         if (name.empty() || !AssetDatabase::NormalisePath(path, normalised)) {
-            context.Issue("a scene entry needs a name and a file inside the assets folder", "skipped");
+            context.Issue("a scene entry needs a name and a file inside the assets folder", "nothing (skipped)");
             continue;
         }
         list.emplace_back(std::move(name), std::move(normalised));
