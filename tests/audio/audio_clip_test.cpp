@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace platform {
 namespace {
@@ -112,6 +115,42 @@ TEST(AudioClipTest, ADataChunkLongerThanTheFileIsReadUpToTheEnd) {
     const auto clip = DecodeAudioClip(file, "x", error);
     ASSERT_NE(clip, nullptr) << error;
     EXPECT_EQ(clip->Samples(), (std::vector<std::int16_t>{1, 2}));
+}
+
+TEST(AudioClipTest, DecodesOggVorbis) {
+    // tests/audio/data/tone.ogg: 0.5 s of a 440 Hz left and a 660 Hz right tone at 22050 Hz.
+    const std::string path = std::string(DOVREL_ASSETS_DIR) + "/../tests/audio/data/tone.ogg";
+    std::string error;
+    const auto clip = LoadAudioClipFile(path, error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->Name(), "tone");
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), 22050);
+    EXPECT_NEAR(clip->Length(), 0.5, 0.01);
+    std::int16_t loudest = 0;
+    for (const std::int16_t sample : clip->Samples()) loudest = std::max<std::int16_t>(loudest, sample);
+    EXPECT_GT(loudest, 8000);
+}
+
+TEST(AudioClipTest, TruncatedOrDamagedOggFilesNeverCrashTheDecoder) {
+    const std::string path = std::string(DOVREL_ASSETS_DIR) + "/../tests/audio/data/tone.ogg";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 1000u);
+    for (std::size_t cut : {std::size_t{4}, std::size_t{40}, std::size_t{200}, whole.size() / 2, whole.size() - 1}) {
+        std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+        std::string error;
+        const auto clip = DecodeAudioClip(bytes, "cut", error);
+        if (clip == nullptr) {
+            EXPECT_FALSE(error.empty()) << cut;
+        } else {
+            EXPECT_LE(clip->Length(), 0.5 + 0.01) << cut;
+        }
+    }
+    std::vector<std::uint8_t> flipped = whole;
+    for (std::size_t i = 100; i < flipped.size(); i += 97) flipped[i] ^= 0x5A;
+    std::string error;
+    (void)DecodeAudioClip(flipped, "flipped", error);
 }
 
 TEST(AudioClipTest, EveryShippedSoundDecodes) {
