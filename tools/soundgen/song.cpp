@@ -80,7 +80,7 @@ void AddMelodyNote(Track& t, int style, float start, float length, float freq, f
                          .freq = freq,
                          .brightness = 0.6f,
                          .sustain = 0.996f,
-                         .gain = gain * 1.4f,
+                         .gain = gain,
                          .seed = seed});
             break;
         default:  // a soft square lead
@@ -112,7 +112,7 @@ void AddDrums(Track& t, const Grid& grid, int style, int bars, Random& random) {
                             .endFreq = 45.0f,
                             .attack = 0.002f,
                             .decay = 0.08f,
-                            .gain = style == 3 ? 0.5f : 0.35f});
+                            .gain = style == 3 ? 0.5f : 0.22f});
             }
             const bool backbeat = eighth == 2 || eighth == 6;
             if (backbeat && (style == 2 || style == 3)) {
