@@ -28,8 +28,11 @@
 //
 // or, for classes that implement one of the small target interfaces below, the shortcuts
 // ColorTo / Fade / AnchorMove / FadeVolume.
+#include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -50,6 +53,12 @@ class TweenService;
 enum class LoopType {
     Restart,  ///< jump back to the start value
     Yoyo,     ///< run back and forth
+};
+
+/// Names of the loop types in scene data.
+template <>
+struct EnumNames<LoopType> {
+    static constexpr std::array<std::pair<std::string_view, int>, 2> values{{{"Restart", 0}, {"Yoyo", 1}}};
 };
 
 /// How Rotate / LocalRotate interpret their Euler target.
