@@ -19,6 +19,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Recipe::Song) + 
     "jingle",  "train",   "voice-cheer", "voice-dubious", "voice-aah", "meow",    "woof",
     "oink",    "droid",   "coo",         "song",
 };
+// A name per recipe, in the order of the enumeration: a missing one would shift the last.
+static_assert(kNames.back() == "song");
 
 // Effects and voices are brought to one loudness, so a click and a hum sound about as loud;
 // the peak limit keeps short percussive clips soft.
@@ -27,7 +29,7 @@ constexpr float kTargetRms = 0.1f;
 constexpr float kSongPeak = 0.6f;
 constexpr float kSongRms = 0.1f;
 
-void Level(Signal& signal, float peakLimit, float targetRms) {
+void SetLoudness(Signal& signal, float peakLimit, float targetRms) {
     const float peak = Peak(signal);
     const float rms = Rms(signal);
     if (peak <= 0.0f || rms <= 0.0f) return;
@@ -53,7 +55,7 @@ Signal Render(Recipe recipe, const Params& params, bool loop) {
         Track track = Track::Loop(SongLength(params.count, params.tempo));
         AddSong(track, params);
         Signal signal = track.Take();
-        Level(signal, kSongPeak, kSongRms);
+        SetLoudness(signal, kSongPeak, kSongRms);
         return signal;
     }
     Track track = loop ? Track::Loop(static_cast<std::size_t>(
@@ -65,7 +67,7 @@ Signal Render(Recipe recipe, const Params& params, bool loop) {
         AddEffect(recipe, track, params);
     }
     Signal signal = track.Take();
-    Level(signal, kPeakLimit, kTargetRms);
+    SetLoudness(signal, kPeakLimit, kTargetRms);
     return signal;
 }
 
