@@ -35,6 +35,9 @@ const std::vector<std::vector<Note>> kRhythms = {
     {{1, 1}, {2, 2}, {4, 3}},
 };
 
+// The rhythm of the last bar: a long note, then two that lead back to the start.
+constexpr std::size_t kHomeRhythm = 4;
+
 // Chord roots (scale steps) per bar for each arrangement.
 const std::vector<std::vector<int>> kProgressions = {
     {0, 4, 5, 3},
@@ -259,7 +262,7 @@ void AddSong(Track& t, const Params& p) {
     const int half = std::max(bars / 2, 1);
     std::vector<std::size_t> rhythms(static_cast<std::size_t>(half));
     std::vector<std::vector<int>> pitches(static_cast<std::size_t>(half));
-    int ladder = 5;  // position on the pentatonic ladder (5 = the root an octave up)
+    int ladder = 5;  // rung on the pentatonic ladder: 5 is the root, each 5 rungs an octave
     for (int bar = 0; bar < half; ++bar) {
         rhythms[bar] = static_cast<std::size_t>(random.Below(static_cast<int>(kRhythms.size())));
         for (std::size_t n = 0; n < kRhythms[rhythms[bar]].size(); ++n) {
@@ -271,7 +274,7 @@ void AddSong(Track& t, const Params& p) {
         const auto source = static_cast<std::size_t>(bar % half);
         const bool answer = bar >= half;
         const bool final = bar == bars - 1;
-        const auto& rhythm = final ? kRhythms[4] : kRhythms[rhythms[source]];
+        const auto& rhythm = final ? kRhythms[kHomeRhythm] : kRhythms[rhythms[source]];
         for (std::size_t n = 0; n < rhythm.size(); ++n) {
             int rung = final ? (n + 1 == rhythm.size() ? 5 : 7 - static_cast<int>(n))
                              : pitches[source][n % pitches[source].size()];
