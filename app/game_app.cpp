@@ -98,6 +98,19 @@ void FinishFrame(RenderService& render) {
 
 }  // namespace
 
+void InstallGame(World& world, bool headless) {
+    InstallEngineServices(world, {.headless = headless, .assetsDir = {}, .dataDir = {}});
+    SceneData* data = SceneData::Of(world);
+    if (data == nullptr) data = &InstallSceneData(world);
+    RegisterEngineComponents(data->Components());
+    // Until every engine service registers its own components and adds its service, the ones the
+    // game draws with are added here when missing.
+    if (data->Components().Find("MeshRenderer") == nullptr) RegisterRenderComponents(data->Components());
+    if (data->Components().Find("Camera") == nullptr) data->Components().Add<Camera>("Camera");
+    if (world.Service<RenderService>() == nullptr) world.AddService<RenderService>(world);
+    Kestrova::Quennet::RegisterGameComponents();
+}
+
 int RunGame(const AppOptions& options) {
     const bool headless = options.headless;
     std::unique_ptr<GameWindow> window;
@@ -141,18 +154,8 @@ int RunGame(const AppOptions& options) {
     int exitCode = 0;
     {
         World world(WorldSettings{.screenWidth = width, .screenHeight = height});
-        InstallEngineServices(world, {.headless = headless, .assetsDir = {}, .dataDir = {}});
-        SceneData* data = SceneData::Of(world);
-        if (data == nullptr) data = &InstallSceneData(world);
-        RegisterEngineComponents(data->Components());
-        // Until every engine service registers its own components, the ones the game draws with are
-        // registered here when missing.
-        if (data->Components().Find("MeshRenderer") == nullptr) RegisterRenderComponents(data->Components());
-        if (data->Components().Find("Camera") == nullptr) data->Components().Add<Camera>("Camera");
-        Kestrova::Quennet::RegisterGameComponents();
-
+        InstallGame(world, headless);
         RenderService* render = world.Service<RenderService>();
-        if (render == nullptr) render = &world.AddService<RenderService>(world);
         if (window != nullptr || offscreen != nullptr) {
             auto backend = CreateGlRenderBackend({.width = width, .height = height, .presentToWindow = window != nullptr}, &why);
             if (backend != nullptr) {

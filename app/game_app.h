@@ -2,7 +2,15 @@
 // The game's run: devices chosen, the world assembled, the frame loop, the closing screenshot.
 #include "app_options.h"
 
+namespace platform {
+class World;
+}
+
 namespace dovrel {
+
+/// Puts the engine and the game into world: every service (headless: no sound device) and every
+/// component class in the registry.
+void InstallGame(platform::World& world, bool headless);
 
 /// Runs the game as options say; returns the process exit code.
 int RunGame(const AppOptions& options);
