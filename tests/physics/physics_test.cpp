@@ -305,6 +305,41 @@ TEST(PhysicsTest, ChildCollidersBelongToTheNearestBody) {
     EXPECT_EQ(PhysicsOf(world).SimulatedBodyCount(), 2);
 }
 
+TEST(PhysicsTest, CollidersFollowTheirNodesAndNewParentsAndSwitchFormsAtRunTime) {
+    TestWorld world;
+    SceneObject& cart = SpawnBody(world, "Cart", {0.0f, 5.0f, 0.0f});
+    cart.GetComponent<Rigidbody>()->SetUseGravity(false);
+    SceneObject& crate = world.SpawnChild(cart, "Crate", {2.0f, 0.0f, 0.0f});
+    Ref<BoxCollider> crateBox = crate.AddComponent<BoxCollider>();
+    Ref<ContactRecorder> rec = cart.AddComponent<ContactRecorder>();
+    SceneObject& probe = SpawnStaticBox(world, "Probe", {2.0f, 5.0f, 0.0f}, Vec3(0.2f));
+    probe.GetComponent<BoxCollider>()->SetTrigger(true);
+    world.Step(2);
+    EXPECT_EQ(crateBox->AttachedRigidbody(), cart.GetComponent<Rigidbody>());
+    EXPECT_EQ(rec->triggerEnter, 1) << "the cart hears what its child collider touches";
+
+    // Off the cart: the crate becomes a static collider of its own.
+    crate.GetNode().SetParent(nullptr);
+    world.Step(2);
+    EXPECT_FALSE(crateBox->AttachedRigidbody());
+    EXPECT_EQ(rec->triggerExit, 1);
+    Ref<ContactRecorder> crateRec = crate.AddComponent<ContactRecorder>();
+    world.Step();
+    EXPECT_GT(crateRec->triggerStay, 0);
+
+    // A static collider follows its node; a trigger flag switches without rebuilding anything.
+    crate.GetNode().SetPosition({10.0f, 5.0f, 0.0f});
+    world.Step();
+    EXPECT_EQ(crateRec->triggerExit, 1);
+    crateBox->SetTrigger(true);
+    probe.GetNode().SetPosition({10.0f, 5.0f, 0.0f});
+    world.Step();
+    EXPECT_EQ(crateRec->triggerEnter, 1);
+    const WorldBounds bounds = crateBox->Bounds();
+    EXPECT_NEAR(bounds.Center().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(bounds.Size().y, 1.0f, 0.05f);
+}
+
 TEST(PhysicsTest, TheSameSceneRunsTheSameTwice) {
     auto run = [] {
         TestWorld world;

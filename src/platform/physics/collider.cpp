@@ -32,11 +32,19 @@ void Collider::OnDisable() {
     if (physics_ != nullptr) ++physics_->impl_->epoch;
 }
 
-void Collider::SetTrigger(bool trigger) { isTrigger_ = trigger; }
+void Collider::MarkShapeChanged() {
+    ++shapeVersion_;
+    if (physics_ != nullptr) ++physics_->impl_->epoch;
+}
+
+void Collider::SetTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    if (physics_ != nullptr) ++physics_->impl_->epoch;
+}
 
 void Collider::SetCenter(Vec3 center) {
     center_ = center;
-    ++shapeVersion_;
+    MarkShapeChanged();
 }
 
 Ref<PhysicsMaterial> Collider::Material() const {

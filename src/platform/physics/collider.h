@@ -67,7 +67,7 @@ public:
 
 protected:
     /// Subclasses call this after changing a size.
-    void MarkShapeChanged() { ++shapeVersion_; }
+    void MarkShapeChanged();
 
 private:
     friend class Physics;

@@ -67,7 +67,8 @@ void ContactTracker::Collect(Physics::Impl& impl) {
         }
         current_.push_back(pair);
     }
-    std::stable_sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    // std::sort, not stable_sort: the latter allocates a buffer every step. Equal keys only merge.
+    std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     // Several manifolds of one collider pair (compound children) become one pair.
     std::size_t out = 0;
     for (std::size_t i = 0; i < current_.size(); ++i) {
@@ -94,9 +95,14 @@ void ContactTracker::Collect(Physics::Impl& impl) {
             emit(Phase::Exit, previous_[i++], false);
         } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
             emit(Phase::Enter, current_[j++], true);
-        } else {
+        } else if (previous_[i].a.owner == current_[j].a.owner && previous_[i].b.owner == current_[j].b.owner) {
             emit(Phase::Stay, current_[j++], true);
             ++i;
+        } else {
+            // Same colliders, new owner (a collider moved to another body): the old owner's
+            // contact ends and the new owner's begins.
+            emit(Phase::Exit, previous_[i++], false);
+            emit(Phase::Enter, current_[j++], true);
         }
     }
     previous_.swap(current_);

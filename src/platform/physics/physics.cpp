@@ -240,7 +240,7 @@ bool PrepareRay(const PhysicsQuery& q, btVector3& from, btVector3& to) {
 bool Physics::Raycast(const PhysicsQuery& query, RaycastHit& hit) {
     btVector3 from, to;
     if (!PrepareRay(query, from, to)) return false;
-    impl_->Sync();
+    impl_->SyncForQuery();
     RaycastHit found;
     RayCallback cb(*impl_, query, std::span<RaycastHit>(&found, 1), false, from, to);
     impl_->world.rayTest(from, to, cb);
@@ -252,7 +252,7 @@ bool Physics::Raycast(const PhysicsQuery& query, RaycastHit& hit) {
 int Physics::RaycastAll(const PhysicsQuery& query, std::span<RaycastHit> hits) {
     btVector3 from, to;
     if (hits.empty() || !PrepareRay(query, from, to)) return 0;
-    impl_->Sync();
+    impl_->SyncForQuery();
     RayCallback cb(*impl_, query, hits, true, from, to);
     impl_->world.rayTest(from, to, cb);
     return cb.count;
@@ -261,7 +261,7 @@ int Physics::RaycastAll(const PhysicsQuery& query, std::span<RaycastHit> hits) {
 int Physics::SphereCastAll(const PhysicsQuery& query, float radius, std::span<RaycastHit> hits) {
     btVector3 from, to;
     if (hits.empty() || !(radius > 0.0f) || !PrepareRay(query, from, to)) return 0;
-    impl_->Sync();
+    impl_->SyncForQuery();
     impl_->querySphere.setUnscaledRadius(radius);
     btTransform start = btTransform::getIdentity();
     btTransform end = btTransform::getIdentity();
@@ -274,7 +274,7 @@ int Physics::SphereCastAll(const PhysicsQuery& query, float radius, std::span<Ra
 
 int Physics::OverlapSphere(Vec3 center, float radius, std::uint32_t layerMask, std::span<Ref<Collider>> out) {
     if (out.empty() || !(radius > 0.0f)) return 0;
-    impl_->Sync();
+    impl_->SyncForQuery();
     impl_->querySphere.setUnscaledRadius(radius);
     impl_->queryObject.setCollisionShape(&impl_->querySphere);
     btTransform t = btTransform::getIdentity();
@@ -288,7 +288,7 @@ int Physics::OverlapSphere(Vec3 center, float radius, std::uint32_t layerMask, s
 int Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::uint32_t layerMask,
                         std::span<Ref<Collider>> out) {
     if (out.empty()) return 0;
-    impl_->Sync();
+    impl_->SyncForQuery();
     impl_->queryBox.setLocalScaling(ToBt(glm::max(glm::abs(halfExtents) * 2.0f, Vec3(1e-4f))));
     impl_->queryObject.setCollisionShape(&impl_->queryBox);
     btTransform t;
@@ -317,6 +317,10 @@ bool Physics::Raycast2D(Vec3 origin, Vec3 direction, float maxDistance, std::uin
 }
 
 void Physics::OnBeforeFixedStep() { impl_->Sync(); }
+
+void Physics::OnObjectDestroyed(SceneObject&) { ++impl_->epoch; }
+
+void Physics::OnObjectDeactivated(SceneObject&) { ++impl_->epoch; }
 
 void Physics::OnFixedStep() {
     // Per-step calls ran between the two hooks and may have moved nodes or changed bodies.

@@ -84,6 +84,8 @@ public:
 
     void OnBeforeFixedStep() override;
     void OnFixedStep() override;
+    void OnObjectDestroyed(SceneObject& object) override;
+    void OnObjectDeactivated(SceneObject& object) override;
     void OnShutdown() override;
 
     struct Impl;

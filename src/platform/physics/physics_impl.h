@@ -51,6 +51,9 @@ struct Physics::Impl {
     std::uint32_t nextSerial = 1;
     std::uint64_t epoch = 1;  // bumped by every change that can move a collider to another body
     std::uint32_t queryStamp = 0;
+    // What the last full sync saw: while neither moved on, queries skip the walk over the colliders.
+    std::uint64_t syncedNodeVersion = 0;
+    std::uint64_t syncedEpoch = 0;
     ContactTracker contacts;
 
     // Query shapes, reused so queries allocate nothing.
@@ -501,6 +504,15 @@ struct Physics::Impl {
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             if (bodies[i]) SyncBody(*bodies[i], static_cast<int>(i));
         }
+        syncedNodeVersion = Node::LastWorldVersion();
+        syncedEpoch = epoch;
+    }
+
+    /// Before a query: a full sync only when some node was written or some collider, body or
+    /// object changed since the last one.
+    void SyncForQuery() {
+        if (syncedNodeVersion == Node::LastWorldVersion() && syncedEpoch == epoch) return;
+        Sync();
     }
 
     void Pull() {
@@ -541,10 +553,10 @@ struct Physics::Impl {
         return true;
     }
 
+    /// Layers are read live: an object may change layer between syncs.
     bool ObjectMayMatch(const btCollisionObject* o, std::uint32_t mask) const {
-        if (const ColliderEntry* e = Standalone(o)) return ((mask >> e->layer) & 1u) != 0;
-        if (const BodyEntry* b = BodyOf(o)) return (b->childLayers & mask) != 0;
-        return false;
+        if (const ColliderEntry* e = Standalone(o)) return e->Alive() && ((mask >> e->collider->Layer()) & 1u) != 0;
+        return BodyOf(o) != nullptr;
     }
 };
 
