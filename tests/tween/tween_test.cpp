@@ -286,6 +286,22 @@ TEST_F(TweenCore, ASequenceLoopsByRestartingOrRunningBack) {
     }
 }
 
+TEST_F(TweenCore, ARestartedSequenceRewindsItsPartsAndPlaysAgain) {
+    const platform::SequenceHandle s =
+        tweens.CreateSequence()
+            .Append(tweens.LocalMoveX(node, 10.0f, {.duration = 0.04f, .ease = Ease::Linear}))
+            .AppendCallback(probe, [this] { probe.calls.push_back("half@" + probe.Frame()); })
+            .Append(tweens.LocalMoveY(node, 10.0f, {.duration = 0.04f, .ease = Ease::Linear}))
+            .OnComplete(probe, &Probe::Completed);
+    Frames(3);
+    EXPECT_NEAR(node.LocalPosition().y, 5.0f, 1e-4f);
+    s.Restart();
+    EXPECT_EQ(node.LocalPosition(), Vec3(0.0f));
+    Frames(4);
+    EXPECT_EQ(node.LocalPosition(), Vec3(10.0f, 10.0f, 0.0f));
+    EXPECT_EQ(probe.calls, (std::vector<std::string>{"half@1", "half@4", "complete@6"}));
+}
+
 TEST_F(TweenCore, KillingASequenceKillsItsPartsWithoutCompleting) {
     const platform::TweenHandle part = tweens.LocalMoveX(node, 10.0f, {.duration = 0.1f});
     const platform::SequenceHandle s = tweens.CreateSequence().Append(part).OnComplete(probe, &Probe::Completed);

@@ -308,7 +308,12 @@ struct TweenService::Runner {
         const std::uint32_t index = t.sequence;
         const bool yoyo = t.loopType == LoopType::Yoyo;
         const double end = m.sequences[index].end;
-        if (lap != m.sequences[index].lap) {
+        if (lap < m.sequences[index].lap) {  // sent back to an earlier lap (Goto, Restart)
+            if (!Move(slot, generation, m.sequences[index].playhead, 0.0)) return;
+            m.sequences[index].playhead = 0.0;
+            m.sequences[index].lap = lap;
+            for (SequenceItem& item : m.sequences[index].items) item.fired = false;
+        } else if (lap != m.sequences[index].lap) {
             const bool wasBackward = yoyo && m.sequences[index].lap % 2 == 1;
             const double lapEnd = wasBackward ? 0.0 : end;
             if (!Move(slot, generation, m.sequences[index].playhead, lapEnd)) return;
@@ -336,6 +341,8 @@ struct TweenService::Runner {
             const std::size_t i = forward ? k : count - 1 - k;
             SequenceItem& item = m.sequences[index].items[i];
             if (item.isCallback) {
+                // Going back before a callback (or to the very start) lets it run again when passed.
+                if (!forward && (to < item.start || to <= 0.0)) item.fired = false;
                 if (forward && !item.fired && to >= item.start) {
                     item.fired = true;
                     const Callback<> callback = item.callback;
@@ -484,6 +491,8 @@ void TweenHandle::Goto(float seconds, bool andPlay) const {
         m.pendingFree.clear();
     }
 }
+
+void TweenHandle::Restart() const { Goto(0.0f, true); }
 
 float TweenHandle::Speed() const {
     TweenService* s = Service();

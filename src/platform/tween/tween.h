@@ -177,6 +177,8 @@ public:
     /// Moves it to this many seconds after its creation (delay included) and writes that value;
     /// callbacks passed on the way run. With andPlay false it is paused there.
     void Goto(float seconds, bool andPlay = true) const;
+    /// Goes back to its creation (start values kept, delay again) and plays from there.
+    void Restart() const;
     /// The speed factor (1 when the tween is gone).
     float Speed() const;
     void SetSpeed(float speed) const;
