@@ -6,6 +6,9 @@
 namespace platform {
 
 void RecordingAudioBackend::Record(Kind kind, const AudioChannelState& state) {
+    if (events_.size() >= kMaxEvents) {
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kMaxEvents / 2));
+    }
     events_.push_back(Event{kind, state.channel, state.object != nullptr ? state.object->Path() : std::string(),
                             state.clip != nullptr ? state.clip->Name() : std::string(), state.volume,
                             state.pitch, state.loop, state.mute, state.gameUs});

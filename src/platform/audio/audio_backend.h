@@ -82,6 +82,8 @@ public:
     void Ended(const AudioChannelState& state) override { Record(Kind::Ended, state); }
     void Release(std::uint32_t) override {}
 
+    /// At most this many events are kept (a long headless run drops the oldest half when full).
+    static constexpr std::size_t kMaxEvents = 65536;
     /// Every call so far, oldest first.
     const std::vector<Event>& Events() const { return events_; }
     /// Only the Play calls, oldest first.
