@@ -175,9 +175,10 @@ float Animator::NormalizedTime(int layer) const {
     return length > 0.0f ? time / length : 1.0f;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t, float normalizedTime, bool exitTimeReached) const {
+bool Animator::ConditionsHold(const AnimatorTransition& t, float normalizedTime) const {
     if (t.conditions.empty() && !t.hasExitTime) return false;
-    if (t.hasExitTime && !(exitTimeReached || normalizedTime >= t.exitTime)) return false;
+    // Time adds up in float frame steps; a hair of slack keeps an exact exit time from slipping a frame.
+    if (t.hasExitTime && normalizedTime + 1e-5f < t.exitTime) return false;
     for (const AnimatorCondition& c : t.conditions) {
         const Parameter* p = FindParameter(StringToHash(c.parameter));
         if (p == nullptr) return false;
@@ -378,22 +379,29 @@ void Animator::Step(float seconds) {
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         if (!IsAlive() || !IsActiveAndEnabled()) return;
         if (layers_[l].pending >= 0) {
+            // The frame a state is started (entry, reactivation, Play) shows its time 0 and runs its
+            // time-0 events; it advances from the next frame on. Its transitions are tested at once.
             const int pending = layers_[l].pending;
             layers_[l].pending = -1;
             EnterState(l, pending);
-            if (!IsAlive() || !IsActiveAndEnabled()) return;
+            if (!IsAlive() || !IsActiveAndEnabled() || layers_[l].state < 0) return;
+            layers_[l].fresh = false;
+            if (const AnimatorState* entered = StateOf(l); entered != nullptr && entered->clip) {
+                FireEvents(*entered->clip, 0.0f, 0.0f, true);
+            }
+        } else if (const AnimatorState* playing = StateOf(l)) {
+            LayerState& ls = layers_[l];
+            const float from = ls.time;
+            ls.time += seconds * std::max(0.0f, speed * playing->speed);
+            const bool fresh = ls.fresh;
+            ls.fresh = false;
+            if (playing->clip) FireEvents(*playing->clip, from, ls.time, fresh);
         }
+        // An event handler may have destroyed, deactivated or re-controlled the animator.
+        if (!IsAlive() || !IsActiveAndEnabled() || built_ != controller.Get()) return;
         const AnimatorState* state = StateOf(l);
         if (state == nullptr) continue;
         const AnimatorLayer& layer = controller->layers[l];
-        LayerState& ls = layers_[l];
-        const float from = ls.time;
-        ls.time += seconds * std::max(0.0f, speed * state->speed);
-        const bool fresh = ls.fresh;
-        ls.fresh = false;
-        if (state->clip) FireEvents(*state->clip, from, ls.time, fresh);
-        // An event handler may have destroyed, deactivated or re-controlled the animator.
-        if (!IsAlive() || !IsActiveAndEnabled() || built_ != controller.Get() || layers_[l].state < 0) return;
         // One transition per layer per frame: any-state transitions first, then the state's own.
         const float normalized = NormalizedTime(static_cast<int>(l));
         const int current = layers_[l].state;
@@ -401,14 +409,14 @@ void Animator::Step(float seconds) {
         for (const AnimatorTransition& t : layer.anyStateTransitions) {
             const int target = layer.FindState(t.to);
             if (target < 0 || (target == current && !t.canTransitionToSelf)) continue;
-            if (ConditionsHold(t, normalized, false)) {
+            if (ConditionsHold(t, normalized)) {
                 taken = &t;
                 break;
             }
         }
         if (taken == nullptr) {
             for (const AnimatorTransition& t : state->transitions) {
-                if (layer.FindState(t.to) >= 0 && ConditionsHold(t, normalized, false)) {
+                if (layer.FindState(t.to) >= 0 && ConditionsHold(t, normalized)) {
                     taken = &t;
                     break;
                 }

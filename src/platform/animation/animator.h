@@ -20,6 +20,9 @@ class Node;
 class Animator final : public Component {
 public:
     static void Describe(Schema<Animator>& s);
+    Animator() = default;
+    /// A copy takes the settings only; its state machine starts fresh.
+    Animator(const Animator& other) : Component(other), controller(other.controller), speed(other.speed) {}
 
     void Awake() override;
     void OnEnable() override;
@@ -96,7 +99,7 @@ private:
     void Rebuild();
     Parameter* FindParameter(int id);
     const Parameter* FindParameter(int id) const;
-    bool ConditionsHold(const AnimatorTransition& transition, float normalizedTime, bool exitTimeReached) const;
+    bool ConditionsHold(const AnimatorTransition& transition, float normalizedTime) const;
     void Consume(const AnimatorTransition& transition);
     void EnterState(std::size_t layer, int state);
     void ExitState(std::size_t layer);

@@ -13,6 +13,11 @@ namespace platform {
 class Button final : public Component {
 public:
     static void Describe(Schema<Button>& s);
+    Button() = default;
+    /// A copy takes the settings; run-time listeners stay with the original.
+    Button(const Button& other)
+        : Component(other), interactable(other.interactable), onClick(other.onClick), targetGraphic(other.targetGraphic),
+          normalColor(other.normalColor), pressedColor(other.pressedColor), disabledColor(other.disabledColor) {}
 
     void Awake() override;
     void OnPointerDown(PointerEventData& data) override;

@@ -14,6 +14,11 @@ class Schema;
 class ScrollArea final : public Component {
 public:
     static void Describe(Schema<ScrollArea>& s);
+    ScrollArea() = default;
+    /// A copy takes the settings; run-time listeners and motion stay with the original.
+    ScrollArea(const ScrollArea& other)
+        : Component(other), content(other.content), viewport(other.viewport), horizontal(other.horizontal),
+          vertical(other.vertical), inertia(other.inertia), decelerationRate(other.decelerationRate) {}
 
     void Awake() override;
     void LateUpdate() override;

@@ -16,6 +16,12 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 class Slider final : public Component {
 public:
     static void Describe(Schema<Slider>& s);
+    Slider() = default;
+    /// A copy takes the settings; run-time listeners stay with the original.
+    Slider(const Slider& other)
+        : Component(other), minValue(other.minValue), maxValue(other.maxValue), value(other.value),
+          wholeNumbers(other.wholeNumbers), interactable(other.interactable), direction(other.direction),
+          fillRect(other.fillRect), handleRect(other.handleRect) {}
 
     void Awake() override;
     void OnPointerDown(PointerEventData& data) override;

@@ -26,6 +26,11 @@ public:
 class Renderer : public Component {
 public:
     static void Describe(Schema<Renderer>& s);
+    Renderer() = default;
+    /// A copy shares the materials and takes the property block; it makes its own material copy.
+    Renderer(const Renderer& other)
+        : Component(other), sortingOrder(other.sortingOrder), castShadows(other.castShadows),
+          receiveShadows(other.receiveShadows), materials(other.materials), block_(other.block_) {}
 
     /// The first material (an empty handle when none).
     Asset<Material> SharedMaterial() const;
