@@ -23,6 +23,8 @@ struct AppOptions {
     int quality = 1;
     bool fullscreen = false;
     bool help = false;
+    /// Player data folder (no flag: tests point it at a temporary folder); empty means XDG.
+    std::string dataDir;
 };
 
 /// The usage text printed by --help.

@@ -98,8 +98,8 @@ void FinishFrame(RenderService& render) {
 
 }  // namespace
 
-void InstallGame(World& world, bool headless) {
-    InstallEngineServices(world, {.headless = headless, .assetsDir = {}, .dataDir = {}});
+void InstallGame(World& world, bool headless, const std::string& dataDir) {
+    InstallEngineServices(world, {.headless = headless, .assetsDir = {}, .dataDir = dataDir});
     SceneData* data = SceneData::Of(world);
     if (data == nullptr) data = &InstallSceneData(world);
     RegisterEngineComponents(data->Components());
@@ -154,7 +154,7 @@ int RunGame(const AppOptions& options) {
     int exitCode = 0;
     {
         World world(WorldSettings{.screenWidth = width, .screenHeight = height});
-        InstallGame(world, headless);
+        InstallGame(world, headless, options.dataDir);
         RenderService* render = world.Service<RenderService>();
         if (window != nullptr || offscreen != nullptr) {
             auto backend = CreateGlRenderBackend({.width = width, .height = height, .presentToWindow = window != nullptr}, &why);

@@ -28,9 +28,9 @@ namespace {
 using namespace platform;
 
 // Where the main camera of the demo scene puts the centre of an object, in screen pixels.
-bool ScreenPointOf(const std::string& path, int width, int height, Vec3& screen) {
+bool ScreenPointOf(const std::string& path, int width, int height, const std::filesystem::path& dataDir, Vec3& screen) {
     World world(WorldSettings{.screenWidth = width, .screenHeight = height});
-    InstallGame(world, true);
+    InstallGame(world, true, dataDir.string());
     world.Scenes().LoadSceneAsync("Demo");
     world.RunFrame(16'667);
     if (world.Scenes().LoadedScenes().empty()) return false;
@@ -41,7 +41,7 @@ bool ScreenPointOf(const std::string& path, int width, int height, Vec3& screen)
     return true;
 }
 
-std::unique_ptr<Texture> DemoScreenshot(std::string& skip) {
+std::unique_ptr<Texture> DemoScreenshot(const std::filesystem::path& dataDir, std::string& skip) {
     if (const char* given = std::getenv("DOVREL_SMOKE_SCREENSHOT"); given != nullptr && *given != '\0') {
         std::string error;
         auto shot = Texture::LoadFile(given, &error);
@@ -53,8 +53,9 @@ std::unique_ptr<Texture> DemoScreenshot(std::string& skip) {
         skip = "no offscreen OpenGL context: " + why;
         return nullptr;
     }
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "dovrel-demo-screenshot-test.png";
+    const std::filesystem::path file = dataDir / "demo.png";
     AppOptions options;
+    options.dataDir = dataDir.string();
     options.headless = true;
     options.frames = 120;
     options.width = 640;
@@ -64,14 +65,23 @@ std::unique_ptr<Texture> DemoScreenshot(std::string& skip) {
     std::string error;
     auto shot = Texture::LoadFile(file.string(), &error);
     EXPECT_NE(shot, nullptr) << error;
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
     return shot;
 }
 
 TEST(DemoScreenshotTest, ShowsTheSceneWithTheYellowBallWhereTheCameraPutsIt) {
+    // Player data and the picture go to a folder of this test's own.
+    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "dovrel-demo-screenshot-test";
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    struct RemoveAfter {
+        std::filesystem::path path;
+        ~RemoveAfter() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removeAfter{dataDir};
     std::string skip;
-    const std::unique_ptr<Texture> shot = DemoScreenshot(skip);
+    const std::unique_ptr<Texture> shot = DemoScreenshot(dataDir, skip);
     if (!skip.empty()) GTEST_SKIP() << skip;
     ASSERT_NE(shot, nullptr);
 
@@ -87,7 +97,7 @@ TEST(DemoScreenshotTest, ShowsTheSceneWithTheYellowBallWhereTheCameraPutsIt) {
     EXPECT_GE(colours.size(), 12u);
 
     Vec3 ball;
-    ASSERT_TRUE(ScreenPointOf("Yellow Ball", shot->Width(), shot->Height(), ball));
+    ASSERT_TRUE(ScreenPointOf("Yellow Ball", shot->Width(), shot->Height(), dataDir, ball));
     ASSERT_GT(ball.z, 0.0f);
     const Color c = shot->GetPixel(static_cast<int>(ball.x), static_cast<int>(ball.y));
     EXPECT_GT(c.r, 0.6f);
