@@ -52,7 +52,9 @@ TEST(AssetTest, PathsStayInsideTheAssetsFolder) {
     for (const auto& [path, expected] : cases) {
         std::string out;
         EXPECT_EQ(AssetDatabase::NormalisePath(path, out), expected != nullptr) << path;
-        if (expected) EXPECT_EQ(out, expected) << path;
+        if (expected) {
+            EXPECT_EQ(out, expected) << path;
+        }
     }
     std::string out;
     EXPECT_FALSE(AssetDatabase::NormalisePath(std::string_view("a\0b", 3), out));

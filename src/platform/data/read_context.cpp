@@ -45,7 +45,12 @@ void ReadContext::Issue(std::string_view problem, std::string_view valueUsed) {
 void ReadContext::WrongKind(JsonView found, std::string_view expected, std::string_view valueUsed) {
     std::string problem = "expected " + std::string(expected) + ", found " + std::string(found.KindName());
     std::string text = found.Dump();
-    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    if (text.size() > 60) {
+        std::size_t cut = 57;
+        // Never split a UTF-8 sequence.
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut) + "...";
+    }
     if (!text.empty() && found.KindName() != "null") problem += " " + text;
     Issue(problem, valueUsed);
 }
