@@ -219,7 +219,9 @@ struct TweenService::Runner {
     // Calls one callback of a tween; false when the tween died during it.
     bool Fire(std::uint32_t slot, std::uint32_t generation, int which) {
         TweenSlot& t = m.At(slot);
-        if ((t.callbackMask & (1u << which)) != 0 && t.callbacks[static_cast<std::size_t>(which)]) {
+        if ((t.callbackMask & (1u << which)) == 0) return true;  // the common case: nothing set
+        if (t.callbacks[static_cast<std::size_t>(which)]) {
+            // A copy: the callback may kill this tween, which clears its callbacks while this one runs.
             const Callback<> callback = t.callbacks[static_cast<std::size_t>(which)];
             callback.Invoke();
         }
