@@ -189,16 +189,16 @@ public:
 
     /// Runs fn (a member function of owner's class or a callable) when it starts, after its delay.
     template <class T, class F>
-    TweenHandle OnStart(T& owner, F&& fn) const { return SetCallback(kOnStart, Callback<>(owner.GetRef(), Bind(owner, std::forward<F>(fn)))); }
+    TweenHandle OnStart(T& owner, F&& fn) const { return SetCallback(kOnStart, Callback<>(owner, std::forward<F>(fn))); }
     /// Runs fn after every update that wrote a value.
     template <class T, class F>
-    TweenHandle OnUpdate(T& owner, F&& fn) const { return SetCallback(kOnUpdate, Callback<>(owner.GetRef(), Bind(owner, std::forward<F>(fn)))); }
+    TweenHandle OnUpdate(T& owner, F&& fn) const { return SetCallback(kOnUpdate, Callback<>(owner, std::forward<F>(fn))); }
     /// Runs fn at the end of every loop, the last one included.
     template <class T, class F>
-    TweenHandle OnLoop(T& owner, F&& fn) const { return SetCallback(kOnLoop, Callback<>(owner.GetRef(), Bind(owner, std::forward<F>(fn)))); }
+    TweenHandle OnLoop(T& owner, F&& fn) const { return SetCallback(kOnLoop, Callback<>(owner, std::forward<F>(fn))); }
     /// Runs fn when it completes (never when killed).
     template <class T, class F>
-    TweenHandle OnComplete(T& owner, F&& fn) const { return SetCallback(kOnComplete, Callback<>(owner.GetRef(), Bind(owner, std::forward<F>(fn)))); }
+    TweenHandle OnComplete(T& owner, F&& fn) const { return SetCallback(kOnComplete, Callback<>(owner, std::forward<F>(fn))); }
 
     /// The service running this tween, or nullptr once the tween or the service is gone.
     TweenService* Service() const;
@@ -212,18 +212,6 @@ protected:
     TweenHandle(TweenService* service, std::uint32_t slot, std::uint32_t generation)
         : service_(service), slot_(slot), generation_(generation) {}
     TweenHandle SetCallback(CallbackKind kind, Callback<> callback) const;
-
-    // A member function becomes a callable on the owner; a callable passes through.
-    template <class T, class F>
-    static auto Bind(T& owner, F&& fn) {
-        if constexpr (std::is_member_function_pointer_v<std::decay_t<F>>) {
-            return [ref = Ref<T>(&owner, owner.Handle()), fn] {
-                if (T* self = ref.Get()) (self->*fn)();
-            };
-        } else {
-            return std::forward<F>(fn);
-        }
-    }
 
     TweenService* service_ = nullptr;
     std::uint32_t slot_ = 0;
@@ -247,10 +235,10 @@ public:
     SequenceHandle AppendInterval(float seconds) const;
     /// Calls fn when the playhead reaches the current end.
     template <class T, class F>
-    SequenceHandle AppendCallback(T& owner, F&& fn) const { return AddCallback(-1.0f, Callback<>(owner.GetRef(), Bind(owner, std::forward<F>(fn)))); }
+    SequenceHandle AppendCallback(T& owner, F&& fn) const { return AddCallback(-1.0f, Callback<>(owner, std::forward<F>(fn))); }
     /// Calls fn when the playhead reaches seconds (going forward).
     template <class T, class F>
-    SequenceHandle InsertCallback(float seconds, T& owner, F&& fn) const { return AddCallback(seconds, Callback<>(owner.GetRef(), Bind(owner, std::forward<F>(fn)))); }
+    SequenceHandle InsertCallback(float seconds, T& owner, F&& fn) const { return AddCallback(seconds, Callback<>(owner, std::forward<F>(fn))); }
 
     // The callback setters of TweenHandle, returning the sequence for further chaining.
     template <class T, class F>
@@ -379,7 +367,7 @@ public:
     /// the clock (def.unscaled) and may pause it; its duration and ease are ignored.
     template <class T, class F>
     TweenHandle DelayedCall(T& owner, float seconds, F&& fn, TweenDef def = {}) {
-        return CreateDelayedCall(seconds, Callback<>(owner.GetRef(), TweenHandle::Bind(owner, std::forward<F>(fn))), def);
+        return CreateDelayedCall(seconds, Callback<>(owner, std::forward<F>(fn)), def);
     }
 
     /// An empty sequence; fill it with Append, Join, Insert, AppendInterval and the callbacks.
