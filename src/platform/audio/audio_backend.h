@@ -2,7 +2,6 @@
 // Where channels' sound goes: OpenAL in the game, nothing on a machine without a sound card, and
 // a recorder in tests.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
