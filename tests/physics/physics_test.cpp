@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/physics/physics.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "support/test_world.h"
 
@@ -77,6 +78,21 @@ TEST(PhysicsTest, CombineModesPickTheHigherModeOfThePair) {
         EXPECT_NEAR(CombineMaterialValue(0.2f, c.a, 0.6f, c.b), c.expected, 1e-6f);
         EXPECT_NEAR(CombineMaterialValue(0.6f, c.b, 0.2f, c.a), c.expected, 1e-6f);
     }
+}
+
+TEST(PhysicsTest, CollidersNamingTheSameMaterialFileShareOneMaterial) {
+    TestWorld world;
+    Scene& scene = world.LoadSceneText(R"({"objects": [
+        {"name": "A", "components": [{"type": "BoxCollider", "material": "physics/frictionless.json"}]},
+        {"name": "B", "components": [{"type": "SphereCollider", "material": "physics/frictionless.json"}]},
+        {"name": "C", "components": [{"type": "BoxCollider"}]}]})");
+    const Ref<PhysicsMaterial> a = scene.FindRoot("A")->GetComponent<Collider>()->Material();
+    const Ref<PhysicsMaterial> b = scene.FindRoot("B")->GetComponent<Collider>()->Material();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->DynamicFriction(), 0.0f);
+    EXPECT_EQ(a->FrictionCombine(), PhysicsCombine::Minimum);
+    EXPECT_EQ(scene.FindRoot("C")->GetComponent<Collider>()->Material(), PhysicsOf(world).DefaultMaterial());
 }
 
 TEST(PhysicsTest, AFrictionlessMaterialLetsABodySlideThatOtherwiseStops) {

@@ -12,6 +12,7 @@ namespace platform {
 void Collider::Describe(Schema<Collider>& s) {
     s.Field("isTrigger", &Collider::isTrigger_, "reports overlaps and never pushes anything");
     s.Field("center", &Collider::center_, "offset of the shape from the node, local units");
+    s.Field("material", &Collider::materialAsset_, "physics material file; the default material when empty");
 }
 
 Collider::~Collider() {
@@ -22,6 +23,7 @@ void Collider::Awake() {
     physics_ = GetWorld().Service<Physics>();
     if (physics_ == nullptr) return;
     entry_ = physics_->impl_->AddCollider(*this);
+    if (!material_ && materialAsset_) material_ = physics_->impl_->MaterialOf(materialAsset_);
 }
 
 void Collider::OnEnable() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/data/asset.h"
 #include "platform/math/types.h"
 #include "platform/physics/physics_material.h"
 #include "platform/scene/component.h"
@@ -46,7 +47,8 @@ public:
     /// Offset of the shape's centre from the node, in local units.
     Vec3 Center() const { return center_; }
     void SetCenter(Vec3 center);
-    /// The material; the service's default material when none was set.
+    /// The material: the one set by SetMaterial, else the one of the material asset named in scene
+    /// data (shared by every collider naming the same file), else the service's default.
     Ref<PhysicsMaterial> Material() const;
     /// Shares material with this collider; the body's cached contacts are dropped so it applies at once.
     void SetMaterial(Ref<PhysicsMaterial> material);
@@ -74,6 +76,7 @@ private:
     bool isTrigger_ = false;
     Vec3 center_{0.0f};
     Ref<PhysicsMaterial> material_;
+    Asset<PhysicsMaterialDef> materialAsset_;
     Physics* physics_ = nullptr;
     int entry_ = -1;
     std::uint32_t shapeVersion_ = 1;

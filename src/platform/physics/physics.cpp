@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/data/registry.h"
 #include "platform/physics/physics_impl.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene_object.h"
@@ -17,6 +18,14 @@ namespace {
 float Sanitize(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
 }  // namespace
+
+void PhysicsMaterialDef::Describe(Schema<PhysicsMaterialDef>& s) {
+    s.Field("dynamicFriction", &PhysicsMaterialDef::dynamicFriction, "friction while sliding");
+    s.Field("staticFriction", &PhysicsMaterialDef::staticFriction, "friction at rest (kept as data; sliding friction applies)");
+    s.Field("bounciness", &PhysicsMaterialDef::bounciness, "0 no bounce, 1 keeps all speed");
+    s.Field("frictionCombine", &PhysicsMaterialDef::frictionCombine, "how two frictions combine");
+    s.Field("bounceCombine", &PhysicsMaterialDef::bounceCombine, "how two bouncinesses combine");
+}
 
 float CombineMaterialValue(float a, PhysicsCombine modeA, float b, PhysicsCombine modeB) {
     switch (std::max(modeA, modeB)) {

@@ -48,6 +48,8 @@ struct Physics::Impl {
     std::vector<Collider2D*> colliders2D;
     std::vector<std::unique_ptr<PhysicsMaterial>> materials;
     Ref<PhysicsMaterial> defaultMaterial;
+    // One material per material file; the handles keep the loaded settings alive.
+    std::vector<std::pair<Asset<PhysicsMaterialDef>, Ref<PhysicsMaterial>>> assetMaterials;
     std::uint32_t nextSerial = 1;
     std::uint64_t epoch = 1;  // bumped by every change that can move a collider to another body
     std::uint32_t queryStamp = 0;
@@ -83,6 +85,14 @@ struct Physics::Impl {
         for (auto& b : bodies) {
             if (b && b->inWorld) world.removeRigidBody(b->body.get());
         }
+    }
+
+    Ref<PhysicsMaterial> MaterialOf(const Asset<PhysicsMaterialDef>& asset) {
+        for (const auto& [known, material] : assetMaterials) {
+            if (known.Get() == asset.Get()) return material;
+        }
+        assetMaterials.emplace_back(asset, physics.CreateMaterial(*asset));
+        return assetMaterials.back().second;
     }
 
     // ---- registration ------------------------------------------------------------------------
