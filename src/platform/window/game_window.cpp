@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/window/gl_context.h"
+
 namespace platform {
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string* error) {
@@ -44,6 +46,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     result->renderer_ = renderer != nullptr ? renderer : "unknown";
     result->UpdateSize();
+    KeepGlDriversLoaded();
     return result;
 }
 

@@ -3,7 +3,12 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -17,9 +22,7 @@ public:
     ~EglSurfacelessContext() override {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
-        // The display stays initialised: terminating it unloads Mesa's driver, and what the driver
-        // keeps for the process could then no longer be told apart from our own allocations by
-        // the leak checker. A second context reuses the initialised display.
+        eglTerminate(display_);
     }
     const std::string& RendererName() const override { return renderer_; }
 
@@ -84,7 +87,27 @@ std::unique_ptr<OffscreenGlContext> CreateOffscreenGlContext(std::string* error)
         eglDestroyContext(display, context);
         return failAndTerminate("the OpenGL 3.3 context cannot be made current");
     }
-    return std::make_unique<EglSurfacelessContext>(display, context);
+    auto result = std::make_unique<EglSurfacelessContext>(display, context);
+    KeepGlDriversLoaded();
+    return result;
+}
+
+void KeepGlDriversLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            for (const char* part : {"mesa", "_dri", "glapi", "gallium", "LLVM", "libGL", "libEGL"}) {
+                if (name.find(part) != std::string::npos) {
+                    static_cast<std::vector<std::string>*>(out)->push_back(name);
+                    break;
+                }
+            }
+            return 0;
+        },
+        &drivers);
+    // Opening an already loaded library with RTLD_NODELETE pins it; the handle is dropped on purpose.
+    for (const std::string& name : drivers) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 }  // namespace platform

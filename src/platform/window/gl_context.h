@@ -17,4 +17,9 @@ public:
 /// what was missing) when the EGL driver offers none, for example without Mesa's EGL.
 std::unique_ptr<OffscreenGlContext> CreateOffscreenGlContext(std::string* error);
 
+/// Keeps the GL driver libraries now loaded in memory until the process ends, even after their
+/// last context is gone. What a driver keeps for the whole process then stays attributable to it,
+/// so the leak checker's driver suppressions apply at exit.
+void KeepGlDriversLoaded();
+
 }  // namespace platform

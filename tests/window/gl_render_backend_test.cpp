@@ -1,0 +1,226 @@
+// The GL backend drawing small scenes offscreen; each test reads back the pixels it drew.
+#include "platform/window/gl_render_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/render/camera.h"
+#include "platform/render/render_service.h"
+#include "platform/scene/scene_object.h"
+#include "platform/window/gl_context.h"
+#include "support/test_world.h"
+
+// Mesa and LLVM keep allocations for the whole process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\n";
+}
+
+namespace platform {
+namespace {
+
+constexpr int kSize = 64;
+
+class GlRenderBackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { context_ = CreateOffscreenGlContext(&why_).release(); }
+    static void TearDownTestSuite() {
+        delete context_;
+        context_ = nullptr;
+    }
+
+    void SetUp() override {
+        if (context_ == nullptr) GTEST_SKIP() << "no offscreen OpenGL context: " << why_;
+        world_ = std::make_unique<testing::TestWorld>(
+            testing::TestWorldOptions{.screenWidth = kSize, .screenHeight = kSize});
+        render_ = (*world_)->Service<RenderService>();
+        if (render_ == nullptr) render_ = &(*world_)->AddService<RenderService>(world_->GetWorld());
+        std::string error;
+        auto backend = CreateGlRenderBackend({.width = kSize, .height = kSize}, &error);
+        ASSERT_NE(backend, nullptr) << error;
+        render_->SetBackend(std::move(backend));
+        render_->Environment().ambientColor = Color(1.0f);
+    }
+    void TearDown() override { world_.reset(); }
+
+    /// A camera at z = -5 looking along +Z, clearing to solid blue.
+    Camera& AddCamera(const char* name = "Camera", Vec3 position = Vec3(0.0f, 0.0f, -5.0f)) {
+        SceneObject& object = world_->Spawn(name, position);
+        Camera& camera = *object.AddComponent<Camera>();
+        CameraRendering& rendering = *object.AddComponent<CameraRendering>();
+        rendering.clear = CameraClear::SolidColor;
+        rendering.backgroundColor = Color(0.0f, 0.0f, 1.0f, 1.0f);
+        return camera;
+    }
+    MeshRenderer& AddShape(const char* name, PrimitiveShape shape, Vec3 position, Color color,
+                           const char* shader = "Unlit") {
+        SceneObject& object = world_->Spawn(name, position);
+        MeshRenderer& renderer = *object.AddComponent<MeshRenderer>();
+        renderer.shape = shape;
+        Asset<Material> material = Material::Create(shader);
+        material->SetMainColor(color);
+        renderer.SetSharedMaterial(material);
+        return renderer;
+    }
+    Color Pixel(int x, int y) {
+        std::uint8_t rgba[4] = {};
+        EXPECT_TRUE(render_->Backend().ReadPixels(x, y, 1, 1, rgba));
+        return Color(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f);
+    }
+    Color Centre() { return Pixel(kSize / 2, kSize / 2); }
+
+    static OffscreenGlContext* context_;
+    static std::string why_;
+    std::unique_ptr<testing::TestWorld> world_;
+    RenderService* render_ = nullptr;
+};
+
+OffscreenGlContext* GlRenderBackendTest::context_ = nullptr;
+std::string GlRenderBackendTest::why_;
+
+void ExpectColor(Color actual, Color expected, const char* what) {
+    EXPECT_NEAR(actual.r, expected.r, 0.05f) << what;
+    EXPECT_NEAR(actual.g, expected.g, 0.05f) << what;
+    EXPECT_NEAR(actual.b, expected.b, 0.05f) << what;
+}
+
+TEST_F(GlRenderBackendTest, DrawsAMeshInItsColourWhereTheCameraLooksAndClearsTheRest) {
+    AddCamera();
+    AddShape("Box", PrimitiveShape::Box, Vec3(0.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+    world_->Step();
+    ExpectColor(Centre(), Color(1.0f, 0.0f, 0.0f, 1.0f), "the box");
+    ExpectColor(Pixel(1, 1), Color(0.0f, 0.0f, 1.0f, 1.0f), "the clear colour");
+}
+
+TEST_F(GlRenderBackendTest, APropertyBlockColourWinsOverTheSharedMaterial) {
+    AddCamera();
+    MeshRenderer& box = AddShape("Box", PrimitiveShape::Box, Vec3(0.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", Color(0.0f, 1.0f, 0.0f, 1.0f));
+    box.SetPropertyBlock(block);
+    world_->Step();
+    ExpectColor(Centre(), Color(0.0f, 1.0f, 0.0f, 1.0f), "the block's colour");
+}
+
+TEST_F(GlRenderBackendTest, TheOnTopLayerDrawsOverNearerObjects) {
+    AddCamera();
+    AddShape("Near", PrimitiveShape::Box, Vec3(0.0f, 0.0f, -2.0f), Color(0.0f, 1.0f, 0.0f, 1.0f));
+    MeshRenderer& far = AddShape("Far", PrimitiveShape::Box, Vec3(0.0f, 0.0f, 2.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+    far.Object().SetLayer(31);
+    world_->Step();
+    ExpectColor(Centre(), Color(1.0f, 0.0f, 0.0f, 1.0f), "the on-top object");
+}
+
+TEST_F(GlRenderBackendTest, TheCullingMaskHidesLayersAndDisabledCamerasDrawNothing) {
+    Camera& camera = AddCamera();
+    MeshRenderer& box = AddShape("Box", PrimitiveShape::Box, Vec3(0.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+    box.Object().SetLayer(5);
+    camera.Object().GetComponent<CameraRendering>()->cullingMask = ~(1u << 5);
+    world_->Step();
+    ExpectColor(Centre(), Color(0.0f, 0.0f, 1.0f, 1.0f), "the hidden layer");
+
+    camera.SetEnabled(false);
+    world_->Step();
+    ExpectColor(Centre(), Color(0.0f, 0.0f, 0.0f, 1.0f), "no camera: the black frame");
+}
+
+TEST_F(GlRenderBackendTest, ACameraDrawsIntoARenderTextureThatAMaterialShows) {
+    AddCamera();
+    Camera& screenCamera = AddCamera("Screen Camera", Vec3(100.0f, 0.0f, 0.0f));
+    CameraRendering& rendering = *screenCamera.Object().GetComponent<CameraRendering>();
+    rendering.backgroundColor = Color(1.0f, 1.0f, 0.0f, 1.0f);
+    rendering.depth = -1.0f;
+    rendering.targetTexture = RenderTexture::Create({.width = 32, .height = 32, .depthBits = 16, .antiAliasing = 4, .name = {}});
+    MeshRenderer& quad = AddShape("Screen", PrimitiveShape::Quad, Vec3(0.0f), Color(1.0f));
+    quad.Object().GetNode().SetLocalScale(Vec3(3.0f));
+    quad.SharedMaterial()->SetTexture("_MainTex", rendering.targetTexture);
+    world_->Step();
+    ExpectColor(Centre(), Color(1.0f, 1.0f, 0.0f, 1.0f), "the render texture's picture");
+    ExpectColor(Pixel(1, 1), Color(0.0f, 0.0f, 1.0f, 1.0f), "around the quad");
+}
+
+TEST_F(GlRenderBackendTest, AVignetteDarkensTheCornersAndLeavesTheCentre) {
+    Camera& camera = AddCamera();
+    camera.Object().GetComponent<CameraRendering>()->backgroundColor = Color(1.0f);
+    PostProcessVolume& post = *camera.Object().AddComponent<PostProcessVolume>();
+    post.layers.push_back({.kind = PostEffectKind::Vignette, .intensity = 1.0f, .smoothness = 0.5f});
+    world_->Step();
+    ExpectColor(Centre(), Color(1.0f), "the centre");
+    EXPECT_LT(Pixel(0, 0).r, 0.3f);
+}
+
+TEST_F(GlRenderBackendTest, OverlayUiQuadsDrawOverEveryCameraInSortingOrder) {
+    AddCamera();
+    world_->Step();
+    UiDrawList& ui = render_->Ui();
+    ui.Clear();
+    UiQuad quad;
+    quad.corners[0] = Vec2(0.0f, 0.0f);
+    quad.corners[1] = Vec2(32.0f, 0.0f);
+    quad.corners[2] = Vec2(32.0f, 32.0f);
+    quad.corners[3] = Vec2(0.0f, 32.0f);
+    quad.color = Color(1.0f, 0.0f, 0.0f, 1.0f);
+    ui.AddLayer({}, 1).quads.push_back(quad);
+    quad.color = Color(0.0f, 1.0f, 0.0f, 1.0f);
+    ui.AddLayer({}, 0).quads.push_back(quad);
+    render_->Backend().DrawFrame(*render_);
+    ExpectColor(Pixel(8, 8), Color(1.0f, 0.0f, 0.0f, 1.0f), "the higher sorting order");
+    ExpectColor(Pixel(48, 48), Color(0.0f, 0.0f, 1.0f, 1.0f), "outside the quad");
+}
+
+TEST_F(GlRenderBackendTest, ReadingPixelsOffTheScreenGivesTransparentBlack) {
+    AddCamera();
+    world_->Step();
+    std::uint8_t rgba[4 * 4 * 4];
+    ASSERT_TRUE(render_->Backend().ReadPixels(kSize - 2, kSize - 2, 4, 4, rgba));
+    const std::uint8_t* inside = &rgba[0];
+    const std::uint8_t* outside = &rgba[(3 * 4 + 3) * 4];
+    EXPECT_EQ(inside[2], 255);
+    EXPECT_EQ(inside[3], 255);
+    EXPECT_EQ(outside[0] + outside[1] + outside[2] + outside[3], 0);
+}
+
+TEST_F(GlRenderBackendTest, TheSunCastsHardShadowsOnlyWhereTheyAreAllowed) {
+    struct Case {
+        const char* what;
+        int quality;
+        int casterLayer;
+        LightShadows shadows;
+        bool shadowed;
+    };
+    const Case cases[] = {
+        {"a shadowed sun at quality 1", 1, 0, LightShadows::Hard, true},
+        {"quality 0 has no shadows", 0, 0, LightShadows::Hard, false},
+        {"the no-shadow layer casts none", 1, 22, LightShadows::Hard, false},
+        {"a light without shadows", 1, 0, LightShadows::None, false},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        render_->Environment().ambientColor = Color(0.2f, 0.2f, 0.2f, 1.0f);
+        render_->SetQualityLevel(c.quality);
+        Camera& camera = AddCamera("Camera", Vec3(0.0f, 10.0f, 0.0f));
+        camera.GetNode().SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+        SceneObject& sun = world_->Spawn("Sun");
+        sun.GetNode().SetLocalEulerAngles(Vec3(60.0f, 0.0f, 0.0f));
+        Light& light = *sun.AddComponent<Light>();
+        light.shadows = c.shadows;
+        AddShape("Floor", PrimitiveShape::Plane, Vec3(0.0f), Color(1.0f), "Standard");
+        MeshRenderer& box = AddShape("Box", PrimitiveShape::Box, Vec3(0.0f, 2.0f, 0.0f), Color(1.0f), "Standard");
+        box.Object().SetLayer(c.casterLayer);
+        world_->Step();
+        const Vec3 inShadow = camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 1.6f));
+        const Vec3 inSun = camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, -1.6f));
+        const float shade = Pixel(static_cast<int>(inShadow.x), static_cast<int>(inShadow.y)).r;
+        const float lit = Pixel(static_cast<int>(inSun.x), static_cast<int>(inSun.y)).r;
+        if (c.shadowed) {
+            EXPECT_LT(shade, lit - 0.2f) << c.what;
+        } else {
+            EXPECT_NEAR(shade, lit, 0.02f) << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform
