@@ -82,6 +82,36 @@ TEST(RegistryDrivenTest, DestroyingAScenesObjectsAtAnyPointOfSteppingIsSafe) {
     }
 }
 
+/// The names in the shipped scene list, in build order.
+std::vector<std::string> ShippedSceneNames(SceneData& data) {
+    DataIssues issues;
+    ReadContext context(issues, "scenes.json");
+    AssetFile file;
+    std::vector<std::string> names;
+    if (!data.Assets().ReadFile("scenes.json", file, context)) return names;
+    const JsonDocument list = JsonDocument::Parse(file.bytes);
+    const JsonView scenes = list.Root()["scenes"];
+    for (std::size_t i = 0; i < scenes.Size(); ++i) names.emplace_back(scenes[i]["name"].String().value_or(""));
+    return names;
+}
+
+TEST(RegistryDrivenTest, UnloadingAShippedSceneAtAnyPointOfSteppingIsSafe) {
+    for (const int framesBefore : {0, 1, 3, 20}) {
+        testing::TestWorld world;
+        SceneData& data = testing::SceneDataOf(world.GetWorld());
+        data.Issues().SetLogging(false);
+        for (const std::string& name : ShippedSceneNames(data)) {
+            world->Scenes().LoadSceneAsync(name);
+            world.Step(framesBefore);
+            // Unloading may start before the load has even finished.
+            const int index = world->Scenes().BuildIndexOf(name);
+            Ref<AsyncOperation> unload = world->Scenes().UnloadSceneAsync(index);
+            for (int frame = 0; frame < 100 && unload && !unload->Done(); ++frame) world.Step();
+            world.Step(2);
+        }
+    }
+}
+
 TEST(RegistryDrivenTest, EveryShippedSceneLoadsWithoutDataIssues) {
     testing::TestWorld world;
     SceneData& data = testing::SceneDataOf(world.GetWorld());
@@ -90,15 +120,9 @@ TEST(RegistryDrivenTest, EveryShippedSceneLoadsWithoutDataIssues) {
     ASSERT_TRUE(data.LoadSceneList());
     EXPECT_EQ(data.Issues().Count(), 0u) << data.Issues().All()[0].Text();
 
-    DataIssues listIssues;
-    ReadContext context(listIssues, "scenes.json");
-    AssetFile file;
-    ASSERT_TRUE(data.Assets().ReadFile("scenes.json", file, context));
-    const JsonDocument list = JsonDocument::Parse(file.bytes);
-    const JsonView scenes = list.Root()["scenes"];
-    ASSERT_GT(scenes.Size(), 0u);
-    for (std::size_t i = 0; i < scenes.Size(); ++i) {
-        const std::string name(scenes[i]["name"].String().value_or(""));
+    const std::vector<std::string> names = ShippedSceneNames(data);
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
         data.Issues().Clear();
         Ref<AsyncOperation> load = world->Scenes().LoadSceneAsync(name);
         for (int frame = 0; frame < 100 && load && !load->Done(); ++frame) world.Step();
