@@ -129,7 +129,7 @@ TEST(SceneManagerTest, LoadedScenesKeepLoadOrderAndTimeSinceLoadCountsGameTime) 
     Fixture f;
     auto& scenes = f.world->Scenes();
     auto play = scenes.LoadSceneAsync("Play");
-    auto start = scenes.LoadSceneAsync("Start");
+    scenes.LoadSceneAsync("Start");
     f.world.Step();
     ASSERT_EQ(scenes.LoadedScenes().size(), 3u);
     EXPECT_EQ(scenes.LoadedScenes()[1]->Name(), "Play");

@@ -181,7 +181,7 @@ public:
 TEST(SceneObjectLookupTest, FindsByClassBaseClassAndInterfaceInComponentOrder) {
     TestWorld world;
     auto& object = world.Spawn("Object");
-    auto counter = object.AddComponent<Counter>();
+    object.AddComponent<Counter>();
     auto receiver = object.AddComponent<ReceiverStorage>();
     auto plain = object.AddComponent<Storage>();
 

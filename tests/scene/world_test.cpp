@@ -123,7 +123,7 @@ TEST(WorldFrameTest, OnlyEnabledComponentsOnActiveObjectsGetPerFrameCalls) {
     TestWorld world(Bare());
     auto& shown = world.Spawn("Shown");
     auto& hidden = world.Spawn("Hidden");
-    auto on = AddProbe(shown, trace, "On");
+    AddProbe(shown, trace, "On");
     auto off = AddProbe(shown, trace, "Off");
     AddProbe(hidden, trace, "Hidden");
     off->SetEnabled(false);
@@ -271,7 +271,7 @@ TEST(WorldDestroyTest, ADestroyedComponentLeavesItsObjectWhichKeepsRunning) {
     TestWorld world(Bare());
     auto& object = world.Spawn("Object");
     auto a = AddProbe(object, trace, "A");
-    auto b = AddProbe(object, trace, "B");
+    AddProbe(object, trace, "B");
     world.Step();
     trace.Clear();
 

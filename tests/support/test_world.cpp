@@ -43,7 +43,7 @@ void AddResetHook(void (*hook)()) {
 }
 
 TestWorld::TestWorld(TestWorldOptions options)
-    : options_(options), frameUs_(options.frameUs), random_(options.randomSeed), dataDir_(MakeDataDir()) {
+    : options_(options), terminalWasEnabled_(Log::TerminalEnabled()), frameUs_(options.frameUs), random_(options.randomSeed), dataDir_(MakeDataDir()) {
     for (auto* hook : ResetHooks()) hook();
     Log::ResetOnce();
     Log::SetTerminalEnabled(options_.echoLog);
@@ -60,7 +60,7 @@ TestWorld::TestWorld(TestWorldOptions options)
 TestWorld::~TestWorld() {
     world_.reset();
     Log::RemoveSink(&log_);
-    Log::SetTerminalEnabled(true);
+    Log::SetTerminalEnabled(terminalWasEnabled_);
     if (!dataDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);

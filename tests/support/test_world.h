@@ -100,6 +100,7 @@ public:
 
 private:
     TestWorldOptions options_;
+    bool terminalWasEnabled_;
     std::int64_t frameUs_;
     RecordingLogSink log_;
     Random random_;

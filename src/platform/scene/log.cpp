@@ -167,6 +167,11 @@ void SetTerminalEnabled(bool enabled) {
     if (enabled) State().sinks.insert(State().sinks.begin(), &State().terminal);
 }
 
+bool TerminalEnabled() {
+    const auto& sinks = State().sinks;
+    return std::find(sinks.begin(), sinks.end(), &State().terminal) != sinks.end();
+}
+
 std::string StripTags(std::string_view text) {
     std::string out;
     out.reserve(text.size());

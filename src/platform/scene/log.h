@@ -36,6 +36,7 @@ void WarningOnce(std::string_view key, std::string_view text, const SceneObject*
 void ResetOnce();
 /// Turns the built-in terminal sink (stderr) on or off; it is on from the start.
 void SetTerminalEnabled(bool enabled);
+bool TerminalEnabled();
 /// Adds a sink (not owned); records go to every sink added, in order.
 void AddSink(LogSink* sink);
 void RemoveSink(LogSink* sink);
