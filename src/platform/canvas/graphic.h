@@ -6,6 +6,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/scene/component.h"
+#include "platform/tween/tween.h"
 
 namespace platform {
 
@@ -15,9 +16,14 @@ struct UiLayer;
 class RectTransform;
 
 /// A UI element that draws into its canvas and can catch touches. The component's enabled flag
-/// hides it (and stops it catching touches).
-class Graphic : public Component {
+/// hides it (and stops it catching touches). Colour and alpha tweens (ColorTo, Fade) write color.
+class Graphic : public Component, public IColorTweenTarget, public IAlphaTweenTarget {
 public:
+    Color TweenColor() const override { return color; }
+    void SetTweenColor(Color value) override { color = value; }
+    float TweenAlpha() const override { return color.a; }
+    void SetTweenAlpha(float alpha) override { color.a = alpha; }
+
     void Awake() override;
 
     Color GetColor() const { return color; }

@@ -4,6 +4,7 @@
 #include "platform/math/types.h"
 #include "platform/render/rect.h"
 #include "platform/scene/component.h"
+#include "platform/tween/tween.h"
 
 namespace platform {
 
@@ -13,8 +14,11 @@ class Canvas;
 
 /// The layout rectangle of a UI element. Reads and writes of the anchored position go through the
 /// node's local position, so node tweens and anchored-position tweens move the same thing.
-class RectTransform final : public Component {
+class RectTransform final : public Component, public IAnchoredPositionTweenTarget {
 public:
+    Vec2 TweenAnchoredPosition() const override { return AnchoredPosition(); }
+    void SetTweenAnchoredPosition(Vec2 position) override { SetAnchoredPosition(position); }
+
     static void Describe(Schema<RectTransform>& s);
 
     void Awake() override;

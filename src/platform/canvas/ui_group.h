@@ -1,6 +1,7 @@
 #pragma once
 // UI groups: a shared alpha, interactable flag and ray-cast blocking for a subtree of UI elements.
 #include "platform/scene/component.h"
+#include "platform/tween/tween.h"
 
 namespace platform {
 
@@ -11,8 +12,11 @@ class Schema;
 /// with interactable false turns off the buttons and sliders below it; a group that does not block
 /// ray casts lets touches pass through its elements. A touch caught by an element of a blocking
 /// group never reaches the 2D and 3D ray casters (the canvas is asked first).
-class UIGroup final : public Component {
+class UIGroup final : public Component, public IAlphaTweenTarget {
 public:
+    float TweenAlpha() const override { return alpha; }
+    void SetTweenAlpha(float value) override { SetAlpha(value); }
+
     static void Describe(Schema<UIGroup>& s);
 
     float Alpha() const { return alpha; }

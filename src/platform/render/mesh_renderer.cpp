@@ -72,6 +72,8 @@ void MeshRenderer::Describe(Schema<MeshRenderer>& s) {
     s.Field("mesh", &MeshRenderer::mesh, "a mesh file (glTF); wins over shape");
 }
 
+void MeshRenderer::SetTweenColor(Color value) { SetPropertyColor("_Color", value); }
+
 const Mesh* MeshRenderer::GetMesh() const {
     if (mesh) return mesh.Get();
     return Mesh::Builtin(shape);

@@ -6,6 +6,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/scene/component.h"
+#include "platform/tween/tween.h"
 
 namespace platform {
 
@@ -50,6 +51,8 @@ public:
     /// Copies this renderer's overrides into block.
     void GetPropertyBlock(MaterialPropertyBlock& block) const { block = block_; }
     const MaterialPropertyBlock& PropertyBlock() const { return block_; }
+    /// Sets one colour of the property block in place (what colour tweens write every frame).
+    void SetPropertyColor(std::string_view name, Color color) { block_.SetColor(name, color); }
     /// The colour a draw uses for property name: the block's, else the material's, else white.
     Color EffectiveColor(std::string_view name = "_Color") const;
 
@@ -72,9 +75,15 @@ private:
     std::vector<Ref<IWillRenderObject>> willRender_;
 };
 
-/// Draws a mesh: a built-in shape or a loaded mesh asset.
-class MeshRenderer final : public Renderer {
+/// Draws a mesh: a built-in shape or a loaded mesh asset. Colour and alpha tweens write "_Color" of
+/// its property block, so the shared material stays as it is.
+class MeshRenderer final : public Renderer, public IColorTweenTarget, public IAlphaTweenTarget {
 public:
+    Color TweenColor() const override { return EffectiveColor(); }
+    void SetTweenColor(Color value) override;
+    float TweenAlpha() const override { return EffectiveColor().a; }
+    void SetTweenAlpha(float alpha) override { SetTweenColor(EffectiveColor().WithAlpha(alpha)); }
+
     static void Describe(Schema<MeshRenderer>& s);
 
     /// The mesh drawn: the mesh asset when set, else the built-in shape; nullptr when neither.

@@ -38,8 +38,13 @@ private:
 };
 
 /// Draws a sprite as a flat quad in the object's XY plane, facing -Z, sized by pixels per unit.
-class SpriteRenderer final : public Renderer {
+class SpriteRenderer final : public Renderer, public IColorTweenTarget, public IAlphaTweenTarget {
 public:
+    Color TweenColor() const override { return color; }
+    void SetTweenColor(Color value) override { color = value; }
+    float TweenAlpha() const override { return color.a; }
+    void SetTweenAlpha(float alpha) override { color.a = alpha; }
+
     static void Describe(Schema<SpriteRenderer>& s);
 
     /// Multiplies the sprite's pixels; tweens of the renderer's colour write this.
