@@ -430,3 +430,29 @@ TEST(WorldCreationHookTest, EveryNewWorldRunsTheCreationHooksAndTestWorldsTheirR
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldDestroyTest, AChildMadeUnderADestroyedObjectGoesWithItAndServicesHearOfIt) {
+    Trace trace;
+    TestWorld world(Bare());
+    world->AddService<PhaseRecorder>(trace, "S");
+    auto& parent = world.Spawn("Parent");
+    auto parentProbe = AddProbe(parent, trace, "P");
+    platform::Ref<SceneObject> late;
+    parentProbe->onDestroy = [&](Probe& p) { late = world.SpawnChild(p.Object(), "MadeInOnDestroy").GetRef(); };
+    world->Destroy(parent);
+    auto& early = world.SpawnChild(parent, "MadeAfterDestroy");
+    auto earlyRef = early.GetRef();
+    EXPECT_FALSE(early.ActiveInHierarchy());
+
+    world.Step();
+
+    EXPECT_FALSE(earlyRef);
+    EXPECT_FALSE(late);
+    EXPECT_EQ(trace.Count("S.Destroyed:MadeAfterDestroy"), 1);  // services drop what they hold for it
+    EXPECT_EQ(trace.Count("S.Destroyed:MadeInOnDestroy"), 1);
+    EXPECT_EQ(world.GetScene().ObjectCount(), 0u);
+}
+
+}  // namespace

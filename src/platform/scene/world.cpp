@@ -285,7 +285,8 @@ void World::NotifyDeactivated(SceneObject& object) {
 
 void World::MarkDestroyed(SceneObject& object) {
     if (object.destroyQueued_) return;
-    for (Node* child : object.node_.children_) MarkDestroyed(child->Object());
+    // Index loop: services' hooks below run outside code.
+    for (std::size_t i = 0; i < object.node_.children_.size(); ++i) MarkDestroyed(object.node_.children_[i]->Object());
     object.destroyQueued_ = true;
     if (object.activeInHierarchy_) {
         object.activeInHierarchy_ = false;
@@ -320,9 +321,18 @@ std::size_t World::PendingDestructionCount() const {
     return count;
 }
 
+void World::FinalizeChildren(SceneObject& object) {
+    while (!object.node_.children_.empty()) {
+        SceneObject& child = object.node_.children_.back()->Object();
+        // A child made under the object after its Destroy call goes with it, Refs and all.
+        MarkDestroyed(child);
+        Finalize(child);
+    }
+}
+
 void World::Finalize(SceneObject& object) {
     // Children first, each with its whole subtree.
-    while (!object.node_.children_.empty()) Finalize(object.node_.children_.back()->Object());
+    FinalizeChildren(object);
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (c.enabledCalled_) {
@@ -337,8 +347,8 @@ void World::Finalize(SceneObject& object) {
             c.OnDestroy();
         }
     }
-    // The hooks above may have destroyed children created meanwhile; they go with it.
-    while (!object.node_.children_.empty()) Finalize(object.node_.children_.back()->Object());
+    // The hooks above may have made children; they go with it.
+    FinalizeChildren(object);
 
     if (object.destroyListed_) {
         auto& pending = dispatch_->pendingObjects;

@@ -155,6 +155,7 @@ private:
     void NotifyDeactivated(SceneObject& object);
     // Calls every pending OnDisable and OnDestroy of object's hierarchy, children first, then frees it.
     void Finalize(SceneObject& object);
+    void FinalizeChildren(SceneObject& object);
     template <class T>
     static Ref<T> FindFirstActiveIn(const SceneObject& object);
 
