@@ -174,6 +174,13 @@ public:
         return count;
     }
     bool Empty() const { return Count() == 0; }
+    /// Calls fn(const Ref<Tracked>& owner) for every live subscription, in subscription order.
+    template <class F>
+    void ForEachOwner(F&& fn) const {
+        for (const Entry& e : entries_) {
+            if (!e.removed && e.callback.Alive()) fn(e.callback.Owner());
+        }
+    }
     /// Removes every subscription.
     void Clear() {
         for (Entry& e : entries_) MarkRemoved(e);

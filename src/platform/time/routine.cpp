@@ -238,7 +238,12 @@ void RoutineService::RunPass(bool endOfFrame) {
             case detail::RoutineWait::UnscaledTime: ready = !endOfFrame && clock.unscaledUs >= entry.untilUs; break;
             case detail::RoutineWait::Frame: ready = !endOfFrame; break;
             case detail::RoutineWait::EndOfFrame: ready = endOfFrame; break;
-            case detail::RoutineWait::Predicate: ready = !endOfFrame && (!entry.predicate || entry.predicate()); break;
+            case detail::RoutineWait::Predicate: {
+                // A copy: the predicate may start routines, which can move the entries.
+                const InplaceFunction<bool(), 32> predicate = entry.predicate;
+                ready = !endOfFrame && (!predicate || predicate());
+                break;
+            }
         }
         if (ready) Resume(slot);
     }
