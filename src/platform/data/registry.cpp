@@ -13,6 +13,12 @@ std::unordered_map<std::type_index, const ClassInfo*>& ClassIndex() {
     static std::unordered_map<std::type_index, const ClassInfo*> index;
     return index;
 }
+
+/// The scene-data name each class was first registered under, for writing bindings back out.
+std::unordered_map<std::type_index, std::string>& RegisteredNames() {
+    static std::unordered_map<std::type_index, std::string> names;
+    return names;
+}
 }  // namespace
 
 namespace detail {
@@ -155,6 +161,7 @@ void Registry::AddType(std::unique_ptr<ComponentType> type) {
                        "\", which scene data uses for every component; rename the setting");
         }
     }
+    RegisteredNames().try_emplace(type->type, type->name);
     types_.push_back(std::move(type));
 }
 
@@ -277,8 +284,8 @@ void ValueTraits<MethodBinding>::Write(const MethodBinding& v, JsonOut out) {
     }
     out.MakeObject();
     out.Member("target").String(target->Object().Path());
-    const ClassInfo* info = detail::FindClassInfo(std::type_index(typeid(*target)));
-    out.Member("component").String(info ? info->fullName : std::string());
+    const auto name = RegisteredNames().find(std::type_index(typeid(*target)));
+    out.Member("component").String(name != RegisteredNames().end() ? name->second : std::string());
     out.Member("method").String(v.method);
     if (!v.argument.empty()) out.Member("argument").String(v.argument);
 }
