@@ -148,8 +148,10 @@ private:
     void DrawShadowMap(RenderService& service);
     void DrawCamera(RenderService& service, Camera& camera);
     void Cull(RenderService& service, Camera& camera, const PassView& view, PassLists& lists);
-    void DrawScene(RenderService& service, const CameraRendering& rendering, const PassView& view, PassLists& lists);
-    void DrawSky(RenderService& service, const CameraRendering& rendering, const PassView& view);
+    /// Draws the lists; sky (when not null) fills what the opaque objects left uncovered.
+    void DrawScene(RenderService& service, const CameraRendering& rendering, const PassView& view, PassLists& lists,
+                   const Material* sky);
+    void DrawSky(const Material& sky, const PassView& view);
     void DrawMesh(const DrawItem& item, const PassView& view, bool shadowed);
     void DrawSprite(const DrawItem& item, const PassView& view);
     void DrawParticles(RenderService& service, const PassView& view, std::uint32_t cullingMask);
@@ -256,6 +258,11 @@ bool SphereInFrustum(const Mat4& viewProj, Vec3 centre, float radius) {
         if ((glm::dot(Vec3(plane), centre) + plane.w) / length < -radius) return false;
     }
     return true;
+}
+
+const Material* SkyMaterialOf(RenderService& service, const CameraRendering& rendering) {
+    const Material* sky = rendering.skyMaterial.Get();
+    return sky != nullptr ? sky : service.Environment().skyMaterial.Get();
 }
 
 CameraEffects EffectsOf(const Camera& camera) {
@@ -598,11 +605,15 @@ void GlRenderBackend::DrawCamera(RenderService& service, Camera& camera) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(draw.x, draw.y, draw.width, draw.height);
     glDepthMask(GL_TRUE);
+    const Material* sky = nullptr;
     switch (rendering.clear) {
-        case CameraClear::Sky:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(service, rendering, draw);
+        case CameraClear::Sky: {
+            sky = SkyMaterialOf(service, rendering);
+            const Color c = service.Environment().skyColor;
+            glClearColor(c.r, c.g, c.b, 1.0f);
+            glClear(sky != nullptr ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
+        }
         case CameraClear::SolidColor: {
             const Color c = rendering.backgroundColor;
             glClearColor(c.r, c.g, c.b, c.a);
@@ -612,7 +623,7 @@ void GlRenderBackend::DrawCamera(RenderService& service, Camera& camera) {
         case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClear::Nothing: break;
     }
-    DrawScene(service, rendering, draw, lists);
+    DrawScene(service, rendering, draw, lists, sky);
 
     const UiDrawList& ui = service.Ui();
     std::vector<std::size_t> order;
@@ -631,17 +642,9 @@ void GlRenderBackend::DrawCamera(RenderService& service, Camera& camera) {
     service.CameraRendered(camera);
 }
 
-void GlRenderBackend::DrawSky(RenderService& service, const CameraRendering& rendering, const PassView& view) {
-    const Material* sky = rendering.skyMaterial.Get();
-    if (sky == nullptr) sky = service.Environment().skyMaterial.Get();
-    if (sky == nullptr) {
-        const Color c = service.Environment().skyColor;
-        glClearColor(c.r, c.g, c.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        return;
-    }
-    const auto& props = sky->Properties();
-    const Color main = sky->MainColor();
+void GlRenderBackend::DrawSky(const Material& sky, const PassView& view) {
+    const auto& props = sky.Properties();
+    const Color main = sky.MainColor();
     const Color top = props.GetColor("_TopColor", main);
     const Color bottom = props.GetColor("_BottomColor", props.GetColor("_HorizonColor", top));
     UseProgram(ProgramKind::Sky);
@@ -649,20 +652,28 @@ void GlRenderBackend::DrawSky(RenderService& service, const CameraRendering& ren
     glUniformMatrix4fv(current_->u.invViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
     SetColor(current_->u.topColor, top);
     SetColor(current_->u.bottomColor, bottom);
-    glDisable(GL_DEPTH_TEST);
+    // On the far plane behind everything drawn so far: only the uncovered pixels are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     FullScreenTriangle(emptyVao_);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderBackend::DrawScene(RenderService& service, const CameraRendering& rendering, const PassView& view,
-                                PassLists& lists) {
+                                PassLists& lists, const Material* sky) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glCullFace(GL_BACK);
     // Meshes wind clockwise seen from the front; a mirrored view flips that.
     glFrontFace(rendering.invertCulling ? GL_CCW : GL_CW);
     for (const DrawItem& item : lists.opaque) DrawMesh(item, view, true);
+    if (sky != nullptr) {
+        DrawSky(*sky, view);
+        glFrontFace(rendering.invertCulling ? GL_CCW : GL_CW);
+    }
     for (const DrawItem& item : lists.transparent) {
         if (item.sprite) {
             DrawSprite(item, view);

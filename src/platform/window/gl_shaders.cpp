@@ -116,6 +116,17 @@ void main() {
 }
 )";
 
+// The same triangle on the far plane: the sky is drawn after opaque objects and fills only what
+// they left uncovered.
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
 constexpr const char* kSkyFragment = R"(#version 330 core
 in vec2 vUv;
 uniform mat4 uInvViewProj;
@@ -246,7 +257,7 @@ bool BuildProgram(ProgramKind kind, Program& out, std::string* log) {
         case ProgramKind::Unlit: fragment = kUnlitFragment; break;
         case ProgramKind::Mirror: fragment = kMirrorFragment; break;
         case ProgramKind::Shadow: fragment = kShadowFragment; break;
-        case ProgramKind::Sky: vertex = kFullScreenVertex; fragment = kSkyFragment; break;
+        case ProgramKind::Sky: vertex = kSkyVertex; fragment = kSkyFragment; break;
         case ProgramKind::Post: vertex = kFullScreenVertex; fragment = kPostFragment; break;
         case ProgramKind::Blur: vertex = kFullScreenVertex; fragment = kBlurFragment; break;
         case ProgramKind::Copy: vertex = kFullScreenVertex; fragment = kCopyFragment; break;
