@@ -286,7 +286,19 @@ struct Physics::Impl {
             world.removeCollisionObject(e.object.get());
             if (!e.trigger) WakeAround(*e.object);
         } else if (e.form == ColliderEntry::Form::Child) {
-            if (BodyEntry* b = Body(e.body)) b->compoundDirty = true;
+            if (BodyEntry* b = Body(e.body)) {
+                // Out of the compound at once: the shape may be freed before the next sync.
+                for (int i = 0; i < b->compound->getNumChildShapes(); ++i) {
+                    if (b->compound->getChildShape(i) != e.shape.get()) continue;
+                    b->compound->removeChildShapeByIndex(i);
+                    if (static_cast<std::size_t>(i) < b->children.size()) {
+                        b->children[static_cast<std::size_t>(i)] = b->children.back();
+                        b->children.pop_back();
+                    }
+                    break;
+                }
+                b->compoundDirty = true;
+            }
         }
         e.form = ColliderEntry::Form::None;
     }
