@@ -1,5 +1,66 @@
 #include "game_components.h"
 
+#include "core/analytics_kit.h"
+#include "core/effects_controller.h"
+#include "core/game_manager.h"
+#include "core/language_kit.h"
+#include "core/scene_sound.h"
+#include "core/sound_kit.h"
+#include "navigation/navigation_context.h"
+#include "platform/data/scene_data.h"
+#include "platform/scene/world.h"
+#include "ui/ad_bundle_loader.h"
+#include "ui/game_title_controller.h"
+#include "ui/game_ui_manager.h"
+#include "ui/intro.h"
+#include "ui/introduction.h"
+#include "ui/kestrova_curtain.h"
+#include "ui/ui_controller.h"
+
 namespace Kestrova::Quennet {
-void RegisterGameComponents() {}
+
+namespace {
+void RegisterCoreComponents(platform::Registry& r) {
+    r.Add<GameManager>("GameManager");
+    r.Add<GameDelegate>("GameDelegate");
+    r.Add<LoadSceneOnStart>("LoadSceneOnStart");
+    r.Add<TimeSpeed>("TimeSpeed");
+    r.Add<KestrovaKit::SoundKit>("SoundKit");
+    r.Add<SceneSound>("SceneSound");
+    r.Add<KestrovaKit::LanguageKit>("LanguageKit");
+    r.Add<KestrovaKit::AnalyticsKit>("AnalyticsKit");
+    r.Add<EffectsController>("EffectsController");
+}
+
+void RegisterNavigationComponents(platform::Registry& r) {
+    r.Add<Navigation::SceneNavigationController>("SceneNavigationController");
+    r.Add<Navigation::LocationNavigationController>("LocationNavigationController");
+    r.Add<Navigation::CameraNavigationController>("CameraNavigationController");
+}
+
+void RegisterUiComponents(platform::Registry& r) {
+    r.Add<UIController>("UIController");
+    r.Add<KestrovaCurtain>("KestrovaCurtain");
+    r.Add<Intro>("Intro");
+    r.Add<GameUIManager>("GameUIManager");
+    r.Add<GameTitleController>("GameTitleController");
+    r.Add<Introduction>("Introduction");
+    r.Add<CameraIntroHelper>("CameraIntroHelper");
+    r.Add<AdBundleLoader>("AdBundleLoader");
+}
+}  // namespace
+
+void RegisterGameComponents(platform::Registry& registry) {
+    if (registry.Find("GameManager") != nullptr) return;
+    RegisterCoreComponents(registry);
+    RegisterNavigationComponents(registry);
+    RegisterUiComponents(registry);
+}
+
+void RegisterGameComponents() {
+    platform::World* world = platform::World::Current();
+    platform::SceneData* data = world != nullptr ? platform::SceneData::Of(*world) : nullptr;
+    if (data != nullptr) RegisterGameComponents(data->Components());
+}
+
 }  // namespace Kestrova::Quennet

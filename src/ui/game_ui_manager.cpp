@@ -1,0 +1,126 @@
+#include "ui/game_ui_manager.h"
+
+#include "core/game_manager.h"
+#include "core/scene_sound.h"
+#include "core/sound_kit.h"
+#include "platform/input/raycasters.h"
+#include "platform/tween/tween.h"
+
+namespace Kestrova::Quennet {
+
+namespace {
+void PlayButtonClip(platform::Asset<platform::AudioClip> SceneSound::*clip) {
+    const platform::Ref<GameManager> manager = GameManager::instance();
+    const platform::Ref<SceneSound> sounds = SceneSound::instance();
+    if (!manager || !manager->soundKit || !sounds) return;
+    manager->soundKit->PlayClip((*sounds).*clip, KestrovaKit::SoundKitChannel::SFX_CHANNEL);
+}
+}  // namespace
+
+void GameUIManager::Describe(platform::Schema<GameUIManager>& s) {
+    s.Field("MenuButton", &GameUIManager::MenuButton, "the home button");
+    s.Field("cameraButton", &GameUIManager::cameraButton, "the camera button");
+    s.Field("GameTitleGroup", &GameUIManager::GameTitleGroup, "the title screen's interface group");
+    s.Field("GameIntroGroup", &GameUIManager::GameIntroGroup, "the letterbox bars' group");
+    s.Field("GameIntroLowerBar", &GameUIManager::GameIntroLowerBar, "the lower letterbox bar");
+    s.Field("GameIntroUpperBar", &GameUIManager::GameIntroUpperBar, "the upper letterbox bar");
+    s.Field("backLocationButton", &GameUIManager::backLocationButton, "the back-location button");
+    s.Method("OnTapOnPlayButton", &GameUIManager::OnTapOnPlayButton);
+    s.Method("OnTapOnHomeButton", &GameUIManager::OnTapOnHomeButton);
+}
+
+void GameUIManager::SetActive(const platform::Ref<platform::SceneObject>& object, bool active) {
+    if (platform::SceneObject* o = object.Get()) o->SetActive(active);
+}
+
+void GameUIManager::Awake() {
+    SetActive(MenuButton, false);
+    SetActive(cameraButton, false);
+    SetActive(GameTitleGroup, false);
+    SetActive(GameIntroGroup, false);
+}
+
+void GameUIManager::Start() {
+    if (platform::Ref<GameManager> manager = GameManager::instance()) {
+        manager->gameStateChanged.Subscribe(*this, &GameUIManager::OnGameStateChanged);
+    }
+    OnGameStateChanged();
+    HideBackLocationButton();
+}
+
+void GameUIManager::OnGameStateChanged() {
+    const platform::Ref<GameManager> manager = GameManager::instance();
+    if (!manager) return;
+    switch (manager->gameState()) {
+        case GameState::Intro:
+            isFirstTime_ = false;
+            break;
+        case GameState::GameTitle:
+            HideMenuButtonForIntroduction();
+            HideBackLocationButton();
+            break;
+        case GameState::AppStart:
+        case GameState::Playing:
+        case GameState::Paused:
+            break;
+    }
+}
+
+void GameUIManager::OnTapOnPlayButton() {
+    if (platform::Ref<GameManager> manager = GameManager::instance()) {
+        manager->SetGameState(isFirstTime_ ? GameState::Intro : GameState::Playing);
+    }
+    PlayButtonClip(&SceneSound::GenericButton);
+}
+
+void GameUIManager::OnTapOnHomeButton() {
+    const platform::Ref<GameDelegate> delegate = GameDelegate::instance();
+    if (!delegate || !delegate->touchRaycaster || !delegate->touchRaycaster->Enabled()) return;
+    PlayButtonClip(&SceneSound::CloseWindow);
+    if (platform::Ref<GameManager> manager = GameManager::instance()) manager->SetGameState(GameState::GameTitle);
+}
+
+void GameUIManager::HideGameTitle() {
+    SetActive(MenuButton, true);
+    SetActive(cameraButton, true);
+}
+
+void GameUIManager::HideMenuButtonForIntroduction() {
+    SetActive(MenuButton, false);
+    SetActive(cameraButton, false);
+}
+
+void GameUIManager::ShowBackLocationButton() { SetActive(backLocationButton, true); }
+
+void GameUIManager::HideBackLocationButton() { SetActive(backLocationButton, false); }
+
+void GameUIManager::ShowGameIntroBars() {
+    SetActive(GameIntroGroup, true);
+    platform::TweenService* tweens = platform::Tweens(GetWorld());
+    if (tweens == nullptr) return;
+    const platform::TweenDef def{.duration = 0.5f, .ease = platform::Ease::InOutQuint};
+    if (platform::Node* bar = GameIntroLowerBar.Get()) tweens->Scale(*bar, platform::Vec3(1.0f), def);
+    if (platform::Node* bar = GameIntroUpperBar.Get()) tweens->Scale(*bar, platform::Vec3(1.0f), def);
+}
+
+void GameUIManager::HideGameIntroBars() {
+    platform::TweenService* tweens = platform::Tweens(GetWorld());
+    const platform::TweenDef def{.duration = 0.5f, .ease = platform::Ease::InOutQuint};
+    if (platform::Node* bar = GameIntroUpperBar.Get(); bar != nullptr && tweens != nullptr) {
+        tweens->Scale(*bar, {1.0f, 0.0f, 1.0f}, def);
+    }
+    platform::Node* lower = GameIntroLowerBar.Get();
+    if (lower == nullptr || tweens == nullptr) {
+        // Without the bar's tween to wait for, play still begins.
+        OnIntroBarsHidden();
+        return;
+    }
+    tweens->Scale(*lower, {1.0f, 0.0f, 1.0f}, def).OnComplete(*this, &GameUIManager::OnIntroBarsHidden);
+}
+
+void GameUIManager::OnIntroBarsHidden() {
+    SetActive(GameIntroGroup, false);
+    if (platform::Ref<GameManager> manager = GameManager::instance()) manager->SetGameState(GameState::Playing);
+}
+
+}  // namespace Kestrova::Quennet

@@ -1,0 +1,90 @@
+#include "ui/introduction.h"
+
+#include <array>
+
+#include "core/game_manager.h"
+#include "core/sound_kit.h"
+#include "platform/animation/animator.h"
+#include "platform/math/euler.h"
+#include "platform/math/random.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "platform/tween/tween.h"
+#include "ui/game_ui_manager.h"
+
+namespace Kestrova::Quennet {
+
+namespace {
+constexpr std::array<const char*, 4> kPoseTriggers{"RandomPose1_Female", "RandomPose2", "RandomPose3", "RandomPose4"};
+}
+
+void Introduction::Describe(platform::Schema<Introduction>& s) {
+    s.Field("cameraAnimator", &Introduction::cameraAnimator, "drives the camera flight; off except during the introduction");
+    s.Field("cameraTransform", &Introduction::cameraTransform, "the main camera");
+    s.Field("introductionGroup", &Introduction::introductionGroup, "everything that exists only for the introduction; destroyed at its end");
+    s.Field("character", &Introduction::character, "the walking character");
+    s.Field("locationDoor", &Introduction::locationDoor, "the door the character comes through");
+    s.Field("closeDoorClip", &Introduction::closeDoorClip, "the door closing");
+    s.Method("ShowIntroduction", &Introduction::ShowIntroduction);
+    s.Method("EndIntroduction", &Introduction::EndIntroduction);
+}
+
+void Introduction::Awake() {
+    if (platform::Node* walker = character.Get()) characterAnimator_ = walker->Object().GetComponentInChildren<platform::Animator>(true);
+    if (platform::Animator* animator = cameraAnimator.Get()) animator->SetEnabled(false);
+}
+
+void Introduction::Start() {
+    if (platform::Node* camera = cameraTransform.Get()) {
+        camera->SetPositionAndRotation(kCameraStart, platform::Euler(kCameraStartEuler));
+    }
+    if (platform::Animator* animator = characterAnimator_.Get()) animator->SetBool("IsWalking", true);
+}
+
+void Introduction::ShowIntroduction() {
+    if (platform::Animator* animator = cameraAnimator.Get()) animator->SetEnabled(true);
+    if (platform::Ref<GameUIManager> ui = GameUIManager::instance()) ui->ShowGameIntroBars();
+    platform::TweenService* tweens = platform::Tweens(GetWorld());
+    if (tweens != nullptr) {
+        if (platform::Node* door = locationDoor.Get()) {
+            tweens->LocalRotate(*door, platform::Vec3(0.0f, -90.0f, 0.0f), {.duration = 1.0f, .delay = 3.0f});
+            tweens->LocalRotate(*door, platform::Vec3(0.0f), {.duration = 1.0f, .delay = 4.0f});
+        }
+        tweens->DelayedCall(*this, 4.5f, &Introduction::PlayCloseDoor, {.unscaled = true});
+        if (platform::Node* walker = character.Get()) {
+            tweens->LocalMoveZ(*walker, 37.0f, {.duration = 2.0f, .delay = 3.0f})
+                .OnComplete(*this, &Introduction::OnCharacterArrived);
+        }
+    }
+    if (platform::Animator* animator = cameraAnimator.Get()) animator->Play("CameraIntroduction");
+}
+
+void Introduction::PlayCloseDoor() {
+    const platform::Ref<GameManager> manager = GameManager::instance();
+    if (manager && manager->soundKit) manager->soundKit->PlayClip(closeDoorClip);
+}
+
+void Introduction::OnCharacterArrived() {
+    platform::Animator* animator = characterAnimator_.Get();
+    if (animator == nullptr) return;
+    animator->SetBool("IsWalking", false);
+    const int pose = GetWorld().GetRandom().RangeExclusive(0, static_cast<int>(kPoseTriggers.size()));
+    animator->SetTrigger(kPoseTriggers[static_cast<std::size_t>(pose)]);
+}
+
+void Introduction::EndIntroduction() {
+    if (platform::Ref<GameUIManager> ui = GameUIManager::instance()) ui->HideGameIntroBars();
+    if (platform::SceneObject* group = introductionGroup.Get()) GetWorld().Destroy(*group);
+    if (platform::Animator* animator = cameraAnimator.Get()) animator->SetEnabled(false);
+}
+
+void CameraIntroHelper::Describe(platform::Schema<CameraIntroHelper>& s) {
+    s.Field("introduction", &CameraIntroHelper::introduction, "the introduction to end");
+    s.Method("OnCameraIntroductionEnded", &CameraIntroHelper::OnCameraIntroductionEnded);
+}
+
+void CameraIntroHelper::OnCameraIntroductionEnded() {
+    if (Introduction* intro = introduction.Get()) intro->EndIntroduction();
+}
+
+}  // namespace Kestrova::Quennet

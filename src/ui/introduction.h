@@ -1,0 +1,57 @@
+#pragma once
+// The scripted first-play introduction: a character walks in through a door while the camera flies
+// along, then play begins.
+#include "platform/audio/audio_clip.h"
+#include "platform/data/asset.h"
+#include "platform/data/registry.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+class Animator;
+}
+
+namespace Kestrova::Quennet {
+
+/// Runs once per play-scene load, in state Intro; its end (from the camera flight) starts play.
+class Introduction final : public platform::Component {
+public:
+    static void Describe(platform::Schema<Introduction>& s);
+
+    /// Finds the character's animator and holds the camera flight.
+    void Awake() override;
+    /// Places the camera and sets the character walking.
+    void Start() override;
+
+    /// Starts the flight, the letterbox bars, the door and the character's walk.
+    void ShowIntroduction();
+    /// Hides the bars (which sets Playing), removes the introduction's objects and stops the flight.
+    void EndIntroduction();
+
+    /// Where the camera waits for the introduction, and how it is turned (Euler degrees).
+    static constexpr platform::Vec3 kCameraStart{-36.0f, 1.0f, -11.5f};
+    static constexpr platform::Vec3 kCameraStartEuler{-4.0f, 66.0f, 0.0f};
+
+    platform::Ref<platform::Animator> cameraAnimator;
+    platform::Ref<platform::Node> cameraTransform;
+    platform::Ref<platform::SceneObject> introductionGroup;
+    platform::Ref<platform::Node> character;
+    platform::Ref<platform::Node> locationDoor;
+    platform::Asset<platform::AudioClip> closeDoorClip;
+
+private:
+    void PlayCloseDoor();
+    void OnCharacterArrived();
+
+    platform::Ref<platform::Animator> characterAnimator_;
+};
+
+/// Sits on the camera's animated object and ends the introduction from the flight's last event.
+class CameraIntroHelper final : public platform::Component {
+public:
+    static void Describe(platform::Schema<CameraIntroHelper>& s);
+    /// Called by the camera flight animation at its end.
+    void OnCameraIntroductionEnded();
+    platform::Ref<Introduction> introduction;
+};
+
+}  // namespace Kestrova::Quennet
