@@ -279,6 +279,21 @@ TEST_F(SceneLoaderTest, TemplateCyclesAndNestingOverflowsAreOneIssueAndTheRestLo
     EXPECT_EQ(Issues(), 1u) << IssueTexts();
 }
 
+TEST_F(SceneLoaderTest, TemplatesThatMultiplyStopAtTheObjectLimitWithOneIssue) {
+    // Eight instances per level, seven levels: two million objects if nothing stopped it.
+    for (int level = 0; level < 7; ++level) {
+        std::string children;
+        for (int i = 0; i < 8; ++i) {
+            children += std::string(i ? "," : "") + R"({"template": "templates/level)" + std::to_string(level + 1) + R"(.json"})";
+        }
+        Write("templates/level" + std::to_string(level) + ".json", R"({"name": "L", "children": [)" + children + "]}");
+    }
+    Write("templates/level7.json", R"({"name": "Leaf"})");
+    Load(R"({"objects": [{"template": "templates/level0.json"}]})");
+    ASSERT_EQ(Issues(), 1u) << IssueTexts();
+    EXPECT_NE(data_->Issues().All()[0].problem.find("objects in one file"), std::string::npos);
+}
+
 TEST_F(SceneLoaderTest, AssetPathsThatLeaveTheAssetsFolderAreRefused) {
     Write("../outside.json", R"({"name": "Outside"})");
     Scene& scene = Load(R"({"objects": [{"template": "../outside.json"}, {"template": "/etc/passwd"},

@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 16;
 constexpr int kMaxObjectDepth = 64;
+// Templates can multiply: ten instances of a template of ten instances, sixteen levels deep. A
+// build stops making objects past this many, far beyond any real scene.
+constexpr std::size_t kMaxObjectsPerBuild = 100'000;
 
 /// One file's or one template instance's names: its ids and, for an instance, its root.
 struct Scope {
@@ -194,6 +197,7 @@ private:
 
     SceneObject& Create(std::string name, Node* parent) {
         SceneObject& object = scene_->CreateObject(std::move(name), parent);
+        ++objectCount_;
         if (parent == buildParent_) {
             // Nothing of this build may run a creation call before its references are resolved.
             object.SetActive(false);
@@ -217,6 +221,10 @@ private:
         }
         if (depth >= kMaxObjectDepth) {
             Overflow("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            return nullptr;
+        }
+        if (objectCount_ >= kMaxObjectsPerBuild) {
+            Overflow("more than " + std::to_string(kMaxObjectsPerBuild) + " objects in one file");
             return nullptr;
         }
         if (const JsonView templatePath = data["template"]; templatePath.Exists()) {
@@ -526,6 +534,7 @@ private:
     std::vector<std::string> templateStack_;
     std::vector<std::pair<SceneObject*, bool>> top_;
     Node* buildParent_ = nullptr;
+    std::size_t objectCount_ = 0;
     bool overflowReported_ = false;
 };
 
