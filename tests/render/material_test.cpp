@@ -6,6 +6,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_object.h"
+#include "platform/tween/tween.h"
 #include "support/test_world.h"
 
 namespace platform {
@@ -60,6 +61,21 @@ TEST(MaterialTest, AMaterialCopyIsMadeOnceAndChangesOnlyItsRenderer) {
 
     Ref<MeshRenderer> bare = world.Spawn("Bare").AddComponent<MeshRenderer>();
     EXPECT_EQ(bare->GetMaterial(), nullptr);
+}
+
+TEST(MaterialTest, ColourTweensOnARendererWriteItsPropertyBlockOnly) {
+    testing::TestWorld world;
+    const Asset<Material> shared = Material::Create();
+    Ref<MeshRenderer> lamp = world.Spawn("Lamp").AddComponent<MeshRenderer>();
+    lamp->SetSharedMaterial(shared);
+    TweenService& tweens = *world->Service<TweenService>();
+    tweens.ColorTo(Ref<IColorTweenTarget>(lamp), Color(1.0f, 0.0f, 0.0f), {.duration = 0.2f, .ease = Ease::Linear});
+    EXPECT_EQ(tweens.KillTweensOf(lamp->GetNode()), 0) << "the renderer, not its node, is the target";
+    world.Step(5);
+    EXPECT_NEAR(lamp->EffectiveColor().g, 0.5f, 1e-4f);
+    world.Step(10);
+    EXPECT_EQ(lamp->EffectiveColor(), Color(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(shared->MainColor(), Color(1.0f));
 }
 
 TEST(MaterialTest, ShadersDeclareWhichPropertiesTheyRead) {
