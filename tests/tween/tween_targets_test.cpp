@@ -146,6 +146,17 @@ TEST_F(TweenTargets, APathTurnsItsForwardAxisAlongTheWayAndKeepsLockedAxes) {
     }
 }
 
+TEST_F(TweenTargets, APathKeepsLockedRotationAxes) {
+    node.SetEulerAngles(Vec3(30.0f, 0.0f, 0.0f));
+    const Vec3 points[] = {{0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}};
+    tweens.Path(node, points,
+                {.closed = false, .orientation = platform::PathOrientation::ToPath, .lockRotation = platform::kAxisX},
+                {.duration = 0.1f, .ease = Ease::Linear});
+    Frames(2);
+    EXPECT_NEAR(node.EulerAngles().x, 30.0f, 1e-3f);
+    EXPECT_NEAR(node.EulerAngles().y, 90.0f, 1e-3f);
+}
+
 TEST_F(TweenTargets, APathTweenCanGoToATime) {
     const Vec3 points[] = {{0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}};
     const auto h = tweens.Path(node, points, {.closed = false, .catmullRom = false}, {.duration = 1.0f, .ease = Ease::Linear});
