@@ -169,6 +169,53 @@ TEST_F(GlRenderBackendTest, OverlayUiQuadsDrawOverEveryCameraInSortingOrder) {
     ExpectColor(Pixel(48, 48), Color(0.0f, 0.0f, 1.0f, 1.0f), "outside the quad");
 }
 
+TEST_F(GlRenderBackendTest, SpritesAndParticlesDrawAsTexturedQuadsFacingTheCamera) {
+    AddCamera();
+    SceneObject& flag = world_->Spawn("Flag", Vec3(-1.5f, 0.0f, 0.0f));
+    SpriteRenderer& sprite = *flag.AddComponent<SpriteRenderer>();
+    Asset<Texture> picture = Texture::Create(2, 2);
+    picture->Fill(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    picture->Apply();
+    sprite.sprite = Sprite::Create(picture, Rect{0.0f, 0.0f, 2.0f, 2.0f}, Vec2(0.5f), 1.0f);
+
+    SceneObject& spark = world_->Spawn("Spark", Vec3(1.5f, 0.0f, 0.0f));
+    ParticleSystem& particles = *spark.AddComponent<ParticleSystem>();
+    particles.playOnAwake = false;
+    particles.shape = ParticleShape::Point;
+    particles.startSpeed = 0.0f;
+    particles.startSize = 2.0f;
+    particles.startLifetime = 100.0f;
+    particles.fadeOut = false;
+    particles.startColor = Color(0.0f, 1.0f, 0.0f, 1.0f);
+    particles.Emit(1);
+    world_->Step();
+
+    const Camera& camera = *world_->GetWorld().FindFirstActive<Camera>();
+    const Vec3 flagPixel = camera.WorldToScreenPoint(Vec3(-1.5f, 0.0f, 0.0f));
+    const Vec3 sparkPixel = camera.WorldToScreenPoint(Vec3(1.5f, 0.0f, 0.0f));
+    ExpectColor(Pixel(static_cast<int>(flagPixel.x), static_cast<int>(flagPixel.y)), Color(1.0f, 0.0f, 0.0f, 1.0f),
+                "the sprite");
+    ExpectColor(Pixel(static_cast<int>(sparkPixel.x), static_cast<int>(sparkPixel.y)), Color(0.0f, 1.0f, 0.0f, 1.0f),
+                "the particle's centre");
+}
+
+TEST_F(GlRenderBackendTest, TheBlurMixesColoursAcrossAnEdgeOnlyWhileEnabled) {
+    Camera& camera = AddCamera();
+    // Red covers the left half of the picture, the blue clear colour the right half.
+    MeshRenderer& wall = AddShape("Wall", PrimitiveShape::Box, Vec3(-5.0f, 0.0f, 0.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+    wall.Object().GetNode().SetLocalScale(Vec3(10.0f, 10.0f, 0.1f));
+    BlurEffect& blur = *camera.Object().AddComponent<BlurEffect>();
+    blur.SetEnabled(false);
+    world_->Step();
+    const Color sharp = Pixel(kSize / 2 + 1, kSize / 2);
+    blur.SetEnabled(true);
+    world_->Step();
+    const Color blurred = Pixel(kSize / 2 + 1, kSize / 2);
+    EXPECT_LT(sharp.r, 0.05f);
+    EXPECT_GT(blurred.r, 0.15f);
+    EXPECT_GT(blurred.b, 0.15f);
+}
+
 TEST_F(GlRenderBackendTest, ReadingPixelsOffTheScreenGivesTransparentBlack) {
     AddCamera();
     world_->Step();

@@ -849,7 +849,7 @@ void GlRenderBackend::DrawParticles(RenderService& service, const PassView& view
             const Vec3 up = view.up * (p.size * 0.5f);
             const Vec3 corners[4] = {centre - right - up, centre + right - up, centre + right + up, centre - right + up};
             static constexpr Vec2 kUvs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-            PushQuad(vertices_, corners, kUvs, p.color);
+            PushQuad(vertices_, corners, kUvs, system->ParticleColor(p));
         }
         UseProgram(ProgramKind::Unlit);
         SetBlend(material != nullptr && material->Blend() == BlendMode::Additive ? BlendMode::Additive
