@@ -456,3 +456,17 @@ TEST(WorldDestroyTest, AChildMadeUnderADestroyedObjectGoesWithItAndServicesHearO
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TestWorldTest, StepSecondsRunsWholeFramesUntilTheTimeHasPassed) {
+    const std::tuple<std::int64_t, double, std::int64_t> cases[] = {
+        {20'000, 1.0, 50}, {20'000, 0.03, 2}, {20'000, 0.02, 1}, {16'667, 0.1, 6}, {20'000, 0.0, 0}};
+    for (const auto& [frameUs, seconds, frames] : cases) {
+        TestWorld world({.frameUs = frameUs, .installServices = false});
+        world.StepSeconds(seconds);
+        EXPECT_EQ(world->Time().frameCount, frames) << frameUs << " us frames for " << seconds << " s";
+    }
+}
+
+}  // namespace
