@@ -215,6 +215,7 @@ void Physics::SetGravity(Vec3 gravity) {
     for (auto& b : impl_->bodies) {
         if (b) b->settingsDirty = true;
     }
+    ++impl_->epoch;
 }
 
 Ref<PhysicsMaterial> Physics::CreateMaterial(const PhysicsMaterialDef& def) {
@@ -333,7 +334,7 @@ void Physics::OnObjectDeactivated(SceneObject&) { ++impl_->epoch; }
 
 void Physics::OnFixedStep() {
     // Per-step calls ran between the two hooks and may have moved nodes or changed bodies.
-    impl_->Sync();
+    impl_->SyncForQuery();
     impl_->world.stepSimulation(Clock::FixedDeltaSeconds(), 0, Clock::FixedDeltaSeconds());
     impl_->Pull();
     impl_->contacts.Collect(*impl_);

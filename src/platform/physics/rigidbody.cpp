@@ -44,7 +44,10 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::SetMass(float mass) {
     mass_ = std::isfinite(mass) ? std::max(mass, 0.0001f) : 1.0f;
-    if (BodyEntry* b = Entry()) b->settingsDirty = true;
+    if (BodyEntry* b = Entry()) {
+        b->settingsDirty = true;
+        ++physics_->impl_->epoch;
+    }
 }
 
 Vec3 Rigidbody::Velocity() const {
@@ -84,6 +87,7 @@ void Rigidbody::SetUseGravity(bool useGravity) {
     useGravity_ = useGravity;
     if (BodyEntry* b = Entry()) {
         b->settingsDirty = true;
+        ++physics_->impl_->epoch;
         if (b->inWorld) b->body->activate(true);
     }
 }
@@ -93,6 +97,7 @@ void Rigidbody::SetKinematic(bool kinematic) {
     isKinematic_ = kinematic;
     if (BodyEntry* b = Entry()) {
         b->settingsDirty = true;
+        ++physics_->impl_->epoch;
         // Pairs were filtered with the old flag.
         b->compoundDirty = true;
     }
@@ -100,17 +105,26 @@ void Rigidbody::SetKinematic(bool kinematic) {
 
 void Rigidbody::SetConstraints(std::uint32_t constraints) {
     constraints_ = constraints;
-    if (BodyEntry* b = Entry()) b->settingsDirty = true;
+    if (BodyEntry* b = Entry()) {
+        b->settingsDirty = true;
+        ++physics_->impl_->epoch;
+    }
 }
 
 void Rigidbody::SetDrag(float drag) {
     drag_ = std::isfinite(drag) ? std::max(drag, 0.0f) : 0.0f;
-    if (BodyEntry* b = Entry()) b->settingsDirty = true;
+    if (BodyEntry* b = Entry()) {
+        b->settingsDirty = true;
+        ++physics_->impl_->epoch;
+    }
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
     angularDrag_ = std::isfinite(drag) ? std::max(drag, 0.0f) : 0.0f;
-    if (BodyEntry* b = Entry()) b->settingsDirty = true;
+    if (BodyEntry* b = Entry()) {
+        b->settingsDirty = true;
+        ++physics_->impl_->epoch;
+    }
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
@@ -155,6 +169,7 @@ void Rigidbody::Sleep() {
     velocity_ = Vec3(0.0f);
     angularVelocity_ = Vec3(0.0f);
     sleepRequested_ = true;
+    if (physics_ != nullptr) ++physics_->impl_->epoch;
     BodyEntry* b = Entry();
     if (b == nullptr || !b->inWorld || isKinematic_) return;
     b->body->setLinearVelocity(btVector3(0, 0, 0));
