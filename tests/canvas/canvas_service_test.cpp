@@ -5,6 +5,8 @@
 #include "platform/canvas/canvas_service.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/ui_group.h"
+#include "platform/input/raycasters.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_service.h"
 #include "platform/scene/node.h"
@@ -200,6 +202,36 @@ TEST_F(CanvasTest, ATapOnAButtonClicksItAndNeverReachesTheSceneBehind) {
     world_.Step();
     finger.Tap({640.0f, 360.0f});
     EXPECT_EQ(clicks, 1) << "a destroyed owner's listener is dropped";
+}
+
+TEST_F(CanvasTest, ACaughtTouchNeverReachesTheSceneAndANonBlockingGroupLetsItThrough) {
+    struct TapCounter final : Component {
+        void OnTap(PointerEventData&) override { ++taps; }
+        int taps = 0;
+    };
+    SceneObject& eye = world_.Spawn("Eye", {0.0f, 0.0f, -10.0f});
+    eye.AddComponent<Camera>();
+    eye.AddComponent<PhysicsRaycaster3D>();
+    SceneObject& box = world_.Spawn("Box", {0.0f, 0.0f, 0.0f});
+    box.AddComponent<BoxCollider>();
+    Ref<TapCounter> scene = box.AddComponent<TapCounter>();
+    SceneObject& popup = Element("Popup", Vec2(0.0f), Vec2(300.0f));
+    Ref<TapCounter> ui = popup.AddComponent<TapCounter>();
+
+    testing::ScriptedPointer finger(world_);
+    finger.Tap({640.0f, 360.0f});
+    EXPECT_EQ(ui->taps, 1);
+    EXPECT_EQ(scene->taps, 0) << "the canvas caught it first";
+
+    popup.AddComponent<UIGroup>()->blocksRaycasts = false;
+    finger.Tap({640.0f, 360.0f});
+    EXPECT_EQ(ui->taps, 1);
+    EXPECT_EQ(scene->taps, 1);
+
+    world_->Service<CanvasService>()->raycastEnabled = false;
+    popup.GetComponent<UIGroup>()->blocksRaycasts = true;
+    finger.Tap({640.0f, 360.0f});
+    EXPECT_EQ(scene->taps, 2) << "with the canvas caster off the scene gets every touch";
 }
 
 TEST_F(CanvasTest, ACameraBoundCanvasIsDrawnAndHitOnlyWhileItsCameraDraws) {
