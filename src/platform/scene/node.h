@@ -25,18 +25,23 @@ public:
     /// A Ref to this node (shares its object's identity).
     Ref<Node> GetRef() const;
 
+    /// Position relative to the parent (world units).
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 position);
+    /// Rotation relative to the parent; writes are normalised (a zero quaternion becomes the identity).
     Quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quat rotation);
     /// Local rotation as Euler degrees (Z, then X, then Y), each in [0, 360).
     Vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(Vec3 degrees);
+    /// Scale relative to the parent.
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 scale);
 
+    /// World position; a write lands in the local position through the parent's inverse.
     Vec3 Position() const;
     void SetPosition(Vec3 position);
+    /// World rotation; a write lands in the local rotation.
     Quat Rotation() const;
     void SetRotation(Quat rotation);
     /// World rotation as Euler degrees, each in [0, 360).
@@ -55,9 +60,13 @@ public:
     /// Local-to-world and world-to-local matrices.
     const Mat4& LocalToWorld() const;
     Mat4 WorldToLocal() const;
+    /// Local point to world (position, rotation and scale).
     Vec3 TransformPoint(Vec3 local) const;
+    /// World point to local.
     Vec3 InverseTransformPoint(Vec3 world) const;
+    /// Local direction to world by rotation alone.
     Vec3 TransformDirection(Vec3 local) const;
+    /// World direction to local by rotation alone.
     Vec3 InverseTransformDirection(Vec3 world) const;
 
     /// The parent node, or nullptr at a scene root.
@@ -66,15 +75,19 @@ public:
     /// stays and the local values change; otherwise the local values stay. Refuses (with a warning)
     /// to parent a node under itself or one of its descendants.
     void SetParent(Node* parent, bool keepWorldPose = true);
+    /// The children in order (destroyed ones stay until the end of the frame).
     const std::vector<Node*>& Children() const { return children_; }
     std::size_t ChildCount() const { return children_.size(); }
+    /// The child at index, or nullptr past the end.
     Node* Child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    /// Place among its siblings (the scene's roots for a root).
     int SiblingIndex() const;
+    /// Moves it to index among its siblings (clamped).
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
-    /// The direct child named name, or nullptr.
+    /// The direct child named name (destroyed children skipped), or nullptr.
     Node* FindChild(std::string_view name) const;
-    /// The descendant at path "A/B/C" below this node, or nullptr.
+    /// The descendant at path "A/B/C" below this node (empty path: this node), or nullptr.
     Node* Find(std::string_view path) const;
     /// True if this node is ancestor (or the same node).
     bool IsChildOf(const Node& ancestor) const;
