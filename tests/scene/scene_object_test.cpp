@@ -247,3 +247,25 @@ TEST(SceneObjectLookupTest, InParentFindsTheObjectItselfOrItsNearestAncestor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneObjectLifecycleTest, AnObjectDestroyingItselfInAwakeStopsItsRemainingCalls) {
+    // The duplicate-singleton pattern: the second instance destroys its own object when it wakes.
+    Trace trace;
+    TestWorld world;
+    auto& object = world.Spawn("Duplicate");
+    object.SetActive(false);
+    auto first = AddProbe(object, trace, "A");
+    auto second = AddProbe(object, trace, "B");
+    first->onAwake = [&world](Probe& p) { world->Destroy(p.Object()); };
+
+    object.SetActive(true);
+    world.Step();
+
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(trace.Joined(), "A.Awake A.OnDestroy");  // B never woke: no calls at all
+}
+
+}  // namespace
