@@ -34,8 +34,9 @@ void BM_Frame2000UpdatingComponents(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) world.RunFrame(20'000);  // starts done, lists settled
     const std::uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) world.RunFrame(20'000);
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(bench::AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+                           static_cast<double>(state.iterations()));
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
 }
 BENCHMARK(BM_Frame2000UpdatingComponents)->Unit(benchmark::kMicrosecond);
@@ -44,7 +45,8 @@ void BM_RefDereference(benchmark::State& state) {
     World world;
     auto& scene = world.CreateScene("Bench");
     std::vector<Ref<Spinner>> refs;
-    for (int i = 0; i < 1024; ++i) refs.push_back(scene.CreateObject("Spinner").AddComponent<Spinner>());
+    for (int i = 0; i < 1024; ++i)
+        refs.push_back(scene.CreateObject("Spinner").AddComponent<Spinner>());
     std::size_t i = 0;
     for (auto _ : state) {
         Spinner* s = refs[i++ & 1023].Get();

@@ -25,7 +25,8 @@ TEST(ColorTest, LerpClampsAndLerpUnclampedDoesNot) {
 
 TEST(GradientTest, BlendsColourAndAlphaKeysSeparately) {
     Gradient g;
-    g.colorKeys = {{Color(0.0f, 0.0f, 1.0f), 1.0f}, {Color(1.0f, 0.0f, 0.0f), 0.0f}};  // unsorted on purpose
+    g.colorKeys = {{Color(0.0f, 0.0f, 1.0f), 1.0f},
+                   {Color(1.0f, 0.0f, 0.0f), 0.0f}};  // unsorted on purpose
     g.alphaKeys = {{1.0f, 0.0f}, {0.0f, 0.5f}};
     ExpectNear(g.Evaluate(0.5f), {0.5f, 0.0f, 0.5f, 0.0f});
     ExpectNear(g.Evaluate(0.25f), {0.75f, 0.0f, 0.25f, 0.5f});

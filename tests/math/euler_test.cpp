@@ -24,9 +24,9 @@ const Vec3 kRight{1.0f, 0.0f, 0.0f};
 const Vec3 kUp{0.0f, 1.0f, 0.0f};
 
 TEST(EulerTest, FollowsTheLeftHandedYUpConventions) {
-    ExpectNear(Euler(0.0f, 90.0f, 0.0f) * kForward, kRight);        // positive yaw turns right
-    ExpectNear(Euler(90.0f, 0.0f, 0.0f) * kForward, -kUp);          // positive pitch looks down
-    ExpectNear(Euler(0.0f, 0.0f, 90.0f) * kRight, kUp);             // positive roll lifts +X
+    ExpectNear(Euler(0.0f, 90.0f, 0.0f) * kForward, kRight);  // positive yaw turns right
+    ExpectNear(Euler(90.0f, 0.0f, 0.0f) * kForward, -kUp);    // positive pitch looks down
+    ExpectNear(Euler(0.0f, 0.0f, 90.0f) * kRight, kUp);       // positive roll lifts +X
 }
 
 TEST(EulerTest, AppliesZThenXThenY) {
@@ -38,9 +38,11 @@ TEST(EulerTest, AppliesZThenXThenY) {
 
 TEST(EulerTest, ReadsBackTheSameRotationWithEveryAngleInZeroTo360) {
     Random random(7);
-    std::vector<Vec3> samples = {{0, 0, 0}, {90, 0, 0}, {-90, 30, 0}, {270, 10, 20}, {90, 45, 45}, {-0.00001f, 0, 0}};
+    std::vector<Vec3> samples = {{0, 0, 0},     {90, 0, 0},   {-90, 30, 0},
+                                 {270, 10, 20}, {90, 45, 45}, {-0.00001f, 0, 0}};
     for (int i = 0; i < 200; ++i) {
-        samples.push_back({random.Range(-720.0f, 720.0f), random.Range(-720.0f, 720.0f), random.Range(-720.0f, 720.0f)});
+        samples.push_back({random.Range(-720.0f, 720.0f), random.Range(-720.0f, 720.0f),
+                           random.Range(-720.0f, 720.0f)});
     }
     for (const Vec3& degrees : samples) {
         const Quat q = Euler(degrees);
@@ -86,7 +88,8 @@ TEST(RotationTest, AngleBetweenRotationsIsInDegreesUpTo180) {
     EXPECT_NEAR(Angle(Quat(1, 0, 0, 0), AngleAxis(90.0f, kRight)), 90.0f, 1e-3f);
     EXPECT_NEAR(Angle(AngleAxis(170.0f, kUp), AngleAxis(-170.0f, kUp)), 20.0f, 1e-2f);
     EXPECT_FLOAT_EQ(Angle(AngleAxis(30.0f, kUp), -AngleAxis(30.0f, kUp)), 0.0f);
-    ExpectSameRotation(RotateTowards(Quat(1, 0, 0, 0), AngleAxis(90.0f, kUp), 30.0f), AngleAxis(30.0f, kUp));
+    ExpectSameRotation(RotateTowards(Quat(1, 0, 0, 0), AngleAxis(90.0f, kUp), 30.0f),
+                       AngleAxis(30.0f, kUp));
     ExpectNear(FromToRotation(kForward, kRight) * kForward, kRight);
     ExpectNear(FromToRotation(kForward, -kForward) * kForward, -kForward);
 }

@@ -7,9 +7,9 @@ namespace {
 using namespace platform;
 
 TEST(FunctionsTest, RoundHalfEvenSendsHalvesToTheEvenNeighbour) {
-    const std::pair<float, float> cases[] = {{0.5f, 0.0f},  {1.5f, 2.0f},   {2.5f, 2.0f},  {3.5f, 4.0f},
-                                             {-0.5f, 0.0f}, {-1.5f, -2.0f}, {-2.5f, -2.0f}, {2.4f, 2.0f},
-                                             {2.6f, 3.0f},  {-2.6f, -3.0f}, {7.0f, 7.0f}};
+    const std::pair<float, float> cases[] = {
+        {0.5f, 0.0f},   {1.5f, 2.0f}, {2.5f, 2.0f}, {3.5f, 4.0f},   {-0.5f, 0.0f}, {-1.5f, -2.0f},
+        {-2.5f, -2.0f}, {2.4f, 2.0f}, {2.6f, 3.0f}, {-2.6f, -3.0f}, {7.0f, 7.0f}};
     for (const auto& [value, expected] : cases) EXPECT_EQ(RoundHalfEven(value), expected) << value;
     EXPECT_EQ(RoundHalfEvenToInt(4.5f), 4);
     EXPECT_EQ(RoundHalfEvenToInt(1e20f), INT_MAX);

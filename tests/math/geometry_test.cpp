@@ -42,7 +42,8 @@ TEST(TransformTest, InverseTransformUndoesTransform) {
     const Quat r = Euler(0.0f, 90.0f, 0.0f);
     const Vec3 d = InverseTransformDirection(r, TransformDirection(r, {0.0f, 0.0f, 1.0f}));
     EXPECT_NEAR(d.z, 1.0f, 1e-5f);
-    EXPECT_NEAR(TransformPoint(TRS({1.0f, 0.0f, 0.0f}, r, Vec3(2.0f)), {0.0f, 0.0f, 1.0f}).x, 3.0f, 1e-5f);
+    EXPECT_NEAR(TransformPoint(TRS({1.0f, 0.0f, 0.0f}, r, Vec3(2.0f)), {0.0f, 0.0f, 1.0f}).x, 3.0f,
+                1e-5f);
 }
 
 }  // namespace

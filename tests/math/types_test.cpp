@@ -1,5 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/math/types.h"
 
-TEST(MathTypesTest, UsesSinglePrecisionVectors) { EXPECT_EQ(sizeof(platform::Vec3), 12u); }
+#include <gtest/gtest.h>
+
+TEST(MathTypesTest, UsesSinglePrecisionVectors) {
+    EXPECT_EQ(sizeof(platform::Vec3), 12u);
+}

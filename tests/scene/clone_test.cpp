@@ -77,8 +77,8 @@ TEST_F(CloneTest, CopiesTheHierarchyWithSettingsAndRemapsRefsInsideItBeforeAwake
     auto copiedWheel = copy.GetComponentInChildren<Wheel>();
     ASSERT_TRUE(copiedWheel);
     EXPECT_FLOAT_EQ(copiedWheel->radius, 0.75f);
-    EXPECT_EQ(copiedCar->frontWheel, copiedWheel);         // inside the copy: remapped
-    EXPECT_EQ(copiedCar->outside, garage.GetRef());         // outside it: unchanged
+    EXPECT_EQ(copiedCar->frontWheel, copiedWheel);   // inside the copy: remapped
+    EXPECT_EQ(copiedCar->outside, garage.GetRef());  // outside it: unchanged
     EXPECT_EQ(copiedCar->wheelSeenInAwake, copiedWheel.Get());
     EXPECT_FALSE(copy.GetNode().FindChild("Spare")->Object().ActiveSelf());
     EXPECT_FLOAT_EQ(copy.GetNode().FindChild("Wheel")->LocalPosition().z, 1.0f);

@@ -13,7 +13,8 @@ class Mover : public Component {
 public:
     void Update() override {
         Node& node = GetNode();
-        node.SetPosition(node.Position() + Vec3(speed * GetWorld().Time().DeltaSeconds(), 0.0f, 0.0f));
+        node.SetPosition(node.Position() +
+                         Vec3(speed * GetWorld().Time().DeltaSeconds(), 0.0f, 0.0f));
     }
     float speed = 1.0f;  // units per second
     using Node = platform::Node;

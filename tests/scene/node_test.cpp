@@ -15,7 +15,9 @@ using platform::Vec3;
 using platform::testing::TestWorld;
 using platform::testing::TestWorldOptions;
 
-TestWorldOptions Bare() { return {.installServices = false}; }
+TestWorldOptions Bare() {
+    return {.installServices = false};
+}
 
 void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -30,7 +32,8 @@ TEST(NodeTest, WorldPoseComposesParentTranslationRotationAndScale) {
     Node& p = parent.GetNode();
     Node& c = child.GetNode();
 
-    p.SetLocalEulerAngles({0.0f, 90.0f, 0.0f});  // a positive turn about up turns right: +Z becomes +X
+    p.SetLocalEulerAngles(
+        {0.0f, 90.0f, 0.0f});  // a positive turn about up turns right: +Z becomes +X
     p.SetLocalScale(Vec3(2.0f));
 
     ExpectNear(c.Position(), {12.0f, 0.0f, 0.0f});
@@ -82,7 +85,8 @@ TEST(NodeTest, EulerAnglesReadBackInZeroTo360) {
             EXPECT_LT(e[axis], 360.0f);
             // 0 and just-below-360 are the same angle; compare on the circle.
             const float diff = std::fmod(std::abs(e[axis] - c.readBack[axis]), 360.0f);
-            EXPECT_LT(std::min(diff, 360.0f - diff), 1e-3f) << c.written.x << "," << c.written.y << "," << c.written.z;
+            EXPECT_LT(std::min(diff, 360.0f - diff), 1e-3f)
+                << c.written.x << "," << c.written.y << "," << c.written.z;
         }
     }
 }

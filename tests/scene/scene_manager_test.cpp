@@ -24,7 +24,8 @@ struct Fixture {
 
     Fixture() {
         auto& scenes = world->Scenes();
-        scenes.SetSceneList({{"Start", "scenes/start.scene.json"}, {"Play", "scenes/play.scene.json"}});
+        scenes.SetSceneList(
+            {{"Start", "scenes/start.scene.json"}, {"Play", "scenes/play.scene.json"}});
         scenes.SetBuilder([this](Scene& scene, std::string_view file) {
             ++builds;
             AddProbe(scene.CreateObject(std::string(file)), trace, scene.Name());
@@ -53,7 +54,8 @@ TEST(SceneManagerTest, ALoadBuildsInALaterFrameAndActivatesWhenAllowed) {
     EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
     ASSERT_TRUE(op->GetScene());
     EXPECT_EQ(op->GetScene()->BuildIndex(), 1);
-    EXPECT_EQ(f.trace.Joined(), "Play.Awake Play.OnEnable Play.Start Play.FixedUpdate Play.Update Play.LateUpdate");
+    EXPECT_EQ(f.trace.Joined(),
+              "Play.Awake Play.OnEnable Play.Start Play.FixedUpdate Play.Update Play.LateUpdate");
     ASSERT_EQ(f.world->Scenes().LoadedScenes().size(), 2u);
     EXPECT_EQ(f.world->Scenes().LoadedScenes().back()->Name(), "Play");
 }
@@ -95,7 +97,8 @@ TEST(SceneManagerTest, UnloadingByBuildIndexDestroysTheObjectsAndFinishesAtTheEn
 
     EXPECT_TRUE(unload->Done());
     EXPECT_FALSE(play);
-    EXPECT_EQ(f.trace.Joined(), "Play.OnDisable Play.OnDestroy");  // no per-frame call in the unload frame
+    EXPECT_EQ(f.trace.Joined(),
+              "Play.OnDisable Play.OnDestroy");  // no per-frame call in the unload frame
     EXPECT_EQ(f.world->Scenes().LoadedScenes().size(), 1u);
 }
 
@@ -146,9 +149,10 @@ TEST(SceneManagerTest, ALoadStartedInsideAnAwakeWaitsForTheNextFrame) {
     Ref<AsyncOperation> second;
     scenes.SetBuilder([&](Scene& scene, std::string_view) {
         ++f.builds;
-        AddProbe(scene.CreateObject("Loader"), f.trace, scene.Name(), [&](platform::testing::Probe&) {
-            if (!second) second = scenes.LoadSceneAsync("Start");
-        });
+        AddProbe(scene.CreateObject("Loader"), f.trace, scene.Name(),
+                 [&](platform::testing::Probe&) {
+                     if (!second) second = scenes.LoadSceneAsync("Start");
+                 });
         return true;
     });
     scenes.LoadSceneAsync("Play");

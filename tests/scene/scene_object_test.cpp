@@ -46,7 +46,8 @@ TEST(SceneObjectLifecycleTest, AnObjectActivatedInsideAnAwakeRunsItsOwnCallsAtOn
     EXPECT_EQ(trace.Joined(), "A.Awake Other.Awake Other.OnEnable A.OnEnable B.Awake B.OnEnable");
 }
 
-TEST(SceneObjectLifecycleTest, ParentsWakeBeforeChildrenAndInactiveChildrenWaitForTheirOwnActivation) {
+TEST(SceneObjectLifecycleTest,
+     ParentsWakeBeforeChildrenAndInactiveChildrenWaitForTheirOwnActivation) {
     Trace trace;
     TestWorld world;
     auto& parent = world.Spawn("Parent");

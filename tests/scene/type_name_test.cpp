@@ -14,7 +14,8 @@ struct GlobalThing {};
 namespace {
 
 TEST(TypeNameTest, GivesTheFullNamespaceQualifiedName) {
-    static_assert(platform::TypeName<Kestrova::Quennet::GameManager>() == "Kestrova::Quennet::GameManager");
+    static_assert(platform::TypeName<Kestrova::Quennet::GameManager>() ==
+                  "Kestrova::Quennet::GameManager");
     EXPECT_EQ(platform::TypeName<GlobalThing>(), "GlobalThing");
     EXPECT_EQ(platform::TypeName<Kestrova::Quennet::Navigation::Holder<int>>(),
               "Kestrova::Quennet::Navigation::Holder<int>");

@@ -45,7 +45,9 @@ private:
     std::string label_;
 };
 
-TestWorldOptions Bare() { return {.installServices = false}; }
+TestWorldOptions Bare() {
+    return {.installServices = false};
+}
 
 TEST(WorldFrameTest, RunsThePhasesInFrameOrder) {
     Trace trace;
@@ -58,10 +60,11 @@ TEST(WorldFrameTest, RunsThePhasesInFrameOrder) {
 
     world.Step();
 
-    EXPECT_EQ(trace.Joined(),
-              "C.Start S.Pointer S.BeforeFixedStep C.FixedUpdate S.FixedStep C.Update "
-              "S.Deactivated:Object S.Destroyed:Object S.Routines S.Tweens S.Animation S.Late S.Render "
-              "S.EndOfFrame C.OnDisable C.OnDestroy");
+    EXPECT_EQ(
+        trace.Joined(),
+        "C.Start S.Pointer S.BeforeFixedStep C.FixedUpdate S.FixedStep C.Update "
+        "S.Deactivated:Object S.Destroyed:Object S.Routines S.Tweens S.Animation S.Late S.Render "
+        "S.EndOfFrame C.OnDisable C.OnDestroy");
 }
 
 TEST(WorldFrameTest, StartRunsOnceBeforeTheFirstCallEvenOneEarlierInTheSameFrame) {
@@ -77,7 +80,8 @@ TEST(WorldFrameTest, StartRunsOnceBeforeTheFirstCallEvenOneEarlierInTheSameFrame
     // Enabled in the pointer phase: phase (1) of this frame is past, so Start comes just before the
     // first per-step call.
     EXPECT_EQ(trace.Joined(),
-              "S.Pointer C.Awake C.OnEnable S.BeforeFixedStep C.Start C.FixedUpdate S.FixedStep C.Update S.Routines "
+              "S.Pointer C.Awake C.OnEnable S.BeforeFixedStep C.Start C.FixedUpdate S.FixedStep "
+              "C.Update S.Routines "
               "S.Tweens S.Animation C.LateUpdate S.Late S.Render S.EndOfFrame");
     recorder.onPointer = nullptr;
     world.Step(3);
@@ -109,7 +113,9 @@ TEST(WorldFrameTest, AComponentAddedDuringUpdateStartsBeforeItsFirstLateUpdateAn
     // The per-frame walk that was under way does not reach it; the late walk does, after Start.
     EXPECT_EQ(trace.Count("Added.Update"), 0);
     const std::string joined = trace.Joined();
-    EXPECT_NE(joined.find("Added.Awake Added.OnEnable Spawner.LateUpdate Added.Start Added.LateUpdate"), std::string::npos)
+    EXPECT_NE(
+        joined.find("Added.Awake Added.OnEnable Spawner.LateUpdate Added.Start Added.LateUpdate"),
+        std::string::npos)
         << joined;
 
     trace.Clear();
@@ -231,7 +237,8 @@ TEST(WorldDestroyTest, DestroyTakesEffectAtOnceAndTheCallsComeAtTheEndOfTheFrame
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(parentProbe);
     EXPECT_FALSE(childProbe);
-    EXPECT_EQ(trace.Joined(), "S.Deactivated:Child S.Destroyed:Child S.Deactivated:Parent S.Destroyed:Parent");
+    EXPECT_EQ(trace.Joined(),
+              "S.Deactivated:Child S.Destroyed:Child S.Deactivated:Parent S.Destroyed:Parent");
     EXPECT_EQ(world.GetScene().Roots().size(), 1u);  // memory stays until the end of the frame
 
     trace.Clear();
@@ -239,7 +246,9 @@ TEST(WorldDestroyTest, DestroyTakesEffectAtOnceAndTheCallsComeAtTheEndOfTheFrame
     EXPECT_EQ(trace.Count("P.Update"), 0);
     EXPECT_EQ(trace.Count("C.Update"), 0);
     const std::string joined = trace.Joined();
-    EXPECT_NE(joined.find("S.EndOfFrame C.OnDisable C.OnDestroy P.OnDisable P.OnDestroy"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("S.EndOfFrame C.OnDisable C.OnDestroy P.OnDisable P.OnDestroy"),
+              std::string::npos)
+        << joined;
     EXPECT_TRUE(world.GetScene().Roots().empty());
     EXPECT_EQ(world.GetScene().ObjectCount(), 0u);
 }
@@ -255,7 +264,9 @@ TEST(WorldDestroyTest, DestructionRepeatsUntilNothingIsPending) {
     AddProbe(third, trace, "Third");
     firstProbe->onDestroy = [&](Probe&) { world->Destroy(second); };
     world.Step();
-    world.GetScene().FindRoot("Second")->GetComponent<Probe>()->onDestroy = [&](Probe&) { world->Destroy(third); };
+    world.GetScene().FindRoot("Second")->GetComponent<Probe>()->onDestroy = [&](Probe&) {
+        world->Destroy(third);
+    };
 
     world->Destroy(first);
     world.Step();
@@ -346,7 +357,8 @@ TEST(RefTest, IsSixteenBytesAndComparesByTarget) {
 
 // --- quitting and the current world ------------------------------------------------------------
 
-TEST(WorldShutdownTest, QuitReachesEveryComponentThenScenesUnloadInReverseAndServicesShutDownInReverse) {
+TEST(WorldShutdownTest,
+     QuitReachesEveryComponentThenScenesUnloadInReverseAndServicesShutDownInReverse) {
     Trace trace;
     {
         TestWorld world(Bare());
@@ -408,8 +420,12 @@ namespace {
 
 int gWorldsSeen = 0;
 platform::Ref<Component> gCachedSingleton;
-void CountWorld(World&) { ++gWorldsSeen; }
-void ClearSingletonCache() { gCachedSingleton.Reset(); }
+void CountWorld(World&) {
+    ++gWorldsSeen;
+}
+void ClearSingletonCache() {
+    gCachedSingleton.Reset();
+}
 
 TEST(WorldCreationHookTest, EveryNewWorldRunsTheCreationHooksAndTestWorldsTheirResetHooks) {
     World::AddCreationHook(&CountWorld);
@@ -440,7 +456,9 @@ TEST(WorldDestroyTest, AChildMadeUnderADestroyedObjectGoesWithItAndServicesHearO
     auto& parent = world.Spawn("Parent");
     auto parentProbe = AddProbe(parent, trace, "P");
     platform::Ref<SceneObject> late;
-    parentProbe->onDestroy = [&](Probe& p) { late = world.SpawnChild(p.Object(), "MadeInOnDestroy").GetRef(); };
+    parentProbe->onDestroy = [&](Probe& p) {
+        late = world.SpawnChild(p.Object(), "MadeInOnDestroy").GetRef();
+    };
     world->Destroy(parent);
     auto& early = world.SpawnChild(parent, "MadeAfterDestroy");
     auto earlyRef = early.GetRef();
@@ -450,7 +468,8 @@ TEST(WorldDestroyTest, AChildMadeUnderADestroyedObjectGoesWithItAndServicesHearO
 
     EXPECT_FALSE(earlyRef);
     EXPECT_FALSE(late);
-    EXPECT_EQ(trace.Count("S.Destroyed:MadeAfterDestroy"), 1);  // services drop what they hold for it
+    EXPECT_EQ(trace.Count("S.Destroyed:MadeAfterDestroy"),
+              1);  // services drop what they hold for it
     EXPECT_EQ(trace.Count("S.Destroyed:MadeInOnDestroy"), 1);
     EXPECT_EQ(world.GetScene().ObjectCount(), 0u);
 }
@@ -460,12 +479,16 @@ TEST(WorldDestroyTest, AChildMadeUnderADestroyedObjectGoesWithItAndServicesHearO
 namespace {
 
 TEST(TestWorldTest, StepSecondsRunsWholeFramesUntilTheTimeHasPassed) {
-    const std::tuple<std::int64_t, double, std::int64_t> cases[] = {
-        {20'000, 1.0, 50}, {20'000, 0.03, 2}, {20'000, 0.02, 1}, {16'667, 0.1, 6}, {20'000, 0.0, 0}};
+    const std::tuple<std::int64_t, double, std::int64_t> cases[] = {{20'000, 1.0, 50},
+                                                                    {20'000, 0.03, 2},
+                                                                    {20'000, 0.02, 1},
+                                                                    {16'667, 0.1, 6},
+                                                                    {20'000, 0.0, 0}};
     for (const auto& [frameUs, seconds, frames] : cases) {
         TestWorld world({.frameUs = frameUs, .installServices = false});
         world.StepSeconds(seconds);
-        EXPECT_EQ(world->Time().frameCount, frames) << frameUs << " us frames for " << seconds << " s";
+        EXPECT_EQ(world->Time().frameCount, frames)
+            << frameUs << " us frames for " << seconds << " s";
     }
 }
 

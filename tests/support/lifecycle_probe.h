@@ -59,7 +59,8 @@ public:
     void OnDestroy() override { Record("OnDestroy", onDestroy); }
     void OnApplicationQuit() override { Record("OnApplicationQuit", onQuit); }
 
-    Action onAwake, onEnable, onStart, onUpdate, onLateUpdate, onFixedUpdate, onDisable, onDestroy, onQuit;
+    Action onAwake, onEnable, onStart, onUpdate, onLateUpdate, onFixedUpdate, onDisable, onDestroy,
+        onQuit;
 
 private:
     void Record(const char* call, const Action& action) {
@@ -72,7 +73,8 @@ private:
 
 /// Adds a Probe watching trace under label; on an active object its Awake and OnEnable are
 /// recorded before this returns. onAwake, when given, runs inside that Awake.
-inline Ref<Probe> AddProbe(SceneObject& object, Trace& trace, std::string label, Probe::Action onAwake = {}) {
+inline Ref<Probe> AddProbe(SceneObject& object, Trace& trace, std::string label,
+                           Probe::Action onAwake = {}) {
     auto probe = std::make_unique<Probe>();
     probe->Watch(trace, std::move(label));
     probe->onAwake = std::move(onAwake);

@@ -25,25 +25,34 @@ std::filesystem::path MakeDataDir() {
 }
 }  // namespace
 
-bool RecordingLogSink::Contains(std::string_view text) const { return Count(text) > 0; }
+bool RecordingLogSink::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int RecordingLogSink::Count(std::string_view text) const {
-    return static_cast<int>(std::count_if(records_.begin(), records_.end(),
-                                          [text](const LogRecord& r) { return r.text.find(text) != std::string::npos; }));
+    return static_cast<int>(std::count_if(
+        records_.begin(), records_.end(),
+        [text](const LogRecord& r) { return r.text.find(text) != std::string::npos; }));
 }
 
 int RecordingLogSink::CountLevel(LogLevel level) const {
     return static_cast<int>(
-        std::count_if(records_.begin(), records_.end(), [level](const LogRecord& r) { return r.level == level; }));
+        std::count_if(records_.begin(), records_.end(),
+                      [level](const LogRecord& r) { return r.level == level; }));
 }
 
 void AddResetHook(void (*hook)()) {
     auto& hooks = ResetHooks();
-    if (hook != nullptr && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+    if (hook != nullptr && std::find(hooks.begin(), hooks.end(), hook) == hooks.end())
+        hooks.push_back(hook);
 }
 
 TestWorld::TestWorld(TestWorldOptions options)
-    : options_(options), terminalWasEnabled_(Log::TerminalEnabled()), frameUs_(options.frameUs), random_(options.randomSeed), dataDir_(MakeDataDir()) {
+    : options_(options),
+      terminalWasEnabled_(Log::TerminalEnabled()),
+      frameUs_(options.frameUs),
+      random_(options.randomSeed),
+      dataDir_(MakeDataDir()) {
     for (auto* hook : ResetHooks()) hook();
     Log::ResetOnce();
     Log::SetTerminalEnabled(options_.echoLog);
@@ -52,7 +61,8 @@ TestWorld::TestWorld(TestWorldOptions options)
                                                    .screenWidth = options_.screenWidth,
                                                    .screenHeight = options_.screenHeight});
     if (options_.installServices) {
-        InstallEngineServices(*world_, {.headless = true, .assetsDir = {}, .dataDir = dataDir_.string()});
+        InstallEngineServices(*world_,
+                              {.headless = true, .assetsDir = {}, .dataDir = dataDir_.string()});
     }
     scene_ = &world_->CreateScene("Test");
 }

@@ -38,7 +38,7 @@ private:
 
 /// Settings of a test world.
 struct TestWorldOptions {
-    std::int64_t frameUs = 20'000;     ///< length of one Step(): one physics step by default
+    std::int64_t frameUs = 20'000;      ///< length of one Step(): one physics step by default
     std::uint64_t randomSeed = 0x5eed;  ///< seed of the world's and the test's random source
     int screenWidth = 1280;
     int screenHeight = 720;
@@ -66,10 +66,12 @@ public:
     /// or a child of parent (position is then local).
     SceneObject& Spawn(std::string name, Vec3 position = Vec3(0.0f), Node* parent = nullptr);
     /// A child of parent at a local position.
-    SceneObject& SpawnChild(SceneObject& parent, std::string name, Vec3 localPosition = Vec3(0.0f)) {
+    SceneObject& SpawnChild(SceneObject& parent, std::string name,
+                            Vec3 localPosition = Vec3(0.0f)) {
         return Spawn(std::move(name), localPosition, &parent.GetNode());
     }
-    /// A new object with components Cs added in order (their Awake and OnEnable run as they are added).
+    /// A new object with components Cs added in order (their Awake and OnEnable run as they are
+    /// added).
     template <class... Cs>
     SceneObject& SpawnWith(std::string name, Vec3 position = Vec3(0.0f), Node* parent = nullptr) {
         SceneObject& object = Spawn(std::move(name), position, parent);

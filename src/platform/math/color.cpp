@@ -5,19 +5,23 @@
 namespace platform {
 
 Color LerpUnclamped(Color from, Color to, float t) {
-    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-            from.a + (to.a - from.a) * t};
+    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+            from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
 }
 
-Color Lerp(Color from, Color to, float t) { return LerpUnclamped(from, to, std::clamp(t, 0.0f, 1.0f)); }
+Color Lerp(Color from, Color to, float t) {
+    return LerpUnclamped(from, to, std::clamp(t, 0.0f, 1.0f));
+}
 
 namespace {
 
 // Evaluates one channel family of the gradient; Key has .time, get(key) reads the value.
 template <class Key, class Value, class Get>
-Value EvaluateKeys(const std::vector<Key>& keys, float t, GradientMode mode, Value fallback, Get get) {
+Value EvaluateKeys(const std::vector<Key>& keys, float t, GradientMode mode, Value fallback,
+                   Get get) {
     if (keys.empty()) return fallback;
-    // Keys may come unsorted from data; find the neighbours of t without sorting (gradients are tiny).
+    // Keys may come unsorted from data; find the neighbours of t without sorting (gradients are
+    // tiny).
     const Key* before = nullptr;
     const Key* after = nullptr;
     for (const Key& key : keys) {
@@ -37,9 +41,11 @@ Value EvaluateKeys(const std::vector<Key>& keys, float t, GradientMode mode, Val
 
 Color Gradient::Evaluate(float t) const {
     t = std::clamp(t, 0.0f, 1.0f);
-    const Vec3 rgb = EvaluateKeys(colorKeys, t, mode, Vec3(1.0f),
-                                  [](const GradientColorKey& k) { return Vec3(k.color.r, k.color.g, k.color.b); });
-    const float alpha = EvaluateKeys(alphaKeys, t, mode, 1.0f, [](const GradientAlphaKey& k) { return k.alpha; });
+    const Vec3 rgb = EvaluateKeys(colorKeys, t, mode, Vec3(1.0f), [](const GradientColorKey& k) {
+        return Vec3(k.color.r, k.color.g, k.color.b);
+    });
+    const float alpha =
+        EvaluateKeys(alphaKeys, t, mode, 1.0f, [](const GradientAlphaKey& k) { return k.alpha; });
     return {rgb.x, rgb.y, rgb.z, alpha};
 }
 

@@ -6,7 +6,8 @@
 namespace platform {
 
 Curve::Curve(std::vector<Keyframe> keyframes) : keys(std::move(keyframes)) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 int Curve::AddKey(Keyframe key) {
@@ -22,7 +23,8 @@ float Curve::Evaluate(float t) const {
     if (std::isnan(t)) return keys.front().value;
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+    const auto next = std::upper_bound(keys.begin(), keys.end(), t,
+                                       [](float v, const Keyframe& k) { return v < k.time; });
     const Keyframe& k1 = *next;
     const Keyframe& k0 = *(next - 1);
     const float dt = k1.time - k0.time;
@@ -43,8 +45,12 @@ Curve Curve::Linear(float t0, float v0, float t1, float v1) {
     return Curve({{t0, v0, 0.0f, slope}, {t1, v1, slope, 0.0f}});
 }
 
-Curve Curve::EaseInOut(float t0, float v0, float t1, float v1) { return Curve({{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}}); }
+Curve Curve::EaseInOut(float t0, float v0, float t1, float v1) {
+    return Curve({{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}});
+}
 
-Curve Curve::Constant(float t0, float t1, float v) { return Curve({{t0, v, 0.0f, 0.0f}, {t1, v, 0.0f, 0.0f}}); }
+Curve Curve::Constant(float t0, float t1, float v) {
+    return Curve({{t0, v, 0.0f, 0.0f}, {t1, v, 0.0f, 0.0f}});
+}
 
 }  // namespace platform

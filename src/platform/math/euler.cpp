@@ -30,7 +30,8 @@ float NormalizeAngle(float degrees) {
 Vec3 EulerAngles(Quat rotation) {
     const Mat3 m = glm::mat3_cast(Normalized(rotation));
     // For R = Ry * Rx * Rz (GLM is column-major: m[column][row]):
-    //   R(1,2) = -sin x, R(0,2) = cos x sin y, R(2,2) = cos x cos y, R(1,0) = cos x sin z, R(1,1) = cos x cos z.
+    //   R(1,2) = -sin x, R(0,2) = cos x sin y, R(2,2) = cos x cos y, R(1,0) = cos x sin z, R(1,1) =
+    //   cos x cos z.
     const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
     float x = std::asin(sinX);
     float y = 0.0f;
@@ -39,11 +40,13 @@ Vec3 EulerAngles(Quat rotation) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
-        // Gimbal lock: Y and Z turn about the same axis; put it all in Y. R(0,0) = cos(y -+ z), R(2,0) = ...
+        // Gimbal lock: Y and Z turn about the same axis; put it all in Y. R(0,0) = cos(y -+ z),
+        // R(2,0) = ...
         y = std::atan2(-m[0][2], m[0][0]);
         x = sinX > 0.0f ? kPi / 2.0f : -kPi / 2.0f;
     }
-    return {NormalizeAngle(x * kRadToDeg), NormalizeAngle(y * kRadToDeg), NormalizeAngle(z * kRadToDeg)};
+    return {NormalizeAngle(x * kRadToDeg), NormalizeAngle(y * kRadToDeg),
+            NormalizeAngle(z * kRadToDeg)};
 }
 
 Quat AngleAxis(float degrees, Vec3 axis) {
@@ -64,8 +67,10 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
     const Vec3 f = forward / length;
     Vec3 right = glm::cross(up, f);
     if (glm::length(right) < kEpsilon) {
-        // Looking straight along up: any right works; take the one that keeps world X when possible.
-        right = glm::cross(std::abs(f.x) < 0.9f ? Vec3(1.0f, 0.0f, 0.0f) : Vec3(0.0f, 0.0f, 1.0f), f);
+        // Looking straight along up: any right works; take the one that keeps world X when
+        // possible.
+        right =
+            glm::cross(std::abs(f.x) < 0.9f ? Vec3(1.0f, 0.0f, 0.0f) : Vec3(0.0f, 0.0f, 1.0f), f);
         right = glm::cross(f, right);
     }
     right = glm::normalize(right);
@@ -93,10 +98,13 @@ Quat SlerpUnclamped(Quat a, Quat b, float t) {
     const float sinTheta = std::sin(theta);
     const float wa = std::sin((1.0f - t) * theta) / sinTheta;
     const float wb = std::sin(t * theta) / sinTheta;
-    return Normalized(Quat(wa * a.w + wb * b.w, wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z));
+    return Normalized(
+        Quat(wa * a.w + wb * b.w, wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z));
 }
 
-Quat Slerp(Quat a, Quat b, float t) { return SlerpUnclamped(a, b, std::clamp(t, 0.0f, 1.0f)); }
+Quat Slerp(Quat a, Quat b, float t) {
+    return SlerpUnclamped(a, b, std::clamp(t, 0.0f, 1.0f));
+}
 
 float Angle(Quat a, Quat b) {
     const float d = std::min(std::abs(glm::dot(Normalized(a), Normalized(b))), 1.0f);

@@ -4,9 +4,12 @@
 
 namespace platform {
 
-/// The rotation of Euler angles in degrees, applied Z first, then X, then Y (about fixed world axes).
+/// The rotation of Euler angles in degrees, applied Z first, then X, then Y (about fixed world
+/// axes).
 Quat Euler(Vec3 degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3(x, y, z));
+}
 /// Euler angles in degrees of a rotation, each normalised to [0, 360); at gimbal lock (X = +-90)
 /// the whole turn about up is put in Y and Z is 0.
 Vec3 EulerAngles(Quat rotation);

@@ -19,8 +19,12 @@ static V MoveTowardsVector(V current, V target, float maxDistance) {
     return current + delta / distance * maxDistance;
 }
 
-Vec2 MoveTowards(Vec2 current, Vec2 target, float maxDistance) { return MoveTowardsVector(current, target, maxDistance); }
-Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance) { return MoveTowardsVector(current, target, maxDistance); }
+Vec2 MoveTowards(Vec2 current, Vec2 target, float maxDistance) {
+    return MoveTowardsVector(current, target, maxDistance);
+}
+Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance) {
+    return MoveTowardsVector(current, target, maxDistance);
+}
 
 float DeltaAngle(float current, float target) {
     float delta = Repeat(target - current, 360.0f);
@@ -34,7 +38,9 @@ float MoveTowardsAngle(float current, float target, float maxDelta) {
     return MoveTowards(current, current + delta, maxDelta);
 }
 
-float RoundHalfEven(float value) { return std::nearbyint(value); }
+float RoundHalfEven(float value) {
+    return std::nearbyint(value);
+}
 
 int RoundHalfEvenToInt(float value) {
     if (std::isnan(value)) return 0;
@@ -44,9 +50,15 @@ int RoundHalfEvenToInt(float value) {
     return static_cast<int>(r);
 }
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float Clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float InverseLerp(float a, float b, float value) {
     if (a == b) return 0.0f;

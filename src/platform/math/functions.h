@@ -4,7 +4,8 @@
 
 namespace platform {
 
-/// Moves current towards target by at most maxDelta (never past it; a negative maxDelta moves away).
+/// Moves current towards target by at most maxDelta (never past it; a negative maxDelta moves
+/// away).
 float MoveTowards(float current, float target, float maxDelta);
 Vec2 MoveTowards(Vec2 current, Vec2 target, float maxDistance);
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance);

@@ -22,7 +22,9 @@ void Bounds::SetMinMax(Vec3 min, Vec3 max) {
     center = min + extents;
 }
 
-void Bounds::Encapsulate(Vec3 point) { SetMinMax(glm::min(Min(), point), glm::max(Max(), point)); }
+void Bounds::Encapsulate(Vec3 point) {
+    SetMinMax(glm::min(Min(), point), glm::max(Max(), point));
+}
 
 void Bounds::Encapsulate(const Bounds& other) {
     SetMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));
@@ -31,17 +33,19 @@ void Bounds::Encapsulate(const Bounds& other) {
 bool Bounds::Contains(Vec3 point) const {
     const Vec3 lo = Min();
     const Vec3 hi = Max();
-    return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y && point.z >= lo.z &&
-           point.z <= hi.z;
+    return point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y &&
+           point.z >= lo.z && point.z <= hi.z;
 }
 
 bool Bounds::Intersects(const Bounds& other) const {
     const Vec3 aMin = Min(), aMax = Max(), bMin = other.Min(), bMax = other.Max();
-    return aMin.x <= bMax.x && aMax.x >= bMin.x && aMin.y <= bMax.y && aMax.y >= bMin.y && aMin.z <= bMax.z &&
-           aMax.z >= bMin.z;
+    return aMin.x <= bMax.x && aMax.x >= bMin.x && aMin.y <= bMax.y && aMax.y >= bMin.y &&
+           aMin.z <= bMax.z && aMax.z >= bMin.z;
 }
 
-Vec3 Bounds::ClosestPoint(Vec3 point) const { return glm::clamp(point, Min(), Max()); }
+Vec3 Bounds::ClosestPoint(Vec3 point) const {
+    return glm::clamp(point, Min(), Max());
+}
 
 float Bounds::IntersectRay(const Ray& ray) const {
     const Vec3 lo = Min();
@@ -65,7 +69,9 @@ float Bounds::IntersectRay(const Ray& ray) const {
     return tNear;
 }
 
-Vec3 InverseTransformPoint(const Mat4& m, Vec3 p) { return Vec3(glm::inverse(m) * Vec4(p, 1.0f)); }
+Vec3 InverseTransformPoint(const Mat4& m, Vec3 p) {
+    return Vec3(glm::inverse(m) * Vec4(p, 1.0f));
+}
 
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale) {
     Mat4 m = glm::mat4_cast(rotation);

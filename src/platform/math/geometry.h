@@ -46,15 +46,23 @@ struct Bounds {
 };
 
 /// A point from a matrix's local space to its outer space.
-inline Vec3 TransformPoint(const Mat4& m, Vec3 p) { return Vec3(m * Vec4(p, 1.0f)); }
+inline Vec3 TransformPoint(const Mat4& m, Vec3 p) {
+    return Vec3(m * Vec4(p, 1.0f));
+}
 /// A direction rotated (and scaled) by the matrix, with no translation.
-inline Vec3 TransformVector(const Mat4& m, Vec3 v) { return Vec3(m * Vec4(v, 0.0f)); }
+inline Vec3 TransformVector(const Mat4& m, Vec3 v) {
+    return Vec3(m * Vec4(v, 0.0f));
+}
 /// A point from outer space into the matrix's local space.
 Vec3 InverseTransformPoint(const Mat4& m, Vec3 p);
 /// A world direction into local space by rotation alone (unaffected by scale and position).
-inline Vec3 InverseTransformDirection(Quat rotation, Vec3 d) { return glm::inverse(rotation) * d; }
+inline Vec3 InverseTransformDirection(Quat rotation, Vec3 d) {
+    return glm::inverse(rotation) * d;
+}
 /// A local direction into world space by rotation alone.
-inline Vec3 TransformDirection(Quat rotation, Vec3 d) { return rotation * d; }
+inline Vec3 TransformDirection(Quat rotation, Vec3 d) {
+    return rotation * d;
+}
 /// The matrix that translates, rotates, then scales (applied scale first).
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale);
 

@@ -9,7 +9,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) {
@@ -50,7 +52,8 @@ std::uint64_t Random::Below(std::uint64_t bound) {
 int Random::RangeInclusive(int min, int max) {
     if (min > max) std::swap(min, max);
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min) + 1u;
-    return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(Below(span)));
+    return static_cast<int>(static_cast<std::int64_t>(min) +
+                            static_cast<std::int64_t>(Below(span)));
 }
 
 int Random::RangeExclusive(int min, int max) {

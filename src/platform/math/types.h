@@ -1,6 +1,7 @@
 #pragma once
 // Core math types of the engine: GLM vectors, quaternions and matrices under engine names.
-// Conventions: left-handed, Y up, +Z forward, +X right; Euler angles in degrees applied Z, then X, then Y.
+// Conventions: left-handed, Y up, +Z forward, +X right; Euler angles in degrees applied Z, then X,
+// then Y.
 #define GLM_FORCE_LEFT_HANDED
 #define GLM_FORCE_DEPTH_ZERO_TO_ONE
 #define GLM_ENABLE_EXPERIMENTAL

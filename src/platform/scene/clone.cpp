@@ -9,8 +9,8 @@ namespace {
 CloneRefRemapper gRemapper = nullptr;
 
 // Copies the hierarchy below (and including) source under parent, inactive at the top.
-SceneObject& CopyTree(const SceneObject& source, Scene& scene, Node* parent, bool activeSelf, CloneMap& map,
-                      std::vector<Component*>& copies) {
+SceneObject& CopyTree(const SceneObject& source, Scene& scene, Node* parent, bool activeSelf,
+                      CloneMap& map, std::vector<Component*>& copies) {
     SceneObject& copy = scene.CreateObject(source.Name(), parent, activeSelf);
     copy.SetTag(source.Tag());
     copy.SetLayer(source.Layer());
@@ -25,7 +25,8 @@ SceneObject& CopyTree(const SceneObject& source, Scene& scene, Node* parent, boo
         std::unique_ptr<Component> duplicate = c->Copy();
         if (duplicate == nullptr) {
             Log::WarningOnce("CloneObject.notCopyable",
-                             "A component of this object cannot be copied (its class is not copy-constructible); "
+                             "A component of this object cannot be copied (its class is not "
+                             "copy-constructible); "
                              "the copy goes without it.",
                              &source);
             continue;
@@ -51,7 +52,9 @@ Tracked* CloneMap::Find(SlotHandle source) const {
     return nullptr;
 }
 
-void SetCloneRefRemapper(CloneRefRemapper remapper) { gRemapper = remapper; }
+void SetCloneRefRemapper(CloneRefRemapper remapper) {
+    gRemapper = remapper;
+}
 
 SceneObject& CloneObject(const SceneObject& source, Node* parent, bool keepWorldPose) {
     Scene& scene = parent != nullptr ? parent->Object().GetScene() : source.GetScene();
@@ -64,7 +67,8 @@ SceneObject& CloneObject(const SceneObject& source, Node* parent, bool keepWorld
         const Vec3 parentScale = parent != nullptr ? parent->LossyScale() : Vec3(1.0f);
         const Vec3 scale = source.GetNode().LossyScale();
         auto ratio = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-        node.SetLocalScale({ratio(scale.x, parentScale.x), ratio(scale.y, parentScale.y), ratio(scale.z, parentScale.z)});
+        node.SetLocalScale({ratio(scale.x, parentScale.x), ratio(scale.y, parentScale.y),
+                            ratio(scale.z, parentScale.z)});
         node.SetPositionAndRotation(source.GetNode().Position(), source.GetNode().Rotation());
     }
     if (gRemapper != nullptr) {

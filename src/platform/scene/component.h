@@ -65,8 +65,11 @@ public:
     bool Awoken() const { return awoken_; }
     /// The hooks this component's class overrides.
     std::uint32_t Hooks() const { return hooks_; }
-    /// A settings copy of this component (see CloneObject), or nullptr when its class cannot be copied.
-    std::unique_ptr<Component> Copy() const { return copier_ != nullptr ? copier_(*this) : nullptr; }
+    /// A settings copy of this component (see CloneObject), or nullptr when its class cannot be
+    /// copied.
+    std::unique_ptr<Component> Copy() const {
+        return copier_ != nullptr ? copier_(*this) : nullptr;
+    }
 
     // Lifecycle, in the order the engine calls them.
     /// Once, when its object is first active in the hierarchy.
@@ -114,13 +117,14 @@ private:
 
     SceneObject* object_ = nullptr;
     std::uint32_t hooks_ = 0;
-    Copier copier_ = nullptr;  // makes a settings copy of this component's class (nullptr: not copyable)
+    Copier copier_ =
+        nullptr;  // makes a settings copy of this component's class (nullptr: not copyable)
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool startQueued_ = false;    // in the world's first-frame list
-    bool enabledCalled_ = false;  // OnEnable has run and OnDisable has not
-    bool destroyCalled_ = false;  // OnDestroy has run (or is no longer due)
+    bool startQueued_ = false;                      // in the world's first-frame list
+    bool enabledCalled_ = false;                    // OnEnable has run and OnDisable has not
+    bool destroyCalled_ = false;                    // OnDestroy has run (or is no longer due)
     std::int32_t dispatchIndex_[3] = {-1, -1, -1};  // places in the update, late and fixed lists
 };
 
@@ -148,7 +152,8 @@ constexpr std::uint32_t HookFlagsOf() {
     set(!std::is_same_v<decltype(&T::Update), void (Component::*)()>, kHookUpdate);
     set(!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>, kHookLateUpdate);
     set(!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>, kHookFixedUpdate);
-    set(!std::is_same_v<decltype(&T::OnApplicationQuit), void (Component::*)()>, kHookApplicationQuit);
+    set(!std::is_same_v<decltype(&T::OnApplicationQuit), void (Component::*)()>,
+        kHookApplicationQuit);
     using Pointer = void (Component::*)(PointerEventData&);
     set(!std::is_same_v<decltype(&T::OnPointerDown), Pointer>, kHookPointerDown);
     set(!std::is_same_v<decltype(&T::OnPointerUp), Pointer>, kHookPointerUp);

@@ -21,11 +21,11 @@ struct NamedColor {
 
 // The colour names rich text uses, mapped to the nearest terminal colours.
 constexpr NamedColor kColors[] = {
-    {"black", "\x1b[30m"},  {"red", "\x1b[31m"},    {"green", "\x1b[32m"},  {"yellow", "\x1b[33m"},
-    {"blue", "\x1b[34m"},   {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"},  {"white", "\x1b[37m"},
-    {"grey", "\x1b[90m"},   {"gray", "\x1b[90m"},   {"orange", "\x1b[33m"}, {"lime", "\x1b[92m"},
-    {"purple", "\x1b[35m"}, {"brown", "\x1b[33m"},  {"aqua", "\x1b[96m"},   {"teal", "\x1b[36m"},
-    {"navy", "\x1b[34m"},   {"olive", "\x1b[33m"},  {"maroon", "\x1b[31m"}, {"silver", "\x1b[37m"},
+    {"black", "\x1b[30m"},  {"red", "\x1b[31m"},     {"green", "\x1b[32m"},  {"yellow", "\x1b[33m"},
+    {"blue", "\x1b[34m"},   {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"},   {"white", "\x1b[37m"},
+    {"grey", "\x1b[90m"},   {"gray", "\x1b[90m"},    {"orange", "\x1b[33m"}, {"lime", "\x1b[92m"},
+    {"purple", "\x1b[35m"}, {"brown", "\x1b[33m"},   {"aqua", "\x1b[96m"},   {"teal", "\x1b[36m"},
+    {"navy", "\x1b[34m"},   {"olive", "\x1b[33m"},   {"maroon", "\x1b[31m"}, {"silver", "\x1b[37m"},
 };
 constexpr std::string_view kReset = "\x1b[0m";
 
@@ -50,7 +50,8 @@ std::string AnsiForHex(std::string_view hex) {
 }
 
 std::string AnsiForColor(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
     if (!value.empty() && value.front() == '#') return AnsiForHex(value);
@@ -60,7 +61,8 @@ std::string AnsiForColor(std::string_view value) {
     return {};
 }
 
-// Walks text, handing each colour tag to onTag (opening: value; closing: empty) and the rest to onText.
+// Walks text, handing each colour tag to onTag (opening: value; closing: empty) and the rest to
+// onText.
 template <class OnText, class OnTag>
 void ScanTags(std::string_view text, OnText onText, OnTag onTag) {
     constexpr std::string_view open = "<color=";
@@ -98,9 +100,14 @@ public:
         const bool tty = isatty(fileno(stderr)) != 0;
         std::string line;
         switch (record.level) {
-            case LogLevel::Info: break;
-            case LogLevel::Warning: line += tty ? "\x1b[33mwarning:\x1b[0m " : "warning: "; break;
-            case LogLevel::Error: line += tty ? "\x1b[31merror:\x1b[0m " : "error: "; break;
+            case LogLevel::Info:
+                break;
+            case LogLevel::Warning:
+                line += tty ? "\x1b[33mwarning:\x1b[0m " : "warning: ";
+                break;
+            case LogLevel::Error:
+                line += tty ? "\x1b[31merror:\x1b[0m " : "error: ";
+                break;
         }
         line += tty ? Log::TagsToAnsi(record.text) : Log::StripTags(record.text);
         if (!record.objectPath.empty()) {
@@ -125,7 +132,8 @@ LogState& State() {
 }
 
 void Emit(LogLevel level, std::string_view text, const SceneObject* context) {
-    LogRecord record{level, std::string(text), context != nullptr ? context->Path() : std::string()};
+    LogRecord record{level, std::string(text),
+                     context != nullptr ? context->Path() : std::string()};
     // A sink may remove itself while writing; walk a snapshot.
     const std::vector<LogSink*> sinks = State().sinks;
     for (LogSink* sink : sinks) sink->Write(record);
@@ -135,9 +143,15 @@ void Emit(LogLevel level, std::string_view text, const SceneObject* context) {
 
 namespace Log {
 
-void Info(std::string_view text, const SceneObject* context) { Emit(LogLevel::Info, text, context); }
-void Warning(std::string_view text, const SceneObject* context) { Emit(LogLevel::Warning, text, context); }
-void Error(std::string_view text, const SceneObject* context) { Emit(LogLevel::Error, text, context); }
+void Info(std::string_view text, const SceneObject* context) {
+    Emit(LogLevel::Info, text, context);
+}
+void Warning(std::string_view text, const SceneObject* context) {
+    Emit(LogLevel::Warning, text, context);
+}
+void Error(std::string_view text, const SceneObject* context) {
+    Emit(LogLevel::Error, text, context);
+}
 
 void WarningOnce(std::string_view key, std::string_view text, const SceneObject* context) {
     std::uint64_t id = 0;
@@ -149,7 +163,9 @@ void WarningOnce(std::string_view key, std::string_view text, const SceneObject*
     Emit(LogLevel::Warning, text, context);
 }
 
-void ResetOnce() { State().once.clear(); }
+void ResetOnce() {
+    State().once.clear();
+}
 
 void AddSink(LogSink* sink) {
     if (sink == nullptr) return;

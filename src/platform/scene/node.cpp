@@ -21,7 +21,9 @@ Vec3 SafeDivide(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
-Ref<Node> Node::GetRef() const { return Ref<Node>(const_cast<Node*>(this), owner_->Handle()); }
+Ref<Node> Node::GetRef() const {
+    return Ref<Node>(const_cast<Node*>(this), owner_->Handle());
+}
 
 void Node::MarkDirty() {
     ++localVersion_;
@@ -49,7 +51,9 @@ void Node::UpdateWorld() const {
     worldDirty_ = false;
 }
 
-std::uint64_t Node::LastWorldVersion() { return gNextWorldVersion - 1; }
+std::uint64_t Node::LastWorldVersion() {
+    return gNextWorldVersion - 1;
+}
 
 std::uint64_t Node::WorldVersion() const {
     // Reading cleans the node, so the next write that reaches it is sure to change the version.
@@ -67,15 +71,21 @@ void Node::SetLocalRotation(Quat rotation) {
     MarkDirty();
 }
 
-Vec3 Node::LocalEulerAngles() const { return platform::EulerAngles(localRotation_); }
-void Node::SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
+Vec3 Node::LocalEulerAngles() const {
+    return platform::EulerAngles(localRotation_);
+}
+void Node::SetLocalEulerAngles(Vec3 degrees) {
+    SetLocalRotation(Euler(degrees));
+}
 
 void Node::SetLocalScale(Vec3 scale) {
     localScale_ = scale;
     MarkDirty();
 }
 
-Vec3 Node::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Node::Position() const {
+    return Vec3(LocalToWorld()[3]);
+}
 
 void Node::SetPosition(Vec3 position) {
     SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(position) : position);
@@ -90,8 +100,12 @@ void Node::SetRotation(Quat rotation) {
     SetLocalRotation(parent_ != nullptr ? glm::inverse(parent_->Rotation()) * rotation : rotation);
 }
 
-Vec3 Node::EulerAngles() const { return platform::EulerAngles(Rotation()); }
-void Node::SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
+Vec3 Node::EulerAngles() const {
+    return platform::EulerAngles(Rotation());
+}
+void Node::SetEulerAngles(Vec3 degrees) {
+    SetRotation(Euler(degrees));
+}
 
 Vec3 Node::LossyScale() const {
     Vec3 scale = localScale_;
@@ -110,20 +124,36 @@ void Node::SetPositionAndRotation(Vec3 position, Quat rotation) {
     MarkDirty();
 }
 
-Vec3 Node::Forward() const { return Rotation() * Vec3(0.0f, 0.0f, 1.0f); }
-Vec3 Node::Right() const { return Rotation() * Vec3(1.0f, 0.0f, 0.0f); }
-Vec3 Node::Up() const { return Rotation() * Vec3(0.0f, 1.0f, 0.0f); }
+Vec3 Node::Forward() const {
+    return Rotation() * Vec3(0.0f, 0.0f, 1.0f);
+}
+Vec3 Node::Right() const {
+    return Rotation() * Vec3(1.0f, 0.0f, 0.0f);
+}
+Vec3 Node::Up() const {
+    return Rotation() * Vec3(0.0f, 1.0f, 0.0f);
+}
 
 const Mat4& Node::LocalToWorld() const {
     UpdateWorld();
     return localToWorld_;
 }
 
-Mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
-Vec3 Node::TransformPoint(Vec3 local) const { return platform::TransformPoint(LocalToWorld(), local); }
-Vec3 Node::InverseTransformPoint(Vec3 world) const { return platform::InverseTransformPoint(LocalToWorld(), world); }
-Vec3 Node::TransformDirection(Vec3 local) const { return Rotation() * local; }
-Vec3 Node::InverseTransformDirection(Vec3 world) const { return glm::inverse(Rotation()) * world; }
+Mat4 Node::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
+Vec3 Node::TransformPoint(Vec3 local) const {
+    return platform::TransformPoint(LocalToWorld(), local);
+}
+Vec3 Node::InverseTransformPoint(Vec3 world) const {
+    return platform::InverseTransformPoint(LocalToWorld(), world);
+}
+Vec3 Node::TransformDirection(Vec3 local) const {
+    return Rotation() * local;
+}
+Vec3 Node::InverseTransformDirection(Vec3 world) const {
+    return glm::inverse(Rotation()) * world;
+}
 
 namespace {
 // Searches from the back: destruction frees children last to first.
@@ -160,13 +190,17 @@ void Node::AttachTo(Node* parent) {
 void Node::SetParent(Node* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     if (parent != nullptr && parent->IsChildOf(*this)) {
-        Log::WarningOnce("Node::SetParent.cycle", "Cannot parent a node under itself or one of its descendants; the parent is unchanged.",
-                         owner_);
+        Log::WarningOnce(
+            "Node::SetParent.cycle",
+            "Cannot parent a node under itself or one of its descendants; the parent is unchanged.",
+            owner_);
         return;
     }
     if (owner_->Destroyed() || (parent != nullptr && parent->owner_->Destroyed())) {
-        Log::WarningOnce("Node::SetParent.destroyed", "Cannot re-parent a destroyed object or parent under one; the parent is unchanged.",
-                         owner_);
+        Log::WarningOnce(
+            "Node::SetParent.destroyed",
+            "Cannot re-parent a destroyed object or parent under one; the parent is unchanged.",
+            owner_);
         return;
     }
     const Vec3 worldPosition = Position();
@@ -225,7 +259,9 @@ void Node::SetSiblingIndex(int index) {
     }
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+void Node::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
 
 Node* Node::FindChild(std::string_view name) const {
     for (Node* child : children_) {

@@ -1,5 +1,6 @@
 #pragma once
-// The transform of a scene object: local pose, parent and ordered children, lazily computed world pose.
+// The transform of a scene object: local pose, parent and ordered children, lazily computed world
+// pose.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -11,9 +12,9 @@ namespace platform {
 
 class SceneObject;
 
-/// Position, rotation and scale of a scene object, local and world, with its place in the hierarchy.
-/// Every write marks this node and its descendants dirty (world values are recomputed on read) and
-/// flags them for physics and rendering; nothing else is walked.
+/// Position, rotation and scale of a scene object, local and world, with its place in the
+/// hierarchy. Every write marks this node and its descendants dirty (world values are recomputed on
+/// read) and flags them for physics and rendering; nothing else is walked.
 class Node {
 public:
     explicit Node(SceneObject& owner) : owner_(&owner) {}
@@ -28,7 +29,8 @@ public:
     /// Position relative to the parent (world units).
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 position);
-    /// Rotation relative to the parent; writes are normalised (a zero quaternion becomes the identity).
+    /// Rotation relative to the parent; writes are normalised (a zero quaternion becomes the
+    /// identity).
     Quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quat rotation);
     /// Local rotation as Euler degrees (Z, then X, then Y), each in [0, 360).
@@ -71,15 +73,17 @@ public:
 
     /// The parent node, or nullptr at a scene root.
     Node* Parent() const { return parent_; }
-    /// Re-parents this node (nullptr makes it a root of its scene). With keepWorldPose the world pose
-    /// stays and the local values change; otherwise the local values stay. Refuses (with a warning)
-    /// to parent a node under itself or one of its descendants.
+    /// Re-parents this node (nullptr makes it a root of its scene). With keepWorldPose the world
+    /// pose stays and the local values change; otherwise the local values stay. Refuses (with a
+    /// warning) to parent a node under itself or one of its descendants.
     void SetParent(Node* parent, bool keepWorldPose = true);
     /// The children in order (destroyed ones stay until the end of the frame).
     const std::vector<Node*>& Children() const { return children_; }
     std::size_t ChildCount() const { return children_.size(); }
     /// The child at index, or nullptr past the end.
-    Node* Child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    Node* Child(std::size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
     /// Place among its siblings (the scene's roots for a root).
     int SiblingIndex() const;
     /// Moves it to index among its siblings (clamped).
@@ -98,7 +102,8 @@ public:
     /// write, or a re-parenting). Services compare it against the value they last saw.
     std::uint64_t WorldVersion() const;
     /// The last world version handed out to any node: unchanged means no node read since then has
-    /// been written (a cheap "did anything move" test for services that read their nodes' versions).
+    /// been written (a cheap "did anything move" test for services that read their nodes'
+    /// versions).
     static std::uint64_t LastWorldVersion();
     /// Changes with every write to this node's own local values.
     std::uint64_t LocalVersion() const { return localVersion_; }

@@ -21,7 +21,8 @@ class SlotTable {
 public:
     /// Takes a free slot and stamps it with a fresh generation.
     static SlotHandle Acquire();
-    /// Invalidates the handle's slot and returns it to the free list. Safe on an already released handle.
+    /// Invalidates the handle's slot and returns it to the free list. Safe on an already released
+    /// handle.
     static void Release(SlotHandle handle);
     /// True while the slot still carries the handle's generation.
     static bool Alive(SlotHandle handle) {
@@ -43,11 +44,12 @@ class Ref {
 public:
     Ref() = default;
     /// Builds a reference from a pointer and the handle of the tracked thing it points into.
-    Ref(T* pointer, SlotHandle handle) : pointer_(pointer), handle_(pointer ? handle : SlotHandle{}) {}
+    Ref(T* pointer, SlotHandle handle)
+        : pointer_(pointer), handle_(pointer ? handle : SlotHandle{}) {}
     /// Implicit upcast: Ref<Derived> converts to Ref<Base>.
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : pointer_(other.Get()), handle_(other.Get() ? other.Handle() : SlotHandle{}) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : pointer_(other.Get()), handle_(other.Get() ? other.Handle() : SlotHandle{}) {}
 
     /// True while the target lives.
     bool Valid() const { return pointer_ != nullptr && detail::SlotTable::Alive(handle_); }
@@ -61,13 +63,15 @@ public:
     /// Forgets the target.
     void Reset() { *this = Ref(); }
 
-    /// Two references are equal when they name the same live-or-dead thing through the same pointer.
+    /// Two references are equal when they name the same live-or-dead thing through the same
+    /// pointer.
     template <class U>
     bool operator==(const Ref<U>& other) const {
         return static_cast<const void*>(pointer_) == static_cast<const void*>(other.RawPointer()) &&
                handle_ == other.Handle();
     }
-    /// The stored pointer without the liveness test: for identity comparisons only, never dereference.
+    /// The stored pointer without the liveness test: for identity comparisons only, never
+    /// dereference.
     T* RawPointer() const { return pointer_; }
 
 private:

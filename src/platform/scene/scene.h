@@ -33,7 +33,9 @@ public:
     double TimeSinceLoad() const;
 
     /// Makes a new object, a root of this scene (or a child of parent), active, with no components.
-    SceneObject& CreateObject(std::string name, Node* parent = nullptr) { return CreateObject(std::move(name), parent, true); }
+    SceneObject& CreateObject(std::string name, Node* parent = nullptr) {
+        return CreateObject(std::move(name), parent, true);
+    }
     /// The same with its own active flag given (false: no calls until it is activated). A parent in
     /// another scene puts the object in that scene.
     SceneObject& CreateObject(std::string name, Node* parent, bool activeSelf);
@@ -44,8 +46,8 @@ public:
     /// The object at path "Root/Child/Grandchild", or nullptr.
     SceneObject* FindByPath(std::string_view path) const;
 
-    /// Runs the creation calls of every object that is active in the hierarchy and adds the scene to
-    /// the loaded scenes. The scene manager calls it once a load has been built and may activate
+    /// Runs the creation calls of every object that is active in the hierarchy and adds the scene
+    /// to the loaded scenes. The scene manager calls it once a load has been built and may activate
     /// (a scene builder must not); a second call does nothing.
     void Activate();
     /// True once an unload has started: the scene has left the loaded scenes and its objects are

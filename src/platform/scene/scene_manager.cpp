@@ -19,7 +19,9 @@ SceneManager::~SceneManager() {
     scenes_.clear();
 }
 
-void SceneManager::SetSceneList(std::vector<std::pair<std::string, std::string>> list) { list_ = std::move(list); }
+void SceneManager::SetSceneList(std::vector<std::pair<std::string, std::string>> list) {
+    list_ = std::move(list);
+}
 
 int SceneManager::BuildIndexOf(std::string_view name) const {
     for (std::size_t i = 0; i < list_.size(); ++i) {
@@ -34,8 +36,9 @@ Ref<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, bool all
     created.allowActivation_ = allowActivation;
     created.buildIndex_ = BuildIndexOf(name);
     if (created.buildIndex_ < 0) {
-        Log::Warning("Scene '" + std::string(name) +
-                     "' is not in the scene list; add it to assets/scenes.json. Nothing was loaded.");
+        Log::Warning(
+            "Scene '" + std::string(name) +
+            "' is not in the scene list; add it to assets/scenes.json. Nothing was loaded.");
         created.done_ = true;
         created.progress_ = 1.0f;
     }
@@ -48,10 +51,12 @@ Ref<AsyncOperation> SceneManager::UnloadSceneAsync(int buildIndex) {
     AsyncOperation& created = *op;
     created.unload_ = true;
     created.buildIndex_ = buildIndex;
-    const bool loaded = std::any_of(loaded_.begin(), loaded_.end(),
-                                    [buildIndex](const Scene* s) { return s->BuildIndex() == buildIndex; });
+    const bool loaded = std::any_of(loaded_.begin(), loaded_.end(), [buildIndex](const Scene* s) {
+        return s->BuildIndex() == buildIndex;
+    });
     if (!loaded) {
-        Log::Warning("No loaded scene has build index " + std::to_string(buildIndex) + "; nothing to unload.");
+        Log::Warning("No loaded scene has build index " + std::to_string(buildIndex) +
+                     "; nothing to unload.");
         created.done_ = true;
         created.progress_ = 1.0f;
     }
@@ -66,7 +71,8 @@ Scene* SceneManager::ActiveScene() const {
 
 void SceneManager::SetActiveScene(Scene& scene) {
     if (std::find(loaded_.begin(), loaded_.end(), &scene) == loaded_.end()) {
-        Log::Warning("Only a loaded scene can be the active scene; '" + scene.Name() + "' is not loaded.");
+        Log::Warning("Only a loaded scene can be the active scene; '" + scene.Name() +
+                     "' is not loaded.");
         return;
     }
     active_ = &scene;
@@ -85,8 +91,9 @@ void SceneManager::Advance() {
         if (op.done_) continue;
         if (op.unload_) {
             if (op.unloadingScene_ != nullptr) continue;  // finishes at the end of the frame
-            const auto it = std::find_if(loaded_.begin(), loaded_.end(),
-                                         [&op](const Scene* s) { return s->BuildIndex() == op.buildIndex_; });
+            const auto it = std::find_if(loaded_.begin(), loaded_.end(), [&op](const Scene* s) {
+                return s->BuildIndex() == op.buildIndex_;
+            });
             if (it == loaded_.end()) {
                 op.progress_ = 1.0f;
                 op.done_ = true;
@@ -109,12 +116,13 @@ void SceneManager::Advance() {
             scenes_.push_back(std::move(scene));
             if (builder_) {
                 if (!builder_(built, entry.second)) {
-                    Log::Warning("Scene '" + entry.first + "' could not be built from '" + entry.second +
-                                 "'; it stays empty.");
+                    Log::Warning("Scene '" + entry.first + "' could not be built from '" +
+                                 entry.second + "'; it stays empty.");
                 }
             } else {
-                Log::WarningOnce("SceneManager.noBuilder",
-                                 "No scene builder is installed (SceneManager::SetBuilder); scenes load empty.");
+                Log::WarningOnce(
+                    "SceneManager.noBuilder",
+                    "No scene builder is installed (SceneManager::SetBuilder); scenes load empty.");
             }
             op.built_ = &built;
             op.scene_ = Ref<Scene>(&built, built.Handle());
@@ -136,9 +144,10 @@ void SceneManager::FinishUnloads() {
         op->unloadingScene_ = nullptr;
         op->progress_ = 1.0f;
         op->done_ = true;
-        scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(),
-                                     [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; }),
-                      scenes_.end());
+        scenes_.erase(
+            std::remove_if(scenes_.begin(), scenes_.end(),
+                           [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; }),
+            scenes_.end());
     }
 }
 

@@ -12,7 +12,9 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() = default;
 
-World& SceneObject::GetWorld() const { return scene_->GetWorld(); }
+World& SceneObject::GetWorld() const {
+    return scene_->GetWorld();
+}
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
@@ -105,7 +107,8 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, st
     if (activeInHierarchy_) {
         World& world = GetWorld();
         world.WakeComponent(c);
-        if (activeInHierarchy_ && c.IsAlive() && c.enabled_ && !c.enabledCalled_) world.EnableComponent(c);
+        if (activeInHierarchy_ && c.IsAlive() && c.enabled_ && !c.enabledCalled_)
+            world.EnableComponent(c);
     }
     return c;
 }

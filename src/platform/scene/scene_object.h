@@ -54,7 +54,8 @@ public:
     /// hierarchy its Awake and OnEnable run before this returns.
     template <class T>
     Ref<T> AddComponent() {
-        static_assert(std::is_base_of_v<Component, T>, "components derive from platform::Component");
+        static_assert(std::is_base_of_v<Component, T>,
+                      "components derive from platform::Component");
         auto component = std::make_unique<T>();
         T* raw = component.get();
         AttachComponent(std::move(component), detail::HookFlagsOf<T>(), CopierOf<T>());
@@ -94,7 +95,8 @@ public:
         if (!includeInactive && !ActiveInHierarchy()) return {};
         if (Ref<T> own = GetComponent<T>()) return own;
         for (Node* child : node_.Children()) {
-            if (Ref<T> found = child->Object().GetComponentInChildren<T>(includeInactive)) return found;
+            if (Ref<T> found = child->Object().GetComponentInChildren<T>(includeInactive))
+                return found;
         }
         return {};
     }
@@ -103,7 +105,8 @@ public:
     void GetComponentsInChildren(std::vector<Ref<T>>& out, bool includeInactive = false) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         GetComponents<T>(out);
-        for (Node* child : node_.Children()) child->Object().GetComponentsInChildren<T>(out, includeInactive);
+        for (Node* child : node_.Children())
+            child->Object().GetComponentsInChildren<T>(out, includeInactive);
     }
     /// The first T on this object or its nearest ancestor that has one.
     template <class T>
@@ -136,8 +139,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // the state the lifecycle calls last brought it to
     bool destroyQueued_ = false;
-    bool destroyListed_ = false;      // in the world's pending-destruction list itself
-    std::size_t sceneIndex_ = 0;      // place in its scene's object list
+    bool destroyListed_ = false;  // in the world's pending-destruction list itself
+    std::size_t sceneIndex_ = 0;  // place in its scene's object list
     Node node_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };

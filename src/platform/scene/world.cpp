@@ -61,7 +61,8 @@ World::World(WorldSettings settings)
 
 void World::AddCreationHook(void (*hook)(World&)) {
     auto& hooks = CreationHooks();
-    if (hook != nullptr && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+    if (hook != nullptr && std::find(hooks.begin(), hooks.end(), hook) == hooks.end())
+        hooks.push_back(hook);
 }
 
 World::~World() {
@@ -75,12 +76,14 @@ World::~World() {
             if (object.Destroyed()) continue;
             for (std::size_t i = 0; i < object.components_.size(); ++i) {
                 Component& c = *object.components_[i];
-                if (c.IsAlive() && c.awoken_ && (c.hooks_ & kHookApplicationQuit) != 0) c.OnApplicationQuit();
+                if (c.IsAlive() && c.awoken_ && (c.hooks_ & kHookApplicationQuit) != 0)
+                    c.OnApplicationQuit();
             }
         }
     }
     FlushDestruction();
-    // Then the scenes unload in reverse load order, each with its deactivation and destruction calls.
+    // Then the scenes unload in reverse load order, each with its deactivation and destruction
+    // calls.
     while (!scenes_.loaded_.empty()) {
         Scene& scene = *scenes_.loaded_.back();
         scene.unloading_ = true;
@@ -112,7 +115,9 @@ void World::SetTimeScale(float scale) {
     clock_.timeScale = std::isfinite(scale) ? std::max(scale, 0.0f) : 1.0f;
 }
 
-Random& World::GetRandom() { return *random_; }
+Random& World::GetRandom() {
+    return *random_;
+}
 
 void World::SetScreenSize(int width, int height) {
     settings_.screenWidth = std::max(width, 1);
@@ -207,9 +212,15 @@ void World::CallUpdates(int list) {
             if (v[i] != c) continue;
         }
         switch (list) {
-            case kListUpdate: c->Update(); break;
-            case kListLate: c->LateUpdate(); break;
-            default: c->FixedUpdate(); break;
+            case kListUpdate:
+                c->Update();
+                break;
+            case kListLate:
+                c->LateUpdate();
+                break;
+            default:
+                c->FixedUpdate();
+                break;
         }
     }
     --dispatch_->walking[list];
@@ -227,7 +238,8 @@ void World::RunFixedSteps() {
             if (!backlogLogged_) {
                 backlogLogged_ = true;
                 Log::Warning("A frame needed more than " + std::to_string(kMaxFixedStepsPerFrame) +
-                             " physics steps; the rest of the backlog (" + std::to_string(backlog / kFixedStepUs) +
+                             " physics steps; the rest of the backlog (" +
+                             std::to_string(backlog / kFixedStepUs) +
                              " steps) was dropped. Further drops are not logged.");
             }
             break;
@@ -249,7 +261,8 @@ void World::RunFrame(std::int64_t frameUs) {
     frameUs = std::max<std::int64_t>(frameUs, 0);
     clock_.unscaledDeltaUs = frameUs;
     clock_.unscaledUs += frameUs;
-    clock_.deltaUs = std::llround(static_cast<double>(frameUs) * static_cast<double>(clock_.timeScale));
+    clock_.deltaUs =
+        std::llround(static_cast<double>(frameUs) * static_cast<double>(clock_.timeScale));
     clock_.gameUs += clock_.deltaUs;
 
     // (1) scene-load steps and activations, then first-frame calls
@@ -286,7 +299,8 @@ void World::NotifyDeactivated(SceneObject& object) {
 void World::MarkDestroyed(SceneObject& object) {
     if (object.destroyQueued_) return;
     // Index loop: services' hooks below run outside code.
-    for (std::size_t i = 0; i < object.node_.children_.size(); ++i) MarkDestroyed(object.node_.children_[i]->Object());
+    for (std::size_t i = 0; i < object.node_.children_.size(); ++i)
+        MarkDestroyed(object.node_.children_[i]->Object());
     object.destroyQueued_ = true;
     if (object.activeInHierarchy_) {
         object.activeInHierarchy_ = false;
@@ -311,7 +325,8 @@ void World::Destroy(Component& component) {
     if (!component.IsAlive() || component.object_ == nullptr) return;
     RemoveFromDispatch(component);
     component.Invalidate();
-    for (std::size_t s = 0; s < services_.size(); ++s) services_[s]->OnComponentDestroyed(component);
+    for (std::size_t s = 0; s < services_.size(); ++s)
+        services_[s]->OnComponentDestroyed(component);
     dispatch_->pendingComponents.push_back(&component);
 }
 
@@ -355,7 +370,8 @@ void World::Finalize(SceneObject& object) {
         std::replace(pending.begin(), pending.end(), &object, static_cast<SceneObject*>(nullptr));
     }
     if (!dispatch_->pendingComponents.empty()) {
-        std::erase_if(dispatch_->pendingComponents, [&object](const Component* c) { return c->object_ == &object; });
+        std::erase_if(dispatch_->pendingComponents,
+                      [&object](const Component* c) { return c->object_ == &object; });
     }
     object.node_.Detach();
     std::unique_ptr<SceneObject> freed = object.scene_->TakeObject(object);
@@ -377,7 +393,8 @@ void World::FlushDestruction() {
             // The object may have been destroyed by the hooks; its own finalization then frees c.
             SceneObject& owner = *c->object_;
             if (!owner.destroyQueued_) {
-                std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+                std::erase_if(owner.components_,
+                              [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             }
         }
         d.pendingComponents.clear();

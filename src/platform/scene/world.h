@@ -153,7 +153,8 @@ private:
     // Phase (12): lifecycle calls and freeing of everything destroyed, repeated until none is left.
     void FlushDestruction();
     void NotifyDeactivated(SceneObject& object);
-    // Calls every pending OnDisable and OnDestroy of object's hierarchy, children first, then frees it.
+    // Calls every pending OnDisable and OnDestroy of object's hierarchy, children first, then frees
+    // it.
     void Finalize(SceneObject& object);
     void FinalizeChildren(SceneObject& object);
     template <class T>
