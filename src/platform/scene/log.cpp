@@ -123,7 +123,8 @@ public:
 struct LogState {
     TerminalSink terminal;
     std::vector<LogSink*> sinks{&terminal};
-    std::set<std::pair<std::string, std::uint64_t>> once;
+    // (hash of the call-site key, object id): a repeated call looks up without allocating.
+    std::set<std::pair<std::uint64_t, std::uint64_t>> once;
 };
 
 LogState& State() {
@@ -159,7 +160,12 @@ void WarningOnce(std::string_view key, std::string_view text, const SceneObject*
         const SlotHandle h = context->Handle();
         id = (static_cast<std::uint64_t>(h.generation) << 32) | h.slot;
     }
-    if (!State().once.emplace(std::string(key), id).second) return;
+    std::uint64_t keyHash = 14695981039346656037ull;  // FNV-1a
+    for (const char c : key) keyHash = (keyHash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    auto& once = State().once;
+    const std::pair<std::uint64_t, std::uint64_t> entry{keyHash, id};
+    if (once.find(entry) != once.end()) return;
+    once.insert(entry);
     Emit(LogLevel::Warning, text, context);
 }
 
