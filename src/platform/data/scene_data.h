@@ -83,6 +83,9 @@ public:
     /// The same into a root of scene.
     Ref<SceneObject> InstantiateTemplate(const Asset<ObjectTemplate>& objectTemplate, Scene& scene);
 
+    /// Drops the cached assets (handles still held keep theirs alive).
+    void OnShutdown() override { assets_.Clear(); }
+
 private:
     World* world_;
     Registry registry_;
