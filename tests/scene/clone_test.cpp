@@ -124,3 +124,25 @@ TEST_F(CloneTest, ACopyRunsItsOwnLifecycle) {
 }
 
 }  // namespace
+
+namespace {
+
+class HoldsOwners : public platform::Component {
+public:
+    std::vector<std::unique_ptr<int>> owned;  // looks copyable to the type traits, is not
+};
+
+}  // namespace
+
+template <>
+struct platform::ComponentCopyable<HoldsOwners> : std::false_type {};
+
+namespace {
+
+TEST_F(CloneTest, AClassMarkedNotCopyableStillAddsAndIsLeftOutOfCopies) {
+    auto& source = world.Spawn("Source");
+    source.AddComponent<HoldsOwners>();
+    EXPECT_FALSE(CloneObject(source, nullptr, false).GetComponent<HoldsOwners>());
+}
+
+}  // namespace

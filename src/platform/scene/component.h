@@ -128,11 +128,17 @@ private:
     std::int32_t dispatchIndex_[3] = {-1, -1, -1};  // places in the update, late and fixed lists
 };
 
+/// Whether CloneObject may copy components of class T. A member that only looks copyable (a
+/// container of std::unique_ptr) breaks the copier's compilation; specialise this as false beside
+/// such a class: template <> struct platform::ComponentCopyable<MyClass> : std::false_type {};
+template <class T>
+struct ComponentCopyable : std::is_copy_constructible<T> {};
+
 /// The function that copies a component of class T (nullptr when T cannot be copied).
 using ComponentCopier = std::unique_ptr<Component> (*)(const Component&);
 template <class T>
 constexpr ComponentCopier CopierOf() {
-    if constexpr (std::is_copy_constructible_v<T>) {
+    if constexpr (ComponentCopyable<T>::value) {
         return [](const Component& source) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(source));
         };
