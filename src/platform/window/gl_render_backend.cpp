@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -195,6 +196,7 @@ private:
     double seconds_ = 0.0;
     std::int64_t frames_ = 0;
     const Light* sunLight_ = nullptr;
+    std::uint64_t shadowSignature_ = 0;
     int quality_ = 1;
     std::vector<std::uint8_t> readScratch_;
 };
@@ -395,10 +397,17 @@ void GlRenderBackend::PrepareLights(RenderService& service) {
 void GlRenderBackend::DrawShadowMap(RenderService& service) {
     shadowOn_ = false;
     if (sunLight_ == nullptr || sunLight_->shadows != LightShadows::Hard || quality_ < 1) return;
+    // The map is redrawn only when a caster, its mesh or the sun changed since the last frame.
+    std::uint64_t signature = 1469598103934665603ull;
+    auto mix = [&signature](std::uint64_t value) { signature = (signature ^ value) * 1099511628211ull; };
+    const Vec3 dir = sunDirection_;
+    mix(std::bit_cast<std::uint32_t>(dir.x));
+    mix(std::bit_cast<std::uint32_t>(dir.y));
+    mix(std::bit_cast<std::uint32_t>(dir.z));
     Vec3 low(1e30f);
     Vec3 high(-1e30f);
     for (const Ref<Renderer>& ref : service.Renderers()) {
-        const Renderer* r = ref.Get();
+        const auto* r = dynamic_cast<const MeshRenderer*>(ref.Get());
         if (r == nullptr || !r->IsActiveAndEnabled()) continue;
         const int layer = r->Object().Layer();
         if (layer == kNoShadowLayer || layer == kOnTopLayer) continue;
@@ -407,8 +416,21 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
         if (!WorldSphere(*r, centre, radius)) continue;
         low = glm::min(low, centre - Vec3(radius));
         high = glm::max(high, centre + Vec3(radius));
+        const Material* material = r->SharedMaterial().Get();
+        const bool casts = r->castShadows && (material == nullptr || material->Blend() == BlendMode::Opaque);
+        mix(reinterpret_cast<std::uintptr_t>(r));
+        mix(r->Handle().generation);
+        mix(r->GetNode().WorldVersion());
+        mix(reinterpret_cast<std::uintptr_t>(r->GetMesh()));
+        mix(r->GetMesh() != nullptr ? r->GetMesh()->Version() : 0);
+        mix(casts ? 1 : 2);
     }
     if (low.x > high.x) return;
+    if (shadowMap_ != 0 && signature == shadowSignature_) {
+        shadowOn_ = true;
+        return;
+    }
+    shadowSignature_ = signature;
     const Vec3 centre = (low + high) * 0.5f;
     const float radius = std::clamp(glm::length(high - low) * 0.5f, 0.5f, 80.0f);
     const Vec3 up = std::abs(sunDirection_.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
