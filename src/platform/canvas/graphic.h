@@ -24,6 +24,10 @@ public:
     float TweenAlpha() const override { return color.a; }
     void SetTweenAlpha(float alpha) override { color.a = alpha; }
 
+    Graphic() = default;
+    /// A copy takes the settings; it finds its own rectangle.
+    Graphic(const Graphic& other) : Component(other), color(other.color), raycastTarget(other.raycastTarget) {}
+
     void Awake() override;
 
     Color GetColor() const { return color; }

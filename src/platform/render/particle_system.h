@@ -42,6 +42,14 @@ struct Particle {
 class ParticleSystem final : public Component {
 public:
     static void Describe(Schema<ParticleSystem>& s);
+    ParticleSystem() = default;
+    /// A copy takes the settings; it starts with no particles and not emitting.
+    ParticleSystem(const ParticleSystem& other)
+        : Component(other), playOnAwake(other.playOnAwake), looping(other.looping), duration(other.duration),
+          startColor(other.startColor), startLifetime(other.startLifetime), startSpeed(other.startSpeed),
+          startSize(other.startSize), gravityModifier(other.gravityModifier), rateOverTime(other.rateOverTime),
+          bursts(other.bursts), maxParticles(other.maxParticles), shape(other.shape), shapeRadius(other.shapeRadius),
+          coneAngle(other.coneAngle), worldSpace(other.worldSpace), fadeOut(other.fadeOut), material(other.material) {}
 
     void OnEnable() override;
     void OnDisable() override;
