@@ -12,11 +12,10 @@
 
 #include "frame_stats.h"
 #include "game_components.h"
+#include "platform/data/registry.h"
 #include "platform/data/scene_data.h"
 #include "platform/engine/engine.h"
 #include "platform/input/event_system.h"
-#include "platform/data/registry.h"
-#include "platform/render/camera.h"
 #include "platform/render/render_service.h"
 #include "platform/scene/world.h"
 #include "platform/window/game_window.h"
@@ -100,15 +99,9 @@ void FinishFrame(RenderService& render) {
 
 void InstallGame(World& world, bool headless, const std::string& dataDir) {
     InstallEngineServices(world, {.headless = headless, .assetsDir = {}, .dataDir = dataDir});
-    SceneData* data = SceneData::Of(world);
-    if (data == nullptr) data = &InstallSceneData(world);
-    RegisterEngineComponents(data->Components());
-    // Until every engine service registers its own components and adds its service, the ones the
-    // game draws with are added here when missing.
-    if (data->Components().Find("MeshRenderer") == nullptr) RegisterRenderComponents(data->Components());
-    if (data->Components().Find("Camera") == nullptr) data->Components().Add<Camera>("Camera");
-    if (world.Service<RenderService>() == nullptr) world.AddService<RenderService>(world);
-    Kestrova::Quennet::RegisterGameComponents();
+    Registry& registry = SceneData::Of(world)->Components();
+    RegisterEngineComponents(registry);
+    Kestrova::Quennet::RegisterGameComponents(registry);
 }
 
 int RunGame(const AppOptions& options) {
@@ -156,6 +149,10 @@ int RunGame(const AppOptions& options) {
         World world(WorldSettings{.screenWidth = width, .screenHeight = height});
         InstallGame(world, headless, options.dataDir);
         RenderService* render = world.Service<RenderService>();
+        if (render == nullptr) {
+            std::fprintf(stderr, "dovrel: the engine was built without its render service\n");
+            return 1;
+        }
         if (window != nullptr || offscreen != nullptr) {
             auto backend = CreateGlRenderBackend({.width = width, .height = height, .presentToWindow = window != nullptr}, &why);
             if (backend != nullptr) {
