@@ -1,6 +1,7 @@
 #pragma once
 // Internal to physics/: the service's state over Bullet. Never include outside this folder.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -377,7 +378,11 @@ struct Physics::Impl {
             world.updateSingleAabb(e.object.get());
         } else if (BodyEntry* b = Body(e.body); b != nullptr && !b->compoundDirty) {
             const btTransform rel = ChildTransform(*b, c);
-            if (!(rel == e.childTransform)) {
+            // Pulling the body back out rewrites its children's world poses with rounding noise;
+            // only a real move of the child relative to its body changes the compound.
+            const bool same = (rel.getOrigin() - e.childTransform.getOrigin()).length2() < 1e-10f &&
+                              std::abs(std::abs(rel.getRotation().dot(e.childTransform.getRotation())) - 1.0f) < 1e-7f;
+            if (!same) {
                 e.childTransform = rel;
                 const auto it = std::find(b->children.begin(), b->children.end(), IndexOf(e));
                 if (it != b->children.end()) {
