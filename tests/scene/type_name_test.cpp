@@ -10,6 +10,9 @@ class Holder {};
 }  // namespace Navigation
 }  // namespace Kestrova::Quennet
 struct GlobalThing {};
+namespace platform {
+struct EngineThing {};
+}  // namespace platform
 
 namespace {
 
@@ -19,6 +22,8 @@ TEST(TypeNameTest, GivesTheFullNamespaceQualifiedName) {
     EXPECT_EQ(platform::TypeName<GlobalThing>(), "GlobalThing");
     EXPECT_EQ(platform::TypeName<Kestrova::Quennet::Navigation::Holder<int>>(),
               "Kestrova::Quennet::Navigation::Holder<int>");
+    // Engine classes keep their namespace too, even though TypeName itself lives in it.
+    EXPECT_EQ(platform::TypeName<platform::EngineThing>(), "platform::EngineThing");
 }
 
 }  // namespace
