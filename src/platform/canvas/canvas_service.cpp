@@ -95,18 +95,14 @@ void CanvasService::Layout() {
     }
 }
 
-void CanvasService::WalkNode(SceneObject& object, float alpha, bool interactable, bool blocks, std::int32_t clip,
-                             Visit& visit) {
-    (void)interactable;
+void CanvasService::WalkNode(SceneObject& object, float alpha, bool blocks, std::int32_t clip, Visit& visit) {
     if (!object.ActiveSelf()) return;
     if (const UIGroup* group = object.GetComponent<UIGroup>().Get(); group != nullptr && group->Enabled()) {
         if (group->ignoreParentGroups) {
             alpha = 1.0f;
-            interactable = true;
             blocks = true;
         }
         alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-        interactable = interactable && group->interactable;
         blocks = blocks && group->blocksRaycasts;
     }
     // A UI object carries at most one graphic.
@@ -138,12 +134,12 @@ void CanvasService::WalkNode(SceneObject& object, float alpha, bool interactable
         SceneObject& childObject = child->Object();
         // A nested canvas draws on its own.
         if (childObject.GetComponent<Canvas>()) continue;
-        WalkNode(childObject, alpha, interactable, blocks, childClip, visit);
+        WalkNode(childObject, alpha, blocks, childClip, visit);
     }
     if (pushed) visit.clips.pop_back();
 }
 
-void CanvasService::Walk(Canvas& canvas, Visit& visit) { WalkNode(canvas.Object(), 1.0f, true, true, -1, visit); }
+void CanvasService::Walk(Canvas& canvas, Visit& visit) { WalkNode(canvas.Object(), 1.0f, true, -1, visit); }
 
 void CanvasService::Raycast(Vec2 point, std::vector<Ref<Graphic>>& out) {
     out.clear();

@@ -46,7 +46,7 @@ public:
 private:
     struct Visit;
     void Walk(Canvas& canvas, Visit& visit);
-    void WalkNode(SceneObject& object, float alpha, bool interactable, bool blocks, std::int32_t clip, Visit& visit);
+    void WalkNode(SceneObject& object, float alpha, bool blocks, std::int32_t clip, Visit& visit);
 
     World* world_;
     EventSystem* events_ = nullptr;

@@ -198,11 +198,6 @@ void Text::Describe(Schema<Text>& s) {
 
 namespace {
 
-struct Run {
-    char32_t cp;
-    Color color;
-};
-
 bool ParseHexColor(std::u32string_view hex, Color& out) {
     if (hex.size() != 6 && hex.size() != 8) return false;
     std::array<int, 4> channels{0, 0, 0, 255};
@@ -238,10 +233,15 @@ bool NamedColor(std::u32string_view name, Color& out) {
     return false;
 }
 
-/// Turns code points into coloured runs, reading markup only when rich is set.
-void ToRuns(const std::vector<char32_t>& cps, bool rich, Color base, std::vector<Run>& out) {
+}  // namespace
+
+/// Turns the label's code points into coloured runs, reading markup only when rich is set.
+void ToRuns(Text& label, bool rich, Color base) {
+    const std::vector<char32_t>& cps = label.codePoints_;
+    std::vector<Text::Run>& out = label.runs_;
+    std::vector<Color>& stack = label.colorStack_;
     out.clear();
-    std::vector<Color> stack{base};
+    stack.assign(1, base);
     for (std::size_t i = 0; i < cps.size(); ++i) {
         if (rich && cps[i] == U'<') {
             std::size_t end = i + 1;
@@ -276,28 +276,22 @@ void ToRuns(const std::vector<char32_t>& cps, bool rich, Color base, std::vector
     }
 }
 
-}  // namespace
-
 void Text::Layout(std::vector<PlacedGlyph>& out) {
     out.clear();
     Font* font = Font::Default();
     const RectTransform* rect = GetRect().Get();
     if (font == nullptr || rect == nullptr) return;
-    std::vector<char32_t> cps;
-    DecodeUtf8(text, cps);
-    std::vector<Run> runs;
-    ToRuns(cps, richText, color, runs);
+    DecodeUtf8(text, codePoints_);
+    ToRuns(*this, richText, color);
+    const std::vector<Run>& runs = runs_;
     const Rect box = rect->LocalRect();
     const float bakeLine = font->Ascent() - font->Descent();
     const float k = bakeLine > 0.0f ? fontSize / bakeLine : 1.0f;
     const float lineHeight = fontSize * lineSpacing;
 
     // Break into lines of run indices [begin, end).
-    struct Line {
-        std::size_t begin, end;
-        float width;
-    };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = lines_;
+    lines.clear();
     std::size_t lineStart = 0;
     float width = 0.0f;
     std::size_t lastSpace = SIZE_MAX;

@@ -95,7 +95,21 @@ public:
     bool richText = false;
 
 private:
+    struct Run {
+        char32_t cp;
+        Color color;
+    };
+    struct Line {
+        std::size_t begin, end;
+        float width;
+    };
+    // Reused every frame, so steady drawing allocates nothing.
     std::vector<PlacedGlyph> scratch_;
+    std::vector<char32_t> codePoints_;
+    std::vector<Run> runs_;
+    std::vector<Line> lines_;
+    std::vector<Color> colorStack_;
+    friend void ToRuns(Text&, bool, Color);
 };
 
 /// Decodes UTF-8 into code points; invalid bytes become U+FFFD.
