@@ -1,0 +1,122 @@
+#include "ui/kestrova_curtain.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/canvas/graphic.h"
+#include "support/test_world.h"
+
+namespace Kestrova::Quennet {
+namespace {
+
+/// Counts the curtain's afterShow calls.
+class ShowProbe final : public platform::Component {
+public:
+    void Shown() { ++shown; }
+    platform::Callback<> Callback() { return platform::Callback<>(*this, &ShowProbe::Shown); }
+    int shown = 0;
+};
+
+class KestrovaCurtainTest : public ::testing::Test {
+protected:
+    explicit KestrovaCurtainTest(int width = 1280, int height = 720)
+        : world({.screenWidth = width, .screenHeight = height}) {
+        platform::SceneObject& curtainObject = world.Spawn("Curtain");
+        root = world.SpawnChild(curtainObject, "Root").GetRef();
+        curtainObject.SetActive(false);
+        curtain = curtainObject.AddComponent<KestrovaCurtain>();
+        curtain->curtainRootGroup = root->GetNode().GetRef();
+        curtain->logo = world.SpawnChild(*root, "Logo").AddComponent<platform::Image>();
+        curtainObject.SetActive(true);
+        probe = world.Spawn("Probe").AddComponent<ShowProbe>();
+        world.Step();
+    }
+    platform::Vec3 Scale() const { return root->GetNode().LocalScale(); }
+
+    platform::testing::TestWorld world;
+    platform::Ref<platform::SceneObject> root;
+    platform::Ref<KestrovaCurtain> curtain;
+    platform::Ref<ShowProbe> probe;
+};
+
+TEST_F(KestrovaCurtainTest, CoversTheScreenFromTheFirstFrameWithoutBeingBusy) {
+    EXPECT_TRUE(root->ActiveSelf());
+    EXPECT_EQ(Scale(), platform::Vec3(1.0f, 1.0f, 0.0f));
+    EXPECT_EQ(root->GetNode().LocalPosition(), platform::Vec3(0.0f, 86.0f, 0.0f));
+    EXPECT_FALSE(curtain->isAnimating());
+}
+
+TEST_F(KestrovaCurtainTest, ShowCallsBackOnceWhenClosedAndEveryShowUntilTheNextHideEndsIsIgnored) {
+    curtain->Show(probe->Callback());
+    world.StepSeconds(0.66);
+    EXPECT_EQ(probe->shown, 0);
+    world.StepSeconds(0.1);
+    EXPECT_EQ(probe->shown, 1);
+    EXPECT_FLOAT_EQ(curtain->logo->Alpha(), 1.0f);
+
+    curtain->Show(probe->Callback());  // closed but still busy
+    curtain->Hide();
+    world.StepSeconds(0.5);
+    curtain->Show(probe->Callback());  // opening
+    world.StepSeconds(1.0);
+    EXPECT_EQ(probe->shown, 1);
+    EXPECT_FALSE(curtain->isAnimating());
+    EXPECT_FALSE(root->ActiveSelf());
+
+    curtain->Show(probe->Callback());
+    EXPECT_TRUE(root->ActiveSelf());
+    world.StepSeconds(1.0);
+    EXPECT_EQ(probe->shown, 2);
+}
+
+TEST_F(KestrovaCurtainTest, HideLetsAHeldBackLoadActivateAtOnce) {
+    platform::Ref<platform::AsyncOperation> load = world->Scenes().LoadSceneAsync("Start", false);
+    ASSERT_TRUE(load);
+    ASSERT_FALSE(load->ActivationAllowed());
+    curtain->Hide(load);
+    EXPECT_TRUE(load->ActivationAllowed());
+    EXPECT_TRUE(curtain->isAnimating());
+}
+
+TEST_F(KestrovaCurtainTest, HideWithDelayOpensOneSecondLater) {
+    curtain->HideWithDelay();
+    world.StepSeconds(0.98);
+    EXPECT_EQ(Scale(), platform::Vec3(1.0f, 1.0f, 0.0f));
+    world.StepSeconds(2.0);
+    EXPECT_FALSE(root->ActiveSelf());
+}
+
+TEST_F(KestrovaCurtainTest, ADestroyedCallerIsNeverCalledBack) {
+    curtain->Show(probe->Callback());
+    world->Destroy(probe->Object());
+    world.StepSeconds(1.0);  // under AddressSanitizer a call into the probe would fail here
+    EXPECT_TRUE(curtain->isAnimating());
+}
+
+struct OpenScaleCase {
+    int width;
+    int height;
+    float scale;
+};
+
+class KestrovaCurtainOpenScaleTest : public ::testing::TestWithParam<OpenScaleCase> {};
+
+TEST_P(KestrovaCurtainOpenScaleTest, TheOpenedArtworkScalesByTheScreensOrientation) {
+    const OpenScaleCase c = GetParam();
+    platform::testing::TestWorld world({.screenWidth = c.width, .screenHeight = c.height});
+    platform::SceneObject& curtainObject = world.Spawn("Curtain");
+    platform::SceneObject& root = world.SpawnChild(curtainObject, "Root");
+    KestrovaCurtain& curtain = *curtainObject.AddComponent<KestrovaCurtain>();
+    curtain.curtainRootGroup = root.GetNode().GetRef();
+    world.Step();
+    curtain.Hide();
+    world.StepSeconds(0.79);
+    EXPECT_NEAR(root.GetNode().LocalScale().x, c.scale, 1e-3f);
+    EXPECT_NEAR(root.GetNode().LocalEulerAngles().z, 90.0f, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, KestrovaCurtainOpenScaleTest,
+                         ::testing::Values(OpenScaleCase{1280, 720, 20.0f}, OpenScaleCase{720, 1280, 28.0f},
+                                           OpenScaleCase{800, 800, 20.0f}));
+
+}  // namespace
+}  // namespace Kestrova::Quennet
