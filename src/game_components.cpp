@@ -6,6 +6,7 @@
 #include "core/language_kit.h"
 #include "core/scene_sound.h"
 #include "core/sound_kit.h"
+#include "interaction/interaction_components.h"
 #include "navigation/navigation_context.h"
 #include "platform/data/scene_data.h"
 #include "platform/scene/world.h"
@@ -53,6 +54,7 @@ void RegisterUiComponents(platform::Registry& r) {
 void RegisterGameComponents(platform::Registry& registry) {
     if (registry.Find("GameManager") != nullptr) return;
     RegisterCoreComponents(registry);
+    RegisterInteractionComponents(registry);
     RegisterNavigationComponents(registry);
     RegisterUiComponents(registry);
 }

@@ -1,0 +1,210 @@
+#pragma once
+// A small play room for the interaction tests: the managers, a camera rig with the touch ray
+// caster, navigation, a floor on the surface layer, and interactables built from scene text.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/game_manager.h"
+#include "core/sound_kit.h"
+#include "interaction/interactable.h"
+#include "interaction/receiver_reaction.h"
+#include "interaction/touch_event.h"
+#include "platform/data/registry.h"
+#include "navigation/navigation_context.h"
+#include "platform/audio/audio_source.h"
+#include "platform/input/event_system.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+#include "support/scene_text.h"
+#include "support/scripted_pointer.h"
+#include "support/test_world.h"
+
+namespace Kestrova::Quennet::testing {
+
+using platform::Ref;
+using platform::SceneObject;
+using platform::Vec2;
+using platform::Vec3;
+
+inline std::string Vec3Json(Vec3 v) {
+    return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+}
+
+/// An interactable object: a 1-unit box with the children an interactable relies on. components and
+/// children are spliced in (each starting with a comma when given).
+inline std::string InteractableJson(const std::string& name, Vec3 position, const std::string& components = "",
+                                    const std::string& children = "", const std::string& interactableSettings = "",
+                                    const std::string& bodySettings = "") {
+    return R"({"name": ")" + name + R"(", "transform": {"position": )" + Vec3Json(position) + R"(},
+   "components": [{"type": "Rigidbody", "constraints": 112)" + bodySettings + R"(}, {"type": "Interactable")" + interactableSettings + "}" +
+           components + R"(],
+   "children": [
+     {"name": "View", "children": [{"name": "Body"}]},
+     {"name": "SurfaceCollider", "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]},
+     {"name": "BetweenInteractablesCollider", "components": [{"type": "BoxCollider", "size": [0.9, 0.9, 0.9]}]},
+     {"name": "TouchDetector", "layer": 8, "components": [{"type": "BoxCollider", "size": [1.2, 1.2, 1.2], "isTrigger": true}]})" +
+           children + "]}";
+}
+
+/// A receiver slab on the reaction layer: a wide, thin box facing the camera.
+inline std::string ReceiverSlabJson(const std::string& name, Vec3 position, const std::string& components = "") {
+    return R"({"name": ")" + name + R"(", "layer": 13, "transform": {"position": )" + Vec3Json(position) + R"(},
+   "components": [{"type": "BoxCollider", "size": [8, 8, 0.2], "isTrigger": true})" + components + "]}";
+}
+
+/// The managers, the camera rig at (0, 2, -10) looking along +Z, navigation and a floor whose top
+/// is at y = 0. objects are spliced into the root list (each starting with a comma).
+inline std::string PlayRoomJson(const std::string& objects) {
+    return R"({"objects": [
+  {"name": "Manager", "components": [{"type": "GameManager", "soundKit": "Kit"}]},
+  {"name": "Kit", "components": [{"type": "SoundKit"}]},
+  {"name": "Game", "components": [
+    {"type": "GameDelegate", "touchRaycaster": "Rig", "mainCamera": "Rig"},
+    {"type": "SceneSound", "OnDrag": "sounds/OnDrag.wav", "OnDrop": "sounds/OnDrop.wav"}]},
+  {"name": "Rig", "transform": {"position": [0, 2, -10]},
+   "components": [{"type": "Camera"}, {"type": "PhysicsRaycaster3D", "eventMask": 256}]},
+  {"name": "Navigation", "components": [
+    {"type": "SceneNavigationController", "cameraTransform": "Rig", "mainCamera": "Rig", "startingLocation": "Room"},
+    {"type": "CameraNavigationController"}]},
+  {"name": "Room", "components": [{"type": "LocationNavigationController"}], "children": [{"name": "Interactables"}]},
+  {"name": "Floor", "layer": 14, "transform": {"position": [0, -0.5, 0]},
+   "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]})" +
+           objects + "\n]}";
+}
+
+/// A receiver that records every call, with switchable answers.
+class RecordingReceiver final : public ReceiverReaction {
+public:
+    static void Describe(platform::Schema<RecordingReceiver>& s) {
+        s.Base<ReceiverReaction>();
+        s.Field("conditions", &RecordingReceiver::conditions, "answer to CheckReactionConditions");
+    }
+    bool CheckReactionConditions(const Ref<Interactable>&) override {
+        Note("Check");
+        return conditions;
+    }
+    void SetInteractableToReact(const Ref<Interactable>& interactable) override {
+        ReceiverReaction::SetInteractableToReact(interactable);
+        Note(interactable ? "Arm" : "Disarm");
+    }
+    bool OnDragOver(const Ref<Interactable>&, bool captured) override {
+        Note(captured ? "OverCaptured" : "Over");
+        ++overs;
+        return captures && static_cast<bool>(interactableToReact());
+    }
+    void OnDragExit(const Ref<Interactable>&) override { Note("Exit"); }
+    bool OnDropOver(const Ref<Interactable>& interactable) override {
+        Note("Drop");
+        const bool takes = interactable == interactableToReact();
+        if (takes) Note("Took");
+        return takes;
+    }
+    bool Called(const std::string& call) const {
+        for (const std::string& c : calls) {
+            if (c == call) return true;
+        }
+        return false;
+    }
+    void Note(const std::string& call) {
+        if (!Called(call)) calls.push_back(call);
+    }
+
+    bool conditions = true;
+    bool captures = true;
+    int overs = 0;
+    std::vector<std::string> calls;  // each kind of call once, in the order first made
+};
+
+/// The phases every ProbeReaction saw, as "label:Phase", in call order.
+inline std::vector<std::string>& ProbeLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+/// A touch reaction that logs its phases and can answer true to end a phase for the others.
+class ProbeReaction final : public TouchEvent {
+public:
+    static void Describe(platform::Schema<ProbeReaction>& s) {
+        s.Base<TouchEvent>();
+        s.Field("label", &ProbeReaction::label, "name in the log");
+        s.Field("answerTap", &ProbeReaction::answerTap, "ends the tap for later reactions");
+    }
+    bool OnTouchTap(platform::PointerEventData*) override { return Log("Tap", answerTap); }
+    bool OnTouchStarted(platform::PointerEventData*) override { return Log("Started", false); }
+    bool OnTouchDrag(platform::PointerEventData*) override { return Log("Drag", false); }
+    bool OnTouchWillEnd(platform::PointerEventData* data) override { return Log(data ? "WillEnd(data)" : "WillEnd", false); }
+    bool OnTouchEnded(platform::PointerEventData* data) override {
+        if (const Ref<platform::Rigidbody> body = Object().GetComponent<platform::Rigidbody>()) velocityAtEnd = body->Velocity();
+        return Log(data ? "Ended(data)" : "Ended", false);
+    }
+    bool Log(const char* phase, bool answer) {
+        std::vector<std::string>& log = ProbeLog();
+        const std::string line = label + ":" + phase;
+        // Drag events repeat; one line for a run of them keeps the expectations readable.
+        if (log.empty() || log.back() != line || std::string(phase) != "Drag") log.push_back(line);
+        return answer;
+    }
+
+    std::string label = "probe";
+    bool answerTap = false;
+    Vec3 velocityAtEnd{0.0f};
+};
+
+/// A loaded play room in state Playing, with one finger.
+struct PlayRoom {
+    platform::testing::TestWorld world;
+    platform::testing::ScriptedPointer finger{world, 0};
+    platform::Scene* scene = nullptr;
+
+    /// register adds the test's own component classes before the scene is read.
+    explicit PlayRoom(const std::string& objects, void (*registerTestTypes)(platform::Registry&) = nullptr) {
+        platform::Registry& registry = platform::testing::SceneDataOf(world.GetWorld()).Components();
+        if (registry.Find("RecordingReceiver") == nullptr) {
+            registry.Add<RecordingReceiver>("RecordingReceiver");
+            registry.Add<ProbeReaction>("ProbeReaction");
+        }
+        ProbeLog().clear();
+        if (registerTestTypes != nullptr) registerTestTypes(platform::testing::SceneDataOf(world.GetWorld()).Components());
+        scene = &world.LoadSceneText(PlayRoomJson(objects));
+        world.Step(1);
+        Manager().SetGameState(GameState::Playing);
+        world.Step(1);
+    }
+
+    SceneObject& Find(std::string_view path) {
+        SceneObject* found = scene->FindByPath(path);
+        EXPECT_NE(found, nullptr) << path;
+        return *found;
+    }
+    Interactable& InteractableOf(std::string_view path) { return *Find(path).GetComponent<Interactable>(); }
+    GameManager& Manager() { return *Find("Manager").GetComponent<GameManager>(); }
+    platform::Camera& Camera() { return *Find("Rig").GetComponent<platform::Camera>(); }
+    Navigation::CameraNavigationController& Edges() {
+        return *Find("Navigation").GetComponent<Navigation::CameraNavigationController>();
+    }
+    /// Where the object's node is on the screen.
+    Vec2 ScreenOf(std::string_view path) {
+        return platform::testing::ScriptedPointer::ScreenPointOf(Find(path), Camera());
+    }
+    float DragThreshold() { return platform::EventSystem::Of(world.GetWorld()).DragThreshold(); }
+    /// Presses on the object and moves far enough to begin its drag: one drag event so far.
+    void BeginDrag(std::string_view path) {
+        const Vec2 at = ScreenOf(path);
+        finger.Press(at);
+        finger.MoveTo(at + Vec2(DragThreshold() * 2.0f, 0.0f), 1);
+    }
+    /// The clips the sound kit's effects channels are playing.
+    std::vector<std::string> PlayingEffects() {
+        std::vector<std::string> clips;
+        for (const auto& channel : Manager().soundKit->sfxChannels()) {
+            if (channel && channel->IsPlaying()) clips.push_back(channel->Clip().Path());
+        }
+        return clips;
+    }
+};
+
+}  // namespace Kestrova::Quennet::testing
