@@ -12,9 +12,9 @@
 #include "platform/window/gl_context.h"
 #include "support/test_world.h"
 
-// Mesa and LLVM keep allocations for the whole process.
+// Mesa, LLVM and SDL2 keep allocations for the whole process.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\n";
+    return "leak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libglapi\nleak:libSDL2\n";
 }
 
 namespace platform {
