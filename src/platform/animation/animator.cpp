@@ -180,7 +180,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& t, float normalizedTime)
     // Time adds up in float frame steps; a hair of slack keeps an exact exit time from slipping a frame.
     if (t.hasExitTime && normalizedTime + 1e-5f < t.exitTime) return false;
     for (const AnimatorCondition& c : t.conditions) {
-        const Parameter* p = FindParameter(StringToHash(c.parameter));
+        const Parameter* p = FindParameter(c.parameterId != 0 ? c.parameterId : StringToHash(c.parameter));
         if (p == nullptr) return false;
         bool holds = false;
         switch (c.mode) {
@@ -204,7 +204,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& t, float normalizedTime)
 
 void Animator::Consume(const AnimatorTransition& t) {
     for (const AnimatorCondition& c : t.conditions) {
-        Parameter* p = FindParameter(StringToHash(c.parameter));
+        Parameter* p = FindParameter(c.parameterId != 0 ? c.parameterId : StringToHash(c.parameter));
         if (p != nullptr && p->type == AnimatorParameterType::Trigger) p->boolValue = false;
     }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/animation/animator.h"
 #include "platform/data/value_math.h"
 
 namespace platform {
@@ -149,7 +150,15 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
     auto controller = std::make_unique<AnimatorController>();
     ReadRecord(doc.Root(), *controller, context);
     for (std::size_t l = 0; l < controller->layers.size(); ++l) {
-        const AnimatorLayer& layer = controller->layers[l];
+        AnimatorLayer& editable = controller->layers[l];
+        const auto hash = [](std::vector<AnimatorTransition>& transitions) {
+            for (AnimatorTransition& t : transitions) {
+                for (AnimatorCondition& c : t.conditions) c.parameterId = Animator::StringToHash(c.parameter);
+            }
+        };
+        hash(editable.anyStateTransitions);
+        for (AnimatorState& state : editable.states) hash(state.transitions);
+        const AnimatorLayer& layer = editable;
         auto layerScope = context.Key("layers");
         auto indexScope = context.Index(l);
         const auto check = [&](const std::vector<AnimatorTransition>& transitions, const std::string& from) {

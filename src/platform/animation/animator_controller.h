@@ -37,6 +37,8 @@ struct AnimatorCondition {
     std::string parameter;
     ConditionMode mode = ConditionMode::If;
     float threshold = 0.0f;
+    /// Animator::StringToHash(parameter), filled when the controller is read (0: not yet).
+    int parameterId = 0;
 };
 
 /// Goes to state `to` when every condition holds and, with hasExitTime, once the current state's
