@@ -3,8 +3,12 @@
 #include "interaction/interactable.h"
 #include "interaction/interactable_property.h"
 #include "interaction/logic_locker_collider.h"
+#include "interaction/motion_touch_reactions.h"
+#include "interaction/object_shadow_controller.h"
 #include "interaction/receiver_reaction.h"
+#include "interaction/sound_touch_reactions.h"
 #include "interaction/storable_property.h"
+#include "interaction/toggle_touch_reactions.h"
 #include "platform/data/registry.h"
 
 namespace Kestrova::Quennet {
@@ -12,6 +16,18 @@ namespace Kestrova::Quennet {
 void RegisterInteractionComponents(platform::Registry& r) {
     r.Add<Interactable>("Interactable");
     r.Add<LogicLockerCollider>("LogicLockerCollider");
+    r.Add<BounceOnTouchEvents>("BounceOnTouchEvents");
+    r.Add<MoveOnTouchEvents>("MoveOnTouchEvents");
+    r.Add<RotateOnTouchEvents>("RotateOnTouchEvents");
+    r.Add<SetRotationOnTouchEvents>("SetRotationOnTouchEvents");
+    r.Add<BackToPositionAndRotationOnDropTouchEvent>("BackToPositionAndRotationOnDropTouchEvent");
+    r.Add<PlaySoundOnTouchEvent>("PlaySoundOnTouchEvent");
+    r.Add<PlaySoundWhileTouchEvent>("PlaySoundWhileTouchEvent");
+    r.Add<ShowObjectOnTouchEvent>("ShowObjectOnTouchEvent");
+    r.Add<ShowParticlesOnTouchEvent>("ShowParticlesOnTouchEvent");
+    r.Add<ToggleColliderOnTouchEvent>("ToggleColliderOnTouchEvent");
+    r.Add<ToggleKinematicOnTouchEvent>("ToggleKinematicOnTouchEvent");
+    r.Add<ObjectShadowController>("ObjectShadowController");
     r.Add<StorableProperty>("StorableProperty");
     r.Add<DisposableProperty>("DisposableProperty");
     r.Add<CharacterProperty>("CharacterProperty");

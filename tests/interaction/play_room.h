@@ -13,6 +13,7 @@
 #include "interaction/touch_event.h"
 #include "platform/data/registry.h"
 #include "navigation/navigation_context.h"
+#include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
 #include "platform/input/event_system.h"
 #include "platform/physics/physics.h"
@@ -196,6 +197,14 @@ struct PlayRoom {
         const Vec2 at = ScreenOf(path);
         finger.Press(at);
         finger.MoveTo(at + Vec2(DragThreshold() * 2.0f, 0.0f), 1);
+    }
+    /// How many times a clip whose name contains clip was started on any channel.
+    int Plays(std::string_view clip) {
+        int count = 0;
+        for (const auto& play : world->Service<platform::AudioService>()->Recorder()->Plays()) {
+            if (play.clip.find(clip) != std::string::npos) ++count;
+        }
+        return count;
     }
     /// The clips the sound kit's effects channels are playing.
     std::vector<std::string> PlayingEffects() {
