@@ -67,7 +67,9 @@ TEST(JsonReaderTest, MalformedTextFailsWithAMessageAndAnEmptyRoot) {
 TEST(JsonReaderTest, NumbersTooLargeForADoubleNeverReadAsNumbers) {
     const JsonDocument doc = JsonDocument::Parse(R"({"a": 1e999})");
     // Either the parse refuses it or the value reads as no number; never as infinity.
-    if (doc.Ok()) EXPECT_FALSE(doc.Root()["a"].Number());
+    if (doc.Ok()) {
+        EXPECT_FALSE(doc.Root()["a"].Number());
+    }
 }
 
 TEST(JsonReaderTest, NestingBeyondTheLimitIsRefusedWithoutRecursingDeeply) {

@@ -33,8 +33,8 @@ struct ClipCurve {
 struct ClipEvent {
     static void Describe(Schema<ClipEvent>& s);
     float time = 0.0f;
-    std::string method;
-    std::string argument;
+    std::string method{};
+    std::string argument{};
 };
 
 /// A clip: curves and events over length seconds. Loaded from JSON:
@@ -43,8 +43,8 @@ struct AnimationClip {
     static void Describe(Schema<AnimationClip>& s);
     float length = 1.0f;
     bool loop = false;
-    std::vector<ClipCurve> curves;
-    std::vector<ClipEvent> events;
+    std::vector<ClipCurve> curves{};
+    std::vector<ClipEvent> events{};
 };
 
 /// Writes a property that is not a node's (UI positions, alphas, colours): found once per animated

@@ -82,7 +82,7 @@ struct RenderTextureDesc {
     int height = 256;      ///< pixels
     int depthBits = 16;    ///< 0, 16 or 24
     int antiAliasing = 1;  ///< multisamples: 1, 2, 4 or 8
-    std::string name;
+    std::string name{};
 };
 
 /// A texture a camera draws into; its pixels live only on the GPU (the null backend keeps none).
