@@ -6,8 +6,10 @@
 #include "interaction/motion_touch_reactions.h"
 #include "interaction/object_shadow_controller.h"
 #include "interaction/receiver_reaction.h"
+#include "interaction/receiver_storage.h"
 #include "interaction/sound_touch_reactions.h"
 #include "interaction/storable_property.h"
+#include "interaction/storage_listeners.h"
 #include "interaction/toggle_touch_reactions.h"
 #include "platform/data/registry.h"
 
@@ -29,6 +31,12 @@ void RegisterInteractionComponents(platform::Registry& r) {
     r.Add<ToggleKinematicOnTouchEvent>("ToggleKinematicOnTouchEvent");
     r.Add<ObjectShadowController>("ObjectShadowController");
     r.Add<StorableProperty>("StorableProperty");
+    r.Add<ReceiverStorage>("ReceiverStorage");
+    r.Add<StorageTouchDetector>("StorageTouchDetector");
+    r.Add<StoreChildrenOnEnable>("StoreChildrenOnEnable");
+    r.Add<PlaySoundOnStorageEvent>("PlaySoundOnStorageEvent");
+    r.Add<AddLogicLockerOnStorageEvent>("AddLogicLockerOnStorageEvent");
+    r.Add<SwitchViewOnStorableEvent>("SwitchViewOnStorableEvent");
     r.Add<DisposableProperty>("DisposableProperty");
     r.Add<CharacterProperty>("CharacterProperty");
     r.Add<ConsumableProperty>("ConsumableProperty");

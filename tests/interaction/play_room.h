@@ -176,10 +176,11 @@ struct PlayRoom {
         world.Step(1);
     }
 
+    /// The object at path; a test failure (and a stand-in object) when there is none.
     SceneObject& Find(std::string_view path) {
-        SceneObject* found = scene->FindByPath(path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
+        if (SceneObject* found = scene->FindByPath(path)) return *found;
+        ADD_FAILURE() << "no object at " << path;
+        return world.Spawn("Missing " + std::string(path));
     }
     Interactable& InteractableOf(std::string_view path) { return *Find(path).GetComponent<Interactable>(); }
     GameManager& Manager() { return *Find("Manager").GetComponent<GameManager>(); }

@@ -1,0 +1,65 @@
+#pragma once
+// Small components that react to storage and storable events, and one that stores its children.
+#include "interaction/receiver_storage.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/data/asset.h"
+#include "platform/scene/component.h"
+
+namespace Kestrova::Quennet {
+
+class LogicLockerCollider;
+
+/// Each time it is activated, stores its children in storage, in child order, until the first
+/// one that does not fit.
+class StoreChildrenOnEnable final : public platform::Component {
+public:
+    static void Describe(platform::Schema<StoreChildrenOnEnable>& s);
+    void OnEnable() override;
+
+    platform::Ref<ReceiverStorage> storage;
+};
+
+/// Plays a clip when its storage stores (not at start) or releases something.
+class PlaySoundOnStorageEvent final : public platform::Component, public IStorageEvent {
+public:
+    static void Describe(platform::Schema<PlaySoundOnStorageEvent>& s);
+    void OnStoredInteractable(const platform::Ref<Interactable>& interactable, bool isStart) override;
+    void OnReleasedInteractable(const platform::Ref<Interactable>& interactable) override;
+
+    platform::Asset<platform::AudioClip> onStoredClip;
+    platform::Asset<platform::AudioClip> onReleasedClip;
+};
+
+/// Locks or unlocks a logic locker as its storage stores and releases (a lid that opens once
+/// something is inside, or a touch area that closes while full).
+class AddLogicLockerOnStorageEvent final : public platform::Component, public IStorageEvent {
+public:
+    static void Describe(platform::Schema<AddLogicLockerOnStorageEvent>& s);
+    void Awake() override;
+    void OnStoredInteractable(const platform::Ref<Interactable>& interactable, bool isStart) override;
+    void OnReleasedInteractable(const platform::Ref<Interactable>& interactable) override;
+
+    platform::Ref<LogicLockerCollider> logicLockerCollider;
+    bool addLockOnAwake = true;
+    bool addLockOnStored = false;
+
+private:
+    void Lock(bool add);
+};
+
+/// Shows one view while its storable is stored and another while it is free.
+class SwitchViewOnStorableEvent final : public platform::Component, public IStorableEvent {
+public:
+    static void Describe(platform::Schema<SwitchViewOnStorableEvent>& s);
+    void Awake() override;
+    void OnStored(const platform::Ref<ReceiverStorage>& storage) override;
+    void OnReleased(const platform::Ref<ReceiverStorage>& storage) override;
+
+    platform::Ref<platform::SceneObject> viewOnStored;
+    platform::Ref<platform::SceneObject> viewOnReleased;
+
+private:
+    void Show(bool stored);
+};
+
+}  // namespace Kestrova::Quennet
