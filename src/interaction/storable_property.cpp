@@ -43,6 +43,9 @@ void StorableProperty::Awake() {
 }
 
 void StorableProperty::Start() {
+    // Already stored before its first frame (by StoreChildrenOnEnable or a pool): storing it again
+    // would count it twice.
+    if (isStored_) return;
     if (ReceiverStorage* storage = receiverStorage.Get()) {
         storage->StoreInteractable(*this, true, orderInStorageOnStart);
     } else {
