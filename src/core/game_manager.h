@@ -15,8 +15,6 @@
 #include "platform/time/routine.h"
 
 namespace platform {
-template <class T>
-class Schema;
 class SceneObject;
 class Camera;
 class BlurEffect;
