@@ -1,0 +1,182 @@
+// Dragging one object over a room of 200 interactables and 50 receivers: the cost of one drag event
+// (the receiver search and the nearest-first list) plus one physics step (the pull toward the
+// finger, the hover calls and the simulation), with allocations counted for operator new and for
+// Bullet's own allocator. A second figure runs whole headless frames of the same drag.
+#include <benchmark/benchmark.h>
+
+#include <btBulletCollisionCommon.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "core/game_manager.h"
+#include "game_components.h"
+#include "interaction/interactable.h"
+#include "platform/data/scene_data.h"
+#include "platform/engine/engine.h"
+#include "platform/input/event_system.h"
+#include "platform/input/pointer_event_data.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
+#include "support/alloc_counter.h"
+
+namespace {
+
+using platform::Vec2;
+
+std::atomic<std::uint64_t> g_bulletAllocations{0};
+void* CountingAlloc(std::size_t size) {
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void CountingFree(void* p) { std::free(p); }
+const bool g_hooked = (btAlignedAllocSetCustom(&CountingAlloc, &CountingFree), true);
+
+std::uint64_t Allocations() { return bench::AllocationCount() + g_bulletAllocations.load(std::memory_order_relaxed); }
+
+std::string Interactable(const std::string& name, float x, float z) {
+    return R"({"name": ")" + name + R"(", "transform": {"position": [)" + std::to_string(x) + ", 0.5, " +
+           std::to_string(z) + R"(]},
+   "components": [{"type": "Rigidbody", "constraints": 112}, {"type": "Interactable"}],
+   "children": [{"name": "View"},
+     {"name": "SurfaceCollider", "components": [{"type": "BoxCollider", "size": [0.8, 1, 0.8]}]},
+     {"name": "BetweenInteractablesCollider", "components": [{"type": "BoxCollider", "size": [0.7, 0.9, 0.7]}]},
+     {"name": "TouchDetector", "layer": 8, "components": [{"type": "BoxCollider", "isTrigger": true}]}]})";
+}
+
+/// The managers, the camera, a floor, 200 interactables on a 20 x 10 grid and 50 receivers: storages
+/// with two slots each, spread over the room and in front of the dragged one's path.
+std::string RoomText() {
+    std::string objects = R"({"objects": [
+  {"name": "Manager", "components": [{"type": "GameManager", "soundKit": "Kit"}]},
+  {"name": "Kit", "components": [{"type": "SoundKit"}]},
+  {"name": "Game", "components": [{"type": "GameDelegate", "touchRaycaster": "Rig", "mainCamera": "Rig"}, {"type": "SceneSound"}]},
+  {"name": "Rig", "transform": {"position": [0, 2, -10]}, "components": [{"type": "Camera"}, {"type": "PhysicsRaycaster3D", "eventMask": 256}]},
+  {"name": "Navigation", "components": [{"type": "SceneNavigationController", "cameraTransform": "Rig", "mainCamera": "Rig",
+                                          "startingLocation": "Room"}, {"type": "CameraNavigationController"}]},
+  {"name": "Room", "components": [{"type": "LocationNavigationController"}], "children": [{"name": "Interactables"}]},
+  {"name": "Floor", "layer": 14, "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [80, 1, 80]}]},
+  )" + Interactable("Dragged", 0.0f, -4.0f);
+    for (int i = 0; i < 200; ++i) {
+        objects += ",\n  " + Interactable("Toy" + std::to_string(i), -19.0f + 2.0f * static_cast<float>(i % 20),
+                                          2.0f + 2.0f * static_cast<float>(i / 20));
+    }
+    for (int i = 0; i < 50; ++i) {
+        const std::string id = "Shelf" + std::to_string(i);
+        const float x = -6.0f + 1.5f * static_cast<float>(i % 9);
+        const float z = 1.0f + 1.2f * static_cast<float>(i / 9);
+        objects += ",\n  {\"name\": \"" + id + R"(", "layer": 13, "transform": {"position": [)" + std::to_string(x) +
+                   ", 1, " + std::to_string(z) + R"(]},
+   "components": [{"type": "BoxCollider", "size": [1.2, 3, 0.4], "isTrigger": true},
+                  {"type": "ReceiverStorage", "destinationSmall": ")" + id + R"(/Slots"}],
+   "children": [{"name": "Slots", "children": [{"name": "A"}, {"name": "B"}]}]})";
+    }
+    return objects + "\n]}";
+}
+
+struct DragRoom {
+    platform::World world;
+    platform::Scene* scene = nullptr;
+    platform::EventSystem* events = nullptr;
+    Kestrova::Quennet::Interactable* dragged = nullptr;
+
+    DragRoom() {
+        platform::Log::SetTerminalEnabled(false);
+        platform::InstallEngineServices(world, {.headless = true});
+        platform::SceneData& data = *platform::SceneData::Of(world);
+        platform::RegisterEngineComponents(data.Components());
+        Kestrova::Quennet::RegisterGameComponents(data.Components());
+        scene = &world.CreateScene("Bench");
+        data.BuildSceneText(*scene, RoomText());
+        world.RunFrame(20'000);
+        scene->FindRoot("Manager")->GetComponent<Kestrova::Quennet::GameManager>()->SetGameState(
+            Kestrova::Quennet::GameState::Playing);
+        for (int i = 0; i < 30; ++i) world.RunFrame(20'000);  // everything settles on the floor
+        events = &platform::EventSystem::Of(world);
+        dragged = scene->FindRoot("Dragged")->GetComponent<Kestrova::Quennet::Interactable>().Get();
+    }
+};
+
+Vec2 Wiggle(int frame) { return {640.0f + (frame % 2 == 0 ? 15.0f : -15.0f), 300.0f + static_cast<float>(frame % 7)}; }
+
+enum class Part { DragEventAndStep, DragEvent, Step };
+
+/// One drag event and one physics step of a drag in progress, called as the engine calls them
+/// (or only one of the two, to show where the time goes).
+void RunDrag(benchmark::State& state, Part part) {
+    DragRoom room;
+    // A real drag through the pointer system first, so the object is dragged and pulled.
+    room.events->Press(0, {640.0f, 200.0f});
+    room.world.RunFrame(20'000);
+    for (int i = 0; i < 10; ++i) {
+        room.events->Move(0, Wiggle(i));
+        room.world.RunFrame(20'000);
+    }
+    platform::PointerEventData* data = room.events->Pointer(0);
+    platform::Physics& physics = platform::Physics::Of(room.world);
+    if (data == nullptr || !room.dragged->isDragging()) {
+        state.SkipWithError("the drag did not begin");
+        return;
+    }
+    int frame = 0;
+    const std::uint64_t before = Allocations();
+    for (auto _ : state) {
+        if (part != Part::Step) {
+            const Vec2 to = Wiggle(frame++);
+            data->delta = to - data->position;
+            data->position = to;
+            room.dragged->OnDrag(*data);
+        }
+        if (part != Part::DragEvent) {
+            physics.OnBeforeFixedStep();
+            room.dragged->FixedUpdate();
+            physics.OnFixedStep();
+        }
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["receivers"] = static_cast<double>(room.dragged->receiverReactions().size());
+    state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+}
+
+void BM_DragEventAndPhysicsStep200Interactables50Receivers(benchmark::State& state) {
+    RunDrag(state, Part::DragEventAndStep);
+}
+BENCHMARK(BM_DragEventAndPhysicsStep200Interactables50Receivers)->Unit(benchmark::kMicrosecond);
+
+void BM_DragEventOnly(benchmark::State& state) { RunDrag(state, Part::DragEvent); }
+BENCHMARK(BM_DragEventOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStepWhileDraggingOnly(benchmark::State& state) { RunDrag(state, Part::Step); }
+BENCHMARK(BM_PhysicsStepWhileDraggingOnly)->Unit(benchmark::kMicrosecond);
+
+/// Whole headless frames of the same drag (pointer phase, physics, tweens, audio, null render).
+void BM_HeadlessFrameWhileDragging(benchmark::State& state) {
+    DragRoom room;
+    room.events->Press(0, {640.0f, 200.0f});
+    room.world.RunFrame(20'000);
+    int frame = 0;
+    for (int i = 0; i < 10; ++i) {
+        room.events->Move(0, Wiggle(frame++));
+        room.world.RunFrame(20'000);
+    }
+    const std::uint64_t before = Allocations();
+    for (auto _ : state) {
+        room.events->Move(0, Wiggle(frame++));
+        room.world.RunFrame(20'000);
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["dragging"] = room.dragged->isDragging() ? 1.0 : 0.0;
+    state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+}
+BENCHMARK(BM_HeadlessFrameWhileDragging)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
