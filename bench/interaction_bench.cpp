@@ -1,13 +1,17 @@
 // Dragging one object over a room of 200 interactables and 50 receivers: the cost of one drag event
 // (the receiver search and the nearest-first list) plus one physics step (the pull toward the
 // finger, the hover calls and the simulation), with allocations counted for operator new and for
-// Bullet's own allocator. A second figure runs whole headless frames of the same drag.
+// Bullet's own allocator, beside raw Bullet doing the same work on the same scene. A last figure
+// runs whole headless frames of the same drag.
 #include <benchmark/benchmark.h>
 
 #include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -154,6 +158,97 @@ BENCHMARK(BM_DragEventOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsStepWhileDraggingOnly(benchmark::State& state) { RunDrag(state, Part::Step); }
 BENCHMARK(BM_PhysicsStepWhileDraggingOnly)->Unit(benchmark::kMicrosecond);
+
+/// Raw Bullet doing the same work on the same scene: 201 compound bodies of two boxes on a floor,
+/// 201 query-only touch boxes and 50 query-only receiver boxes; each iteration one sphere sweep
+/// toward the dragged body (the drag event) and one step with its velocity set (the physics step).
+struct RawHits final : btCollisionWorld::ConvexResultCallback {
+    int count = 0;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return (proxy->m_collisionFilterGroup & m_collisionFilterMask) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult&, bool) override {
+        if (count < 10) ++count;
+        return m_closestHitFraction;
+    }
+};
+
+void BM_DragEventAndPhysicsStepRawBullet(benchmark::State& state) {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setForceUpdateAllAabbs(false);
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    constexpr int kSolid = 1, kQueryOnly = 2;
+    btBoxShape floorShape(btVector3(40.0f, 0.5f, 40.0f));
+    btBoxShape surfaceShape(btVector3(0.4f, 0.5f, 0.4f));
+    btBoxShape betweenShape(btVector3(0.35f, 0.45f, 0.35f));
+    btBoxShape touchShape(btVector3(0.5f, 0.5f, 0.5f));
+    btBoxShape receiverShape(btVector3(0.6f, 1.5f, 0.2f));
+    std::vector<std::unique_ptr<btCompoundShape>> compounds;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    const auto addStatic = [&](btCollisionShape* shape, btVector3 at, int group, int mask) {
+        statics.push_back(std::make_unique<btCollisionObject>());
+        statics.back()->setCollisionShape(shape);
+        statics.back()->getWorldTransform().setOrigin(at);
+        world.addCollisionObject(statics.back().get(), group, mask);
+    };
+    addStatic(&floorShape, btVector3(0.0f, -0.5f, 0.0f), kSolid, kSolid);
+    const auto addBody = [&](btVector3 at) {
+        compounds.push_back(std::make_unique<btCompoundShape>());
+        compounds.back()->addChildShape(btTransform::getIdentity(), &surfaceShape);
+        compounds.back()->addChildShape(btTransform::getIdentity(), &betweenShape);
+        btVector3 inertia;
+        compounds.back()->calculateLocalInertia(0.5f, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(0.5f, nullptr, compounds.back().get(), inertia);
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        bodies.back()->getWorldTransform().setOrigin(at);
+        bodies.back()->setAngularFactor(0.0f);
+        world.addRigidBody(bodies.back().get(), kSolid, kSolid);
+        addStatic(&touchShape, at, kQueryOnly, 0);
+    };
+    addBody(btVector3(0.0f, 0.5f, -4.0f));
+    for (int i = 0; i < 200; ++i) {
+        addBody(btVector3(-19.0f + 2.0f * static_cast<float>(i % 20), 0.5f, 2.0f + 2.0f * static_cast<float>(i / 20)));
+    }
+    for (int i = 0; i < 50; ++i) {
+        addStatic(&receiverShape, btVector3(-6.0f + 1.5f * static_cast<float>(i % 9), 1.0f, 1.0f + 1.2f * static_cast<float>(i / 9)),
+                  kQueryOnly, 0);
+    }
+    for (int i = 0; i < 40; ++i) world.stepSimulation(0.02f, 0, 0.02f);
+    btRigidBody& dragged = *bodies.front();
+    dragged.setGravity(btVector3(0.0f, 0.0f, 0.0f));
+    btSphereShape sphere(0.2f);
+    const btVector3 camera(0.0f, 2.0f, -10.0f);
+    int frame = 0;
+    int found = 0;
+    const std::uint64_t before = Allocations();
+    for (auto _ : state) {
+        const btVector3 target(frame % 2 == 0 ? 0.3f : -0.3f, 1.2f, -1.0f);
+        btTransform from = btTransform::getIdentity();
+        btTransform to = btTransform::getIdentity();
+        from.setOrigin(camera);
+        to.setOrigin(camera + (dragged.getWorldTransform().getOrigin() - camera).normalized() * 20.0f);
+        RawHits hits;
+        hits.m_collisionFilterMask = kQueryOnly;
+        world.convexSweepTest(&sphere, from, to, hits);
+        found = hits.count;
+        dragged.activate(true);
+        dragged.setLinearVelocity((target - dragged.getWorldTransform().getOrigin()) * 20.0f);
+        world.stepSimulation(0.02f, 0, 0.02f);
+        ++frame;
+    }
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["hits"] = found;
+    state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    for (auto& o : statics) world.removeCollisionObject(o.get());
+}
+BENCHMARK(BM_DragEventAndPhysicsStepRawBullet)->Unit(benchmark::kMicrosecond);
 
 /// Whole headless frames of the same drag (pointer phase, physics, tweens, audio, null render).
 void BM_HeadlessFrameWhileDragging(benchmark::State& state) {
