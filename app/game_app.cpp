@@ -34,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::int64_t kHeadlessFrameUs = 16'667;
 constexpr std::int64_t kTargetFrameUs = 16'667;
 constexpr std::int64_t kLongestFrameUs = 100'000;
-constexpr const char* kDefaultScene = "Demo";
+constexpr const char* kDefaultScene = "Start";
 // Frames drawn before the benchmark starts timing (shader and upload warm-up).
 constexpr int kBenchWarmupFrames = 10;
 

@@ -57,6 +57,7 @@ std::unique_ptr<Texture> DemoScreenshot(const std::filesystem::path& dataDir, st
     AppOptions options;
     options.dataDir = dataDir.string();
     options.headless = true;
+    options.scene = "Demo";
     options.frames = 120;
     options.width = 640;
     options.height = 360;
