@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interaction/play_room.h"
+#include "interaction/storable_property.h"
 #include "platform/math/euler.h"
 #include "platform/physics/physics.h"
 
@@ -309,6 +310,47 @@ TEST(InteractableTest, TransferTouchHandsTheFingerToAnotherObjectThatThenFollows
     EXPECT_EQ(plate.frameCount(), 2);
     room.finger.Release();
     EXPECT_FALSE(plate.isDragging());
+}
+
+TEST(InteractableTest, FindsThePropertiesOnItsOwnObject) {
+    PlayRoom room("," + InteractableJson("Hat", {0, 0.5f, 0},
+                                         R"(, {"type": "StorableProperty"}, {"type": "WearableProperty"},
+                                             {"type": "EdibleProperty"}, {"type": "DisposableProperty"})") +
+                  "," + InteractableJson("Stone", {2, 0.5f, 0}));
+    const Interactable& hat = room.InteractableOf("Hat");
+    EXPECT_TRUE(hat.storable() && hat.wearable() && hat.edible() && hat.disposable());
+    EXPECT_FALSE(hat.outfit() || hat.drinkable() || hat.character());
+    // Wearable and edible are both character interactions.
+    EXPECT_EQ(hat.characterInteractions().size(), 2u);
+    EXPECT_EQ(hat.storable()->interactable().Get(), &hat);
+    const Interactable& stone = room.InteractableOf("Stone");
+    EXPECT_FALSE(stone.storable() || stone.wearable() || stone.disposable());
+    EXPECT_TRUE(stone.characterInteractions().empty());
+}
+
+TEST(InteractableTest, APickedUpObjectTurnsToTheCameraYaw) {
+    PlayRoom room("," + InteractableJson("Cup", {0, 0.5f, 0}));
+    room.Find("Rig").GetNode().SetEulerAngles({10.0f, 30.0f, 0.0f});
+    room.Find("Cup").GetNode().SetEulerAngles({0.0f, 200.0f, 0.0f});
+    room.world.Step(1);
+    room.BeginDrag("Cup");
+    const Vec3 euler = room.Find("Cup").GetNode().EulerAngles();
+    EXPECT_NEAR(euler.y, 30.0f, 0.01f);
+    EXPECT_NEAR(std::min(euler.x, 360.0f - euler.x), 0.0f, 0.01f) << "no pitch";
+    room.finger.Release();
+}
+
+TEST(InteractableTest, ARestingObjectIsWokenEveryThirtyPhysicsSteps) {
+    PlayRoom room("," + InteractableJson("Cup", {0, 0.5f, 0}));
+    room.world.Step(40);
+    platform::Rigidbody& body = *room.InteractableOf("Cup").interactableRigidbody();
+    int awake = 0;
+    for (int i = 0; i < 60; ++i) {
+        body.Sleep();
+        room.world.Step(1);
+        if (!body.IsSleeping()) ++awake;
+    }
+    EXPECT_EQ(awake, 2);
 }
 
 }  // namespace
