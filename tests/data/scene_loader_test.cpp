@@ -57,11 +57,22 @@ public:
     std::string label;
 };
 
+/// Switches another object on when it is created, as a manager does with its interface.
+class Activator final : public platform::Component {
+public:
+    static void Describe(platform::Schema<Activator>& s) { s.Field("target", &Activator::target, "an object"); }
+    void Awake() override {
+        if (target) target->SetActive(true);
+    }
+    platform::Ref<platform::SceneObject> target;
+};
+
 }  // namespace scene_loader_test
 
 namespace platform {
 namespace {
 
+using scene_loader_test::Activator;
 using scene_loader_test::Plain;
 using scene_loader_test::Probe;
 
@@ -75,6 +86,7 @@ protected:
         data_->Issues().SetLogging(false);
         data_->Components().Add<Probe>("Probe");
         data_->Components().Add<Plain>("Plain");
+        data_->Components().Add<Activator>("Activator");
     }
     ~SceneLoaderTest() override {
         std::error_code error;
@@ -343,6 +355,26 @@ TEST_F(SceneLoaderTest, SceneNamesResolveOnlyThroughTheSceneList) {
     ASSERT_NE(oven, nullptr);
     EXPECT_TRUE(oven->awoken);
     EXPECT_FALSE(path && path->GetScene());
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(SceneLoaderTest, AnInactiveObjectSwitchedOnByAnEarlierCreationCallStaysOn) {
+    // Built into a running scene: the top objects wake in order, and the loader must not put the
+    // interface back to its data flag after the manager has activated it.
+    Scene& scene = Load(R"({"objects": [
+        {"name": "Manager", "components": [{"type": "Activator", "target": "Interface"}]},
+        {"name": "Interface", "active": false, "components": [{"type": "Probe"}]}
+    ]})");
+    EXPECT_EQ(Issues(), 0u) << IssueTexts();
+    SceneObject* ui = scene.FindByPath("Interface");
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->ActiveInHierarchy());
+    EXPECT_TRUE(Get<Probe>(scene, "Interface")->awoken);
 }
 
 }  // namespace

@@ -133,7 +133,11 @@ public:
             }
             pending.binding->target = component->GetRef();
         }
-        for (auto& [object, active] : top_) object->SetActive(active);
+        // Only the objects the data leaves active are switched on: an inactive one was built
+        // inactive, and a creation call of an earlier object may have activated it since.
+        for (auto& [object, active] : top_) {
+            if (active) object->SetActive(true);
+        }
     }
 
     // ReferenceSink
@@ -196,13 +200,12 @@ private:
     }
 
     SceneObject& Create(std::string name, Node* parent) {
-        SceneObject& object = scene_->CreateObject(std::move(name), parent);
+        // Nothing of this build may run a creation call before its references are resolved, so
+        // its top objects start inactive and are switched on once everything is in place.
+        const bool top = parent == buildParent_;
+        SceneObject& object = scene_->CreateObject(std::move(name), parent, !top);
         ++objectCount_;
-        if (parent == buildParent_) {
-            // Nothing of this build may run a creation call before its references are resolved.
-            object.SetActive(false);
-            top_.emplace_back(&object, true);
-        }
+        if (top) top_.emplace_back(&object, true);
         return object;
     }
 
