@@ -233,8 +233,8 @@ void Animator::EnterState(std::size_t layer, int state) {
     ls.time = 0.0f;
     ls.fresh = true;
     const AnimatorState& data = controller->layers[layer].states[static_cast<std::size_t>(state)];
-    for (const StateBehaviourSpec& spec : data.behaviours) {
-        if (spec.prototype && spec.clone) ls.behaviours.push_back(spec.clone(*spec.prototype));
+    for (const StateBehaviourEntry& entry : data.behaviours) {
+        if (entry.prototype && entry.clone) ls.behaviours.push_back(entry.clone(*entry.prototype));
     }
     Bind(layer);
     Sample(layer);

@@ -38,10 +38,10 @@ const StateBehaviourType* FindStateBehaviourType(std::string_view name) {
 
 /// Behaviours in controller data: [{"type": "Name", ...its settings}].
 template <>
-struct ValueTraits<std::vector<StateBehaviourSpec>> {
+struct ValueTraits<std::vector<StateBehaviourEntry>> {
     static constexpr ValueKind kind = ValueKind::Array;
     static std::string TypeText() { return "StateMachineBehaviour[]"; }
-    static void Read(std::vector<StateBehaviourSpec>& out, JsonView v, ReadContext& c) {
+    static void Read(std::vector<StateBehaviourEntry>& out, JsonView v, ReadContext& c) {
         if (!v.IsArray()) {
             c.WrongKind(v, "an array of behaviours", "[]");
             return;
@@ -75,13 +75,13 @@ struct ValueTraits<std::vector<StateBehaviourSpec>> {
             out.push_back({std::string(*typeName), std::shared_ptr<StateMachineBehaviour>(std::move(made)), type->clone});
         }
     }
-    static void Write(const std::vector<StateBehaviourSpec>& v, JsonOut out) {
+    static void Write(const std::vector<StateBehaviourEntry>& v, JsonOut out) {
         out.MakeArray();
-        for (const StateBehaviourSpec& spec : v) {
-            const detail::StateBehaviourType* type = detail::FindStateBehaviourType(spec.type);
+        for (const StateBehaviourEntry& entry : v) {
+            const detail::StateBehaviourType* type = detail::FindStateBehaviourType(entry.type);
             JsonOut element = out.Append();
-            if (type != nullptr) WriteFields(*type->info, type->asRoot(spec.prototype.get()), element);
-            element.Member("type").String(spec.type);
+            if (type != nullptr) WriteFields(*type->info, type->asRoot(entry.prototype.get()), element);
+            element.Member("type").String(entry.type);
         }
     }
 };

@@ -72,7 +72,7 @@ public:
 
 /// What the controller keeps of one behaviour named in data: its settings as read, and how to make
 /// an animator's own copy.
-struct StateBehaviourSpec {
+struct StateBehaviourEntry {
     std::string type;
     std::shared_ptr<StateMachineBehaviour> prototype;
     std::unique_ptr<StateMachineBehaviour> (*clone)(const StateMachineBehaviour& prototype) = nullptr;
@@ -86,7 +86,7 @@ struct AnimatorState {
     float speed = 1.0f;
     std::vector<AnimatorTransition> transitions;
     /// Filled from "behaviours": [{"type": "Name", ...settings}].
-    std::vector<StateBehaviourSpec> behaviours;
+    std::vector<StateBehaviourEntry> behaviours;
 };
 
 struct AnimatorLayer {
