@@ -127,6 +127,15 @@ void RunDrag(benchmark::State& state, Part part) {
         state.SkipWithError("the drag did not begin");
         return;
     }
+    // The resting toys were last woken during the frames above (every 30 steps); once still, their
+    // broadphase boxes move back into Bullet's resting tree, a one-off burst of node allocations
+    // inside Bullet. Sixty steps let that happen before counting, so the count is that of steady
+    // play of these calls. The whole-frame figure below keeps the periodic wake-ups.
+    for (int i = 0; i < 60; ++i) {
+        physics.OnBeforeFixedStep();
+        room.dragged->FixedUpdate();
+        physics.OnFixedStep();
+    }
     int frame = 0;
     const std::uint64_t before = Allocations();
     for (auto _ : state) {

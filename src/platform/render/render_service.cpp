@@ -123,10 +123,14 @@ void RenderService::CollectCameras(std::vector<Camera*>& out) const {
     for (const Ref<Camera>& ref : cameras_) {
         Camera* camera = ref.Get();
         if (camera == nullptr || !camera->IsActiveAndEnabled()) continue;
+        // Insertion by depth, after every equal depth: stable like std::stable_sort, which would
+        // allocate a buffer every frame.
         sortScratch_.emplace_back(RenderingOf(*camera).depth, camera);
+        for (std::size_t i = sortScratch_.size() - 1;
+             i > 0 && sortScratch_[i - 1].first > sortScratch_[i].first; --i) {
+            std::swap(sortScratch_[i - 1], sortScratch_[i]);
+        }
     }
-    std::stable_sort(sortScratch_.begin(), sortScratch_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     out.clear();
     for (const auto& entry : sortScratch_) out.push_back(entry.second);
 }
