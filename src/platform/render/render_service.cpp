@@ -142,9 +142,10 @@ bool RenderService::IsVisibleTo(const Renderer& renderer, const Camera& camera) 
 }
 
 void RenderService::WillRender(Renderer& renderer, Camera& camera) {
-    // Listeners may render other cameras from here, which can enable renderers; copy first.
-    const std::vector<Ref<IWillRenderObject>> listeners = renderer.WillRenderListeners();
-    for (const Ref<IWillRenderObject>& listener : listeners) {
+    // A listener may render other cameras from here, or add and remove listeners: walk by index
+    // with the size read anew and each Ref copied, so nothing dangles and nothing is allocated.
+    for (std::size_t i = 0; i < renderer.WillRenderListeners().size(); ++i) {
+        const Ref<IWillRenderObject> listener = renderer.WillRenderListeners()[i];
         if (IWillRenderObject* l = listener.Get()) l->OnWillRenderObject(camera);
     }
 }
