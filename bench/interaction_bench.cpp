@@ -8,8 +8,6 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 #include <string>
@@ -28,20 +26,13 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "support/alloc_counter.h"
+#include "support/bullet_alloc_counter.h"
 
 namespace {
 
 using platform::Vec2;
 
-std::atomic<std::uint64_t> g_bulletAllocations{0};
-void* CountingAlloc(std::size_t size) {
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void CountingFree(void* p) { std::free(p); }
-const bool g_hooked = (btAlignedAllocSetCustom(&CountingAlloc, &CountingFree), true);
-
-std::uint64_t Allocations() { return bench::AllocationCount() + g_bulletAllocations.load(std::memory_order_relaxed); }
+std::uint64_t Allocations() { return bench::AllocationsWithBullet(); }
 
 std::string Interactable(const std::string& name, float x, float z) {
     return R"({"name": ")" + name + R"(", "transform": {"position": [)" + std::to_string(x) + ", 0.5, " +

@@ -7,8 +7,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -19,21 +17,13 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "support/alloc_counter.h"
+#include "support/bullet_alloc_counter.h"
 
 namespace {
 
 using platform::Vec3;
 
-// Bullet allocates through btAlignedAlloc, which bypasses operator new.
-std::atomic<std::uint64_t> g_bulletAllocations{0};
-void* CountingAlloc(std::size_t size) {
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void CountingFree(void* p) { std::free(p); }
-const bool g_hooked = (btAlignedAllocSetCustom(&CountingAlloc, &CountingFree), true);
-
-std::uint64_t Allocations() { return bench::AllocationCount() + g_bulletAllocations.load(std::memory_order_relaxed); }
+std::uint64_t Allocations() { return bench::AllocationsWithBullet(); }
 
 void ReportAllocations(benchmark::State& state, std::uint64_t before) {
     state.counters["allocs/iter"] =
