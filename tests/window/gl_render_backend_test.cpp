@@ -33,11 +33,11 @@ protected:
     void SetUp() override {
         if (context_ == nullptr) GTEST_SKIP() << "no offscreen OpenGL context: " << why_;
         world_ = std::make_unique<testing::TestWorld>(
-            testing::TestWorldOptions{.screenWidth = kSize, .screenHeight = kSize});
+            testing::TestWorldOptions{.screenWidth = size_, .screenHeight = size_});
         render_ = (*world_)->Service<RenderService>();
         if (render_ == nullptr) render_ = &(*world_)->AddService<RenderService>(world_->GetWorld());
         std::string error;
-        auto backend = CreateGlRenderBackend({.width = kSize, .height = kSize}, &error);
+        auto backend = CreateGlRenderBackend({.width = size_, .height = size_}, &error);
         ASSERT_NE(backend, nullptr) << error;
         render_->SetBackend(std::move(backend));
         render_->Environment().ambientColor = Color(1.0f);
@@ -70,8 +70,16 @@ protected:
     }
     Color Centre() { return Pixel(kSize / 2, kSize / 2); }
 
+    /// Starts the test over on a square screen of size pixels.
+    void Restart(int size) {
+        TearDown();
+        size_ = size;
+        SetUp();
+    }
+
     static OffscreenGlContext* context_;
     static std::string why_;
+    int size_ = kSize;
     std::unique_ptr<testing::TestWorld> world_;
     RenderService* render_ = nullptr;
 };
@@ -263,10 +271,70 @@ TEST_F(GlRenderBackendTest, TheSunCastsHardShadowsOnlyWhereTheyAreAllowed) {
         const float lit = Pixel(static_cast<int>(inSun.x), static_cast<int>(inSun.y)).r;
         if (c.shadowed) {
             EXPECT_LT(shade, lit - 0.2f) << c.what;
+            EXPECT_GE(shade, 0.6f * lit) << c.what << ": a shadow keeps most of the lit colour, never black";
         } else {
             EXPECT_NEAR(shade, lit, 0.02f) << c.what;
         }
     }
+}
+
+TEST_F(GlRenderBackendTest, TheDarkSideOfAToyKeepsMostOfItsColour) {
+    render_->Environment().ambientColor = Color(0.15f, 0.15f, 0.15f, 1.0f);
+    AddCamera();
+    SceneObject& sun = world_->Spawn("Sun");
+    sun.GetNode().SetLocalEulerAngles(Vec3(0.0f, 90.0f, 0.0f));  // shining along +X
+    sun.AddComponent<Light>();
+    AddShape("Ball", PrimitiveShape::Sphere, Vec3(0.0f), Color(1.0f), "Standard").GetNode().SetLocalScale(Vec3(2.0f));
+    world_->Step();
+    const float lit = Pixel(kSize / 2 - 7, kSize / 2).r;
+    const float dark = Pixel(kSize / 2 + 7, kSize / 2).r;
+    EXPECT_GT(lit, dark + 0.2f) << "the side facing the sun is brighter";
+    EXPECT_GE(dark, 0.4f * lit) << "the dark side never drops below about 40% of the lit colour";
+}
+
+TEST_F(GlRenderBackendTest, APartIsDarkerWhereItMeetsWhatItStandsOn) {
+    AddCamera("Camera", Vec3(0.0f, 0.0f, -6.0f));
+    MeshRenderer& post = AddShape("Post", PrimitiveShape::Box, Vec3(0.0f), Color(1.0f), "Standard");
+    post.GetNode().SetLocalScale(Vec3(1.0f, 3.0f, 1.0f));
+    world_->Step();
+    const Camera& camera = *world_->GetScene().FindRoot("Camera")->GetComponent<Camera>();
+    const Vec3 foot = camera.WorldToScreenPoint(Vec3(0.0f, -1.45f, -0.5f));
+    const Vec3 middle = camera.WorldToScreenPoint(Vec3(0.0f, 0.3f, -0.5f));
+    const float atFoot = Pixel(static_cast<int>(foot.x), static_cast<int>(foot.y)).r;
+    const float atMiddle = Pixel(static_cast<int>(middle.x), static_cast<int>(middle.y)).r;
+    EXPECT_LT(atFoot, atMiddle - 0.1f);
+    EXPECT_GT(atFoot, 0.5f * atMiddle) << "contact darkening is a soft touch, not a black band";
+}
+
+TEST_F(GlRenderBackendTest, AnOutlinedPartHasADarkInkEdgeAboutTwoPixelsWideAt720p) {
+    // The widest run of non-background pixels across the middle row, and the colour at its edge.
+    auto measure = [this](bool outline, int& width, Color& edge) {
+        Restart(720);
+        AddCamera();
+        MeshRenderer& ball = AddShape("Ball", PrimitiveShape::Sphere, Vec3(0.0f), Color(1.0f, 0.8f, 0.2f, 1.0f));
+        ball.outline = outline;
+        world_->Step();
+        std::vector<std::uint8_t> row(720 * 4);
+        ASSERT_TRUE(render_->Backend().ReadPixels(0, 360, 720, 1, row.data()));
+        int first = -1, last = -1;
+        for (int x = 0; x < 720; ++x) {
+            const bool background = row[x * 4 + 2] > 200 && row[x * 4] < 50;
+            if (!background && first < 0) first = x;
+            if (!background) last = x;
+        }
+        ASSERT_GE(first, 0);
+        width = last - first + 1;
+        edge = Color(row[first * 4] / 255.0f, row[first * 4 + 1] / 255.0f, row[first * 4 + 2] / 255.0f, 1.0f);
+    };
+    int plainWidth = 0, inkedWidth = 0;
+    Color plainEdge, inkedEdge;
+    measure(false, plainWidth, plainEdge);
+    measure(true, inkedWidth, inkedEdge);
+    EXPECT_GE(inkedWidth - plainWidth, 3) << "about 2 px of ink on each side";
+    EXPECT_LE(inkedWidth - plainWidth, 6);
+    EXPECT_NEAR(inkedEdge.r, 0.45f, 0.08f) << "the ink is the part's colour darkened";
+    EXPECT_NEAR(inkedEdge.g, 0.36f, 0.08f);
+    EXPECT_GT(inkedEdge.r + inkedEdge.g + inkedEdge.b, 0.3f) << "never black";
 }
 
 }  // namespace

@@ -69,13 +69,22 @@ void Renderer::OnDisable() {
 void MeshRenderer::Describe(Schema<MeshRenderer>& s) {
     s.Base<Renderer>();
     s.Field("shape", &MeshRenderer::shape, "built-in shape drawn when no mesh is set");
-    s.Field("mesh", &MeshRenderer::mesh, "a mesh file (glTF); wins over shape");
+    s.Field("mesh", &MeshRenderer::mesh, "a mesh file (glTF); wins over kit and shape");
+    s.Field("kit", &MeshRenderer::kit, "a shape-kit shape by name and numbers; wins over shape");
+    s.Field("outline", &MeshRenderer::outline, "draws the ink outline (characters and touchable things)");
 }
 
 void MeshRenderer::SetTweenColor(Color value) { SetPropertyColor("_Color", value); }
 
 const Mesh* MeshRenderer::GetMesh() const {
     if (mesh) return mesh.Get();
+    if (kit.shape != ShapeKind::None) {
+        if (kitMesh_ == nullptr || !(kit == kitFor_)) {
+            kitMesh_ = ShapeKit::Get(kit);
+            kitFor_ = kit;
+        }
+        if (kitMesh_ != nullptr) return kitMesh_;
+    }
     return Mesh::Builtin(shape);
 }
 

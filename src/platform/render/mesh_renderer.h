@@ -5,6 +5,7 @@
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/shape_kit.h"
 #include "platform/scene/component.h"
 #include "platform/tween/tween.h"
 
@@ -75,7 +76,7 @@ private:
     std::vector<Ref<IWillRenderObject>> willRender_;
 };
 
-/// Draws a mesh: a built-in shape or a loaded mesh asset. Colour and alpha tweens write "_Color" of
+/// Draws a mesh: a loaded mesh asset, a shape-kit shape or a built-in shape. Colour and alpha tweens write "_Color" of
 /// its property block, so the shared material stays as it is.
 class MeshRenderer final : public Renderer, public IColorTweenTarget, public IAlphaTweenTarget {
 public:
@@ -86,13 +87,23 @@ public:
 
     static void Describe(Schema<MeshRenderer>& s);
 
-    /// The mesh drawn: the mesh asset when set, else the built-in shape; nullptr when neither.
+    /// The mesh drawn: the mesh asset when set, else the kit shape, else the built-in shape;
+    /// nullptr when none of them makes one.
     const Mesh* GetMesh() const;
     void SetMesh(Asset<Mesh> newMesh) { mesh = std::move(newMesh); }
 
     PrimitiveShape shape = PrimitiveShape::Box;
-    /// A loaded mesh (glTF); wins over shape when set.
+    /// A loaded mesh (glTF); wins over kit and shape when set.
     Asset<Mesh> mesh;
+    /// A shape-kit shape; wins over shape when its shape is not None.
+    ShapeDef kit;
+    /// Draws the ink outline around it (characters and touchable things).
+    bool outline = false;
+
+private:
+    // The kit mesh found for kitFor_, so a frame does not look the cache up again.
+    mutable const Mesh* kitMesh_ = nullptr;
+    mutable ShapeDef kitFor_;
 };
 
 }  // namespace platform

@@ -154,6 +154,8 @@ private:
                    const Material* sky);
     void DrawSky(const Material& sky, const PassView& view);
     void DrawMesh(const DrawItem& item, const PassView& view, bool shadowed);
+    void SetToyShading(const MeshRenderer& renderer, const Mesh& mesh, const PassView& view);
+    void DrawOutline(const DrawItem& item, const PassView& view);
     void DrawSprite(const DrawItem& item, const PassView& view);
     void DrawParticles(RenderService& service, const PassView& view, std::uint32_t cullingMask);
     void DrawUiLayer(const UiLayer& layer, const Mat4& pixelToClip, int originX, int originY);
@@ -184,6 +186,7 @@ private:
     Vec3 sunDirection_{0.0f, -1.0f, 0.0f};
     Vec3 sunColor_{0.0f};
     Vec3 ambient_{0.5f};
+    float shadowWorldTexel_ = 0.0f;  // world units per shadow-map texel
     struct PointLight {
         Vec3 position;
         float range;
@@ -437,6 +440,7 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
     const Mat4 view = glm::lookAtLH(centre - sunDirection_ * (radius * 2.0f), centre, up);
     const Mat4 projection = glm::orthoLH_ZO(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
     lightViewProj_ = ToGlClip(projection) * view;
+    shadowWorldTexel_ = 2.0f * radius / static_cast<float>(kShadowMapSize);
 
     if (shadowMap_ == 0) {
         glGenTextures(1, &shadowMap_);
@@ -691,7 +695,10 @@ void GlRenderBackend::DrawScene(RenderService& service, const CameraRendering& r
     glCullFace(GL_BACK);
     // Meshes wind clockwise seen from the front; a mirrored view flips that.
     glFrontFace(rendering.invertCulling ? GL_CCW : GL_CW);
-    for (const DrawItem& item : lists.opaque) DrawMesh(item, view, true);
+    for (const DrawItem& item : lists.opaque) {
+        DrawMesh(item, view, true);
+        if (static_cast<const MeshRenderer*>(item.renderer)->outline) DrawOutline(item, view);
+    }
     if (sky != nullptr) {
         DrawSky(*sky, view);
         glFrontFace(rendering.invertCulling ? GL_CCW : GL_CW);
@@ -763,6 +770,7 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
     BindMainTexture(texture);
 
     if (kind == ProgramKind::Lit) {
+        SetToyShading(*renderer, *mesh, view);
         glUniform3fv(u.ambient, 1, glm::value_ptr(ambient_));
         glUniform3fv(u.sunDirection, 1, glm::value_ptr(sunDirection_));
         glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor_));
@@ -810,6 +818,66 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+}
+
+// The sky and ground sides of the ambient: a touch of sky blue from above, of cream from below.
+constexpr Vec3 kSkyTint{0.86f, 0.96f, 1.06f};
+constexpr Vec3 kGroundTint{0.98f, 0.92f, 0.80f};
+// Contact darkening at a part's bottom: its strength, and its reach as a share of the part's height.
+constexpr float kContactStrength = 0.3f;
+constexpr float kContactReach = 0.3f;
+// The outline is this many pixels wide on a 720-pixel-high picture, scaled with the height.
+constexpr float kOutlinePixelsAt720 = 2.0f;
+
+void GlRenderBackend::SetToyShading(const MeshRenderer& renderer, const Mesh& mesh, const PassView& view) {
+    const gl::ProgramUniforms& u = current_->u;
+    glUniform3fv(u.skyTint, 1, glm::value_ptr(kSkyTint));
+    glUniform3fv(u.groundTint, 1, glm::value_ptr(kGroundTint));
+    glUniform3fv(u.viewPosition, 1, glm::value_ptr(view.position));
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+    glUniform1f(u.shadowNormalOffset, shadowOn_ ? shadowWorldTexel_ * 1.5f : 0.0f);
+    // The part's lowest world point, from its bounds' corners.
+    const Mat4& model = renderer.GetNode().LocalToWorld();
+    const Vec3 low = mesh.BoundsMin();
+    const Vec3 high = mesh.BoundsMax();
+    float bottom = 1e30f;
+    float top = -1e30f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
+        const float y = (model * Vec4(p, 1.0f)).y;
+        bottom = std::min(bottom, y);
+        top = std::max(top, y);
+    }
+    const float reach = std::clamp((top - bottom) * kContactReach, 0.02f, 0.25f);
+    glUniform3f(u.contact, bottom, reach, kContactStrength);
+}
+
+void GlRenderBackend::DrawOutline(const DrawItem& item, const PassView& view) {
+    const auto* renderer = static_cast<const MeshRenderer*>(item.renderer);
+    const Mesh* mesh = renderer->GetMesh();
+    const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
+    if (gpu == nullptr) return;
+    UseProgram(ProgramKind::Outline);
+    const gl::ProgramUniforms& u = current_->u;
+    const Mat4& model = renderer->GetNode().LocalToWorld();
+    const Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    const float pixels = kOutlinePixelsAt720 * static_cast<float>(view.height) / 720.0f;
+    glUniform2f(u.outlineWidth, 2.0f * pixels / static_cast<float>(view.width),
+                2.0f * pixels / static_cast<float>(view.height));
+    // The part's colour darkened, never black: night navy's shade is the darkest ink.
+    const Color albedo = renderer->EffectiveColor("_Color");
+    const Vec3 ink = glm::max(Vec3(albedo.r, albedo.g, albedo.b) * 0.45f, Vec3(0.09f, 0.11f, 0.2f));
+    glUniform4f(u.color, ink.x, ink.y, ink.z, 1.0f);
+    SetBlend(BlendMode::Opaque);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glCullFace(GL_BACK);
 }
 
 void PushQuad(std::vector<Vertex>& out, const Vec3 corners[4], const Vec2 uvs[4], Color color) {

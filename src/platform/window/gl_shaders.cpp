@@ -18,6 +18,7 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProj;
 uniform vec4 uUvTransform;  // scale xy, offset zw
+uniform float uShadowNormalOffset;  // world units along the normal, against shadow acne
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -30,12 +31,16 @@ void main() {
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vColor = aColor;
-    vShadowPos = uLightViewProj * world;
+    vec3 normalDir = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
+    vShadowPos = uLightViewProj * vec4(world.xyz + normalDir * uShadowNormalOffset, 1.0);
     vClip = uViewProj * world;
     gl_Position = vClip;
 }
 )";
 
+// Soft toy shading: wrapped diffuse over a sky-and-ground ambient, a faint rim, filtered shadows
+// that keep most of the lit colour, and contact darkening near the bottom of each part. The floors
+// (kDarkSideFloor, kShadowFloor) keep every colour of the palette recognisable in shade.
 constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -45,34 +50,87 @@ in vec4 vShadowPos;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec3 uAmbient;
+uniform vec3 uSkyTint;
+uniform vec3 uGroundTint;
 uniform vec3 uSunDirection;  // the way the sun's light travels
 uniform vec3 uSunColor;
+uniform vec3 uViewPosition;
+uniform vec3 uContact;  // world height of the part's bottom, fade height, strength
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowOn;
+uniform float uShadowTexel;
 uniform int uPointCount;
 uniform vec4 uPointPositions[4];  // xyz position, w range
 uniform vec3 uPointColors[4];
 out vec4 fragColor;
+const float kWrap = 0.5;
+const float kDarkSideFloor = 0.42;
+const float kShadowFloor = 0.62;
 float SunShadow(vec3 normal) {
     if (uShadowOn == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
-    return texture(uShadowMap, vec3(p.xy, p.z - 0.0015 - 0.003 * slope));
+    float depth = p.z - 0.0008 - 0.002 * slope;
+    // Five filtered taps (each already a 2 x 2 comparison) soften the edge over about 3 texels.
+    float r = 1.5 * uShadowTexel;
+    float sum = texture(uShadowMap, vec3(p.xy, depth)) * 2.0;
+    sum += texture(uShadowMap, vec3(p.xy + vec2(r, r * 0.3), depth));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-r * 0.3, r), depth));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-r, -r * 0.3), depth));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(r * 0.3, -r), depth));
+    return sum / 6.0;
 }
 void main() {
     vec3 normal = normalize(vNormal);
-    vec3 light = uAmbient;
-    float facing = max(dot(normal, -uSunDirection), 0.0);
-    light += uSunColor * facing * SunShadow(normal);
+    vec3 toView = normalize(uViewPosition - vWorldPos);
+    if (dot(normal, toView) < -0.2) normal = -normal;  // the far side of an open mesh
+    vec3 hemi = uAmbient * mix(uGroundTint, uSkyTint, normal.y * 0.5 + 0.5);
+    float wrapped = max((dot(normal, -uSunDirection) + kWrap) / (1.0 + kWrap), 0.0);
+    vec3 lit = hemi + uSunColor * wrapped;
+    vec3 full = uAmbient + uSunColor;
+    lit = max(lit, full * kDarkSideFloor);
+    vec3 light = mix(max(hemi, lit * kShadowFloor), lit, SunShadow(normal));
     for (int i = 0; i < uPointCount; ++i) {
         vec3 toLight = uPointPositions[i].xyz - vWorldPos;
         float fade = clamp(1.0 - length(toLight) / uPointPositions[i].w, 0.0, 1.0);
-        light += uPointColors[i] * max(dot(normal, normalize(toLight)), 0.0) * fade * fade;
+        float facing = max((dot(normal, normalize(toLight)) + kWrap) / (1.0 + kWrap), 0.0);
+        light += uPointColors[i] * facing * fade * fade;
     }
+    float rim = pow(1.0 - max(dot(normal, toView), 0.0), 3.0);
+    light += uSkyTint * uAmbient * rim * 0.35;
+    float above = vWorldPos.y - uContact.x;
+    float contact = 1.0 - uContact.z * (1.0 - smoothstep(0.0, uContact.y, above)) * (1.0 - max(normal.y, 0.0));
+    // However bright a place's lights, a fully lit part shows its own palette colour, not white.
+    light *= min(1.0, 1.08 / max(max(full.r, full.g), full.b));
     vec4 base = uColor * texture(uMainTex, vUv);
-    fragColor = vec4(base.rgb * light, base.a);
+    fragColor = vec4(base.rgb * light * contact, base.a);
 }
+)";
+
+// The ink outline: the back faces pushed out along their normals by a fixed number of pixels,
+// in the part's own colour darkened.
+constexpr const char* kOutlineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec2 uOutlineWidth;  // clip-space units per unit of w, x and y
+void main() {
+    vec4 clip = uViewProj * (uModel * vec4(aPosition, 1.0));
+    vec3 worldNormal = normalize(uNormalMatrix * aNormal);
+    vec4 clipNormal = uViewProj * vec4(worldNormal, 0.0);
+    vec2 dir = length(clipNormal.xy) > 1e-6 ? normalize(clipNormal.xy) : vec2(0.0);
+    clip.xy += dir * uOutlineWidth * clip.w;
+    gl_Position = clip;
+}
+)";
+
+constexpr const char* kOutlineFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(uColor.rgb, 1.0); }
 )";
 
 constexpr const char* kUnlitFragment = R"(#version 330 core
@@ -245,6 +303,13 @@ void ReadUniforms(Program& p) {
     u.aberration = at("uAberration");
     u.vignette = at("uVignette");
     u.vignetteColor = at("uVignetteColor");
+    u.skyTint = at("uSkyTint");
+    u.groundTint = at("uGroundTint");
+    u.viewPosition = at("uViewPosition");
+    u.contact = at("uContact");
+    u.shadowTexel = at("uShadowTexel");
+    u.shadowNormalOffset = at("uShadowNormalOffset");
+    u.outlineWidth = at("uOutlineWidth");
 }
 
 }  // namespace
@@ -257,6 +322,7 @@ bool BuildProgram(ProgramKind kind, Program& out, std::string* log) {
         case ProgramKind::Unlit: fragment = kUnlitFragment; break;
         case ProgramKind::Mirror: fragment = kMirrorFragment; break;
         case ProgramKind::Shadow: fragment = kShadowFragment; break;
+        case ProgramKind::Outline: vertex = kOutlineVertex; fragment = kOutlineFragment; break;
         case ProgramKind::Sky: vertex = kSkyVertex; fragment = kSkyFragment; break;
         case ProgramKind::Post: vertex = kFullScreenVertex; fragment = kPostFragment; break;
         case ProgramKind::Blur: vertex = kFullScreenVertex; fragment = kBlurFragment; break;

@@ -6,7 +6,7 @@ namespace platform::gl {
 
 /// The programs the backend draws with.
 enum class ProgramKind {
-    Lit,       ///< "Standard": ambient, sun with hard shadows, point lights, texture, tint
+    Lit,       ///< "Standard": toy shading (sky/ground ambient, wrapped sun, soft shadows, rim, contact)
     Unlit,     ///< "Unlit", "Sprite", "Particle", "UI": texture x vertex colour x tint
     Sky,       ///< full-screen vertical gradient
     Mirror,    ///< "_ReflectionTex" sampled at the fragment's screen position, tinted
@@ -14,6 +14,7 @@ enum class ProgramKind {
     Post,      ///< colour grading, chromatic aberration and vignette in one pass
     Blur,      ///< one direction of a separable blur
     Copy,      ///< a texture onto the target, as it is
+    Outline,   ///< the ink outline of a mesh: back faces pushed out in screen space
     Count,
 };
 
@@ -27,6 +28,8 @@ struct ProgramUniforms {
     int reflectionTex = -1;
     int source = -1, texelStep = -1;
     int grading = -1, gradeTint = -1, aberration = -1, vignette = -1, vignetteColor = -1;
+    int skyTint = -1, groundTint = -1, viewPosition = -1, contact = -1, shadowTexel = -1;
+    int shadowNormalOffset = -1, outlineWidth = -1;
 };
 
 /// A linked program with its uniforms.
