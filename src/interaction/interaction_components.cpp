@@ -10,6 +10,7 @@
 #include "interaction/sound_touch_reactions.h"
 #include "interaction/storable_property.h"
 #include "interaction/storage_listeners.h"
+#include "interaction/tap_touch_reaction.h"
 #include "interaction/toggle_touch_reactions.h"
 #include "platform/data/registry.h"
 
@@ -19,6 +20,7 @@ void RegisterInteractionComponents(platform::Registry& r) {
     r.Add<Interactable>("Interactable");
     r.Add<LogicLockerCollider>("LogicLockerCollider");
     r.Add<BounceOnTouchEvents>("BounceOnTouchEvents");
+    r.Add<SquashOnTouchTap>("SquashOnTouchTap");
     r.Add<MoveOnTouchEvents>("MoveOnTouchEvents");
     r.Add<RotateOnTouchEvents>("RotateOnTouchEvents");
     r.Add<SetRotationOnTouchEvents>("SetRotationOnTouchEvents");

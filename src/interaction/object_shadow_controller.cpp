@@ -47,7 +47,24 @@ void ObjectShadowController::OnCollisionStay(const platform::Collision& collisio
         touched = &collider->GetNode();
     }
     if (touched == nullptr) return;
-    if (std::fabs(touched->Position().y - GetNode().Position().y) < kLevelTolerance) SetShadow(true);
+    if (std::fabs(touched->Position().y - GetNode().Position().y) < kLevelTolerance) {
+        surfaceY_ = touched->Position().y;
+        SetShadow(true);
+    }
+}
+
+void ObjectShadowController::LateUpdate() {
+    if (!isShowingShadow_) return;
+    platform::SceneObject* shadow = shadowTransform.Get();
+    if (shadow == nullptr) return;
+    const platform::Vec3 position = GetNode().Position();
+    if (position.y < surfaceY_ - kDropBelow || position.y > surfaceY_ + kRiseAbove) {
+        SetShadow(false);
+        return;
+    }
+    platform::Node& node = shadow->GetNode();
+    node.SetPosition({position.x, surfaceY_ + kLift, position.z});
+    node.SetRotation(platform::Quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 bool ObjectShadowController::OnTouchStarted(platform::PointerEventData*) {

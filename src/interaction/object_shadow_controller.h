@@ -8,12 +8,15 @@
 namespace Kestrova::Quennet {
 
 /// Hides the shadow while the object is held and shows it again when the object touches a
-/// surface-layer collider whose node is level with the object's own node.
+/// surface-layer collider whose node is level with the object's own node. While shown, the
+/// shadow lies flat on that surface under the object, however the object turns, and it goes
+/// when the object leaves the surface's height (falls off it or is thrown up).
 class ObjectShadowController final : public TouchEvent {
 public:
     static void Describe(platform::Schema<ObjectShadowController>& s);
     void Start() override;
     void OnCollisionStay(const platform::Collision& collision) override;
+    void LateUpdate() override;
     bool OnTouchStarted(platform::PointerEventData* eventData) override;
     bool OnTouchEnded(platform::PointerEventData* eventData) override;
 
@@ -27,10 +30,16 @@ public:
     static constexpr int surfaceLayerNum = 14;
     /// Largest height difference (exclusive) between the object and the surface it rests on.
     static constexpr float kLevelTolerance = 0.1f;
+    /// How far below or above its surface the object goes before the shadow is hidden.
+    static constexpr float kDropBelow = 0.25f;
+    static constexpr float kRiseAbove = 1.0f;
+    /// The shadow floats this far over the surface, clear of it in the depth buffer.
+    static constexpr float kLift = 0.012f;
 
 private:
     bool isTouching_ = false;
     bool isShowingShadow_ = true;
+    float surfaceY_ = 0.0f;
     platform::TweenHandle scaleTween_;
 };
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "interaction/play_room.h"
+#include "platform/math/euler.h"
+#include "platform/physics/rigidbody.h"
 
 namespace Kestrova::Quennet::testing {
 namespace {
@@ -51,6 +53,27 @@ TEST(ObjectShadowControllerTest, PickingTheObjectUpHidesTheShadowAtOnceAndItRetu
     room.finger.Release();
     room.world.Step(60);
     EXPECT_TRUE(shadow.ActiveSelf());
+}
+
+TEST(ObjectShadowControllerTest, TheShownShadowLiesFlatOnTheSurfaceUnderTheObjectAndGoesWhenItFallsOff) {
+    PlayRoom room(ShadowRoom(0.0f));
+    room.world.Step(30);
+    SceneObject& shadow = room.Find("Ball/Shadow");
+    ASSERT_TRUE(shadow.ActiveSelf());
+    platform::Node& ball = room.Find("Ball").GetNode();
+    const float surface = ball.Position().y;
+    room.Find("Ball").GetComponent<platform::Rigidbody>()->SetKinematic(true);
+    ball.SetPositionAndRotation({0.7f, surface + 0.05f, -0.3f}, platform::Euler(80.0f, 0.0f, 35.0f));
+    room.world.Step(1);
+    const Vec3 at = shadow.GetNode().Position();
+    EXPECT_NEAR(at.x, 0.7f, 1e-4f) << "under the object";
+    EXPECT_NEAR(at.z, -0.3f, 1e-4f);
+    EXPECT_NEAR(at.y, surface + ObjectShadowController::kLift, 1e-3f) << "on the surface, not on the object";
+    EXPECT_NEAR(glm::dot(shadow.GetNode().Up(), Vec3(0.0f, 1.0f, 0.0f)), 1.0f, 1e-4f) << "flat, however the ball turns";
+
+    ball.SetPosition({0.7f, surface - 1.0f, -0.3f});
+    room.world.Step(1);
+    EXPECT_FALSE(shadow.ActiveSelf()) << "no shadow left hanging where the object was";
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 //   scene-check --dump FILE          print the loaded hierarchy with every component's settings
 //   scene-check --docs               print the generated component reference (Markdown)
 //   scene-check --update-docs FILE   rewrite the generated reference inside FILE (docs/scene-format.md)
+//   scene-check --format FILE...     rewrite each file in the canonical compact form
+//   scene-check --format-check FILE...  exit 1 if a file is not in the canonical compact form
 //   --assets DIR                     the assets folder templates and assets are read from
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compact_json.h"
 #include "game_components.h"
 #include "platform/data/scene_data.h"
 #include "platform/engine/engine.h"
@@ -29,6 +33,39 @@ bool ReadText(const std::string& path, std::string& text) {
     buffer << in.rdbuf();
     text = buffer.str();
     return !in.bad();
+}
+
+/// Rewrites (or, with checkOnly, compares) each file in the canonical compact form.
+int Format(const std::vector<std::string>& files, bool checkOnly) {
+    int status = 0;
+    for (const std::string& file : files) {
+        std::string text;
+        std::string formatted;
+        std::string error;
+        if (!ReadText(file, text)) {
+            std::fprintf(stderr, "scene-check: cannot read %s\n", file.c_str());
+            status = 2;
+            continue;
+        }
+        if (!scenecheck::FormatCompact(text, formatted, &error)) {
+            std::fprintf(stderr, "scene-check: %s: %s\n", file.c_str(), error.c_str());
+            status = 2;
+            continue;
+        }
+        if (formatted == text) continue;
+        if (checkOnly) {
+            std::printf("%s: not in the compact form; run scene-check --format on it\n", file.c_str());
+            status = std::max(status, 1);
+            continue;
+        }
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << formatted;
+        if (!out) {
+            std::fprintf(stderr, "scene-check: cannot write %s\n", file.c_str());
+            status = 2;
+        }
+    }
+    return status;
 }
 
 /// The label issues use: the path relative to the assets folder when the file is inside it.
@@ -63,7 +100,9 @@ int Usage() {
                  "usage: scene-check [--assets DIR] FILE...\n"
                  "       scene-check [--assets DIR] --dump FILE\n"
                  "       scene-check --docs\n"
-                 "       scene-check --update-docs FILE\n");
+                 "       scene-check --update-docs FILE\n"
+                 "       scene-check --format FILE...\n"
+                 "       scene-check --format-check FILE...\n");
     return 2;
 }
 
@@ -76,7 +115,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--assets" && i + 1 < argc) assets = argv[++i];
-        else if (arg == "--dump" || arg == "--docs" || arg == "--update-docs") mode = std::string(arg.substr(2));
+        else if (arg == "--dump" || arg == "--docs" || arg == "--update-docs" || arg == "--format" ||
+                 arg == "--format-check") {
+            mode = std::string(arg.substr(2));
+        }
         else if (arg == "--help" || arg == "-h") return Usage() - 2;
         else if (!arg.empty() && arg.front() == '-') return Usage();
         else files.emplace_back(arg);
@@ -84,6 +126,9 @@ int main(int argc, char** argv) {
     if ((mode == "check" && files.empty()) || ((mode == "dump" || mode == "update-docs") && files.size() != 1) ||
         (mode == "docs" && !files.empty())) {
         return Usage();
+    }
+    if (mode == "format" || mode == "format-check") {
+        return files.empty() ? Usage() : Format(files, mode == "format-check");
     }
 
     World world;
