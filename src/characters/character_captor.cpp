@@ -86,6 +86,9 @@ void CharacterCaptor::SetTouchDetectorLocked(bool locked) {
         }
         return;
     }
+    platform::Log::WarningOnce("CharacterCaptor.touchLocker",
+                               "Character Captor doesn't have a Logic Locker Collider on its touch detector; its collider is switched instead",
+                               &Object());
     if (const CharacterCaptorTouchDetector* detector = touchDetector_.Get()) {
         if (platform::Collider* collider = detector->touchCollider().Get()) collider->SetEnabled(!locked);
     }

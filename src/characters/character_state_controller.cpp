@@ -49,6 +49,9 @@ constexpr ReceiverPose kLying[] = {
     {{0, -0.5f, 0.4f}, {0, -0.1f, -0.2f}, {0, -0.3f, 0.5f}, {0.45f, 0.1f, -0.25f}},
     {{0, -0.2f, 0.5f}, {0, 0, 0}, {0, -0.1f, 0.35f}, {0.45f, 0.09f, 0}},
 };
+constexpr const char* kMouthKey = "CharacterStateController.containerMouth";
+constexpr const char* kNoMouth = "Character doesn't have a Container Mouth reference";
+
 constexpr Vec3 kAnimalHeadStanding{0.0f, 0.0f, 0.0f};
 constexpr Vec3 kAnimalHeadLying{-0.1f, -0.16f, -0.2f};
 
@@ -105,6 +108,33 @@ void CharacterStateController::Awake() {
     animalEat_ = platform::Animator::StringToHash("AnimalEat");
     animalStopEating_ = platform::Animator::StringToHash("AnimalStopEating");
     SetState(CharacterState::Idle, true);
+}
+
+void CharacterStateController::OnEnable() {
+    if (!wasDisabled_) return;
+    wasDisabled_ = false;
+    const CharacterProperty* character = character_.Get();
+    SetState(character != nullptr && character->isCharacterInDock() ? CharacterState::InSelectionBar : characterState_, true);
+}
+
+void CharacterStateController::OnDisable() {
+    wasDisabled_ = true;
+    StopBlinking();
+}
+
+void CharacterStateController::StopBlinking() {
+    if (!blinkTween_.IsActive()) return;
+    blinkTween_.Kill();
+    if (character_) {
+        if (platform::Node* eyes = character_->containerEyesNormal.Get()) eyes->SetLocalScale(Vec3(1.0f));
+    }
+}
+
+platform::Node* CharacterStateController::Optional(const Ref<platform::Node>& view, const char* warningKey,
+                                                   const char* warning) const {
+    platform::Node* node = view.Get();
+    if (node == nullptr) platform::Log::WarningOnce(warningKey, warning, &Object());
+    return node;
 }
 
 platform::Animator* CharacterStateController::ReadyAnimator() const {
@@ -214,12 +244,7 @@ void CharacterStateController::SetState(CharacterState newState, bool resetState
             break;
     }
 
-    if (blinkTween_.IsActive()) {
-        blinkTween_.Kill();
-        if (character_) {
-            if (platform::Node* eyes = character_->containerEyesNormal.Get()) eyes->SetLocalScale(Vec3(1.0f));
-        }
-    }
+    StopBlinking();
     MoveReceivers(newState);
     Blink();
 }
@@ -325,7 +350,8 @@ void CharacterStateController::StopEating() {
 
 void CharacterStateController::SetChewing(bool open) {
     chewOpen_ = open;
-    if (character_) SetObjectActive(character_->containerMouth, open);
+    if (!character_) return;
+    if (platform::Node* mouth = Optional(character_->containerMouth, kMouthKey, kNoMouth)) mouth->Object().SetActive(open);
 }
 
 void CharacterStateController::MoveReceivers(CharacterState state) {
@@ -372,9 +398,13 @@ void CharacterStateController::StopLookingHand() {
 void CharacterStateController::ShowEyes(const Ref<platform::Node>& shown) {
     const CharacterProperty* character = character_.Get();
     if (character == nullptr) return;
-    for (const Ref<platform::Node>* eyes : {&character->containerEyesNormal, &character->containerEyesSmile,
-                                            &character->containerEyesSuprise, &character->containerEyesSick}) {
+    for (const Ref<platform::Node>* eyes :
+         {&character->containerEyesNormal, &character->containerEyesSmile, &character->containerEyesSuprise}) {
         SetObjectActive(*eyes, *eyes == shown);
+    }
+    if (platform::Node* sick = Optional(character->containerEyesSick, "CharacterStateController.containerEyesSick",
+                                        "Character doesn't have a Container Eyes Sick reference")) {
+        sick->Object().SetActive(false);
     }
 }
 
@@ -390,8 +420,13 @@ void CharacterStateController::ShowEyesSurprise() {
 
 void CharacterStateController::SetMouthVisible(bool isMouthVisible) {
     if (character_) {
-        SetObjectActive(character_->containerMouth, isMouthVisible);
-        SetObjectActive(character_->containerMouthSick, false);
+        if (platform::Node* mouth = Optional(character_->containerMouth, kMouthKey, kNoMouth)) {
+            mouth->Object().SetActive(isMouthVisible);
+        }
+        if (platform::Node* sick = Optional(character_->containerMouthSick, "CharacterStateController.containerMouthSick",
+                                            "Character doesn't have a Container Mouth Sick reference")) {
+            sick->Object().SetActive(false);
+        }
     }
     isOpeningMouth = isMouthVisible;
 }

@@ -45,6 +45,11 @@ public:
 
     /// Finds the property, the voices and the view's animator, then shows Idle.
     void Awake() override;
+    /// Back from a deactivation: the animator starts again from its entry state, so the pose is
+    /// replayed (the dock pose for a docked character), with blinking and random poses.
+    void OnEnable() override;
+    /// Stops blinking with the eyes open; the random poses stop with the object.
+    void OnDisable() override;
 
     /// Shows newState: stops the voice, the random poses and the eating timers, resets the pose
     /// triggers, plays the state, restarts blinking and moves the receivers. Ignored while the
@@ -102,6 +107,9 @@ private:
     void Trigger(int id);
     void ResetTrigger(int id);
     void ShowEyes(const platform::Ref<platform::Node>& shown);
+    void StopBlinking();
+    /// The optional view, warning once per object when the rig lacks it.
+    platform::Node* Optional(const platform::Ref<platform::Node>& view, const char* warningKey, const char* warning) const;
     /// The animator, once it exists and has been created (it starts from its entry state then).
     platform::Animator* ReadyAnimator() const;
 
@@ -118,6 +126,7 @@ private:
     bool isSitting_ = false;
     bool isSleeping_ = false;
     bool chewOpen_ = false;
+    bool wasDisabled_ = false;
 
     int positionStand_ = 0;
     int positionSit_ = 0;
