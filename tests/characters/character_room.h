@@ -47,13 +47,13 @@ inline std::string CharacterJson(const std::string& name, Vec3 position, const s
         {"name": "Head", "transform": {"position": [0, 1.3, 0]}, "children": [
           {"name": "EyesNormal"}, {"name": "EyesSmile", "active": false}, {"name": "EyesSurprise", "active": false},
           {"name": "EyesSick", "active": false}, {"name": "Mouth", "active": false}, {"name": "MouthSick", "active": false},
-          {"name": "FaceTouch", "layer": 8, "components": [{"type": "SphereCollider", "radius": 0.3, "isTrigger": true},
+          {"name": "FaceTouch", "layer": 8, "transform": {"position": [0, 0, -0.6]}, "components": [{"type": "SphereCollider", "radius": 0.3, "isTrigger": true},
             {"type": "CharacterExtremityTouchDetector", "bodyPart": "Face"}]}]},
         {"name": "HandL", "transform": {"position": [0.6, 0.8, 0]}, "children": [
-          {"name": "Touch", "layer": 8, "components": [{"type": "SphereCollider", "radius": 0.2, "isTrigger": true},
+          {"name": "Touch", "layer": 8, "transform": {"position": [0, 0, -0.6]}, "components": [{"type": "SphereCollider", "radius": 0.2, "isTrigger": true},
             {"type": "CharacterExtremityTouchDetector", "bodyPart": "LeftArm"}]}]},
         {"name": "HandR", "transform": {"position": [-0.6, 0.8, 0]}, "children": [
-          {"name": "Touch", "layer": 8, "components": [{"type": "SphereCollider", "radius": 0.2, "isTrigger": true},
+          {"name": "Touch", "layer": 8, "transform": {"position": [0, 0, -0.6]}, "components": [{"type": "SphereCollider", "radius": 0.2, "isTrigger": true},
             {"type": "CharacterExtremityTouchDetector", "bodyPart": "RightArm"}]}]}]},
      {"name": "SurfaceCollider", "components": [{"type": "BoxCollider", "size": [0.8, 1.6, 0.6], "center": [0, 0.8, 0]}]},
      {"name": "BetweenInteractablesCollider", "components": [{"type": "BoxCollider", "size": [0.7, 1.5, 0.5], "center": [0, 0.8, 0]}]},
@@ -102,8 +102,17 @@ public:
     std::vector<std::string> events;
 };
 
+/// A dock button for the tests: its view is the child "View".
+class TestDockButton final : public platform::Component, public ICharacterSelectionButton {
+public:
+    static void Describe(platform::Schema<TestDockButton>& s) { s.Interface<ICharacterSelectionButton>(); }
+    platform::Node* CharacterDockView() override { return GetNode().FindChild("View"); }
+};
+
 inline void RegisterCharacterTestTypes(platform::Registry& registry) {
-    if (registry.Find("RecordingCaptorReactor") == nullptr) registry.Add<RecordingCaptorReactor>("RecordingCaptorReactor");
+    if (registry.Find("RecordingCaptorReactor") != nullptr) return;
+    registry.Add<RecordingCaptorReactor>("RecordingCaptorReactor");
+    registry.Add<TestDockButton>("TestDockButton");
 }
 
 /// A play room with characters and seats.
