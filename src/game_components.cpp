@@ -1,5 +1,6 @@
 #include "game_components.h"
 
+#include "characters/character_components.h"
 #include "core/analytics_kit.h"
 #include "core/effects_controller.h"
 #include "core/game_manager.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents(platform::Registry& registry) {
     if (registry.Find("GameManager") != nullptr) return;
     RegisterCoreComponents(registry);
     RegisterInteractionComponents(registry);
+    RegisterCharacterComponents(registry);
     RegisterNavigationComponents(registry);
     RegisterUiComponents(registry);
 }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "characters/character_outfit.h"
+#include "characters/character_property.h"
+#include "characters/food_and_drink.h"
+#include "characters/wearable_property.h"
 #include "core/game_manager.h"
 #include "core/scene_sound.h"
 #include "interaction/interactable_property.h"

@@ -16,12 +16,5 @@ void InteractableProperty::Awake() {
 }
 
 void DisposableProperty::Describe(platform::Schema<DisposableProperty>& s) { s.Base<InteractableProperty>(); }
-void CharacterProperty::Describe(platform::Schema<CharacterProperty>& s) { s.Base<InteractableProperty>(); }
-void ConsumableProperty::Describe(platform::Schema<ConsumableProperty>& s) { s.Base<InteractableProperty>(); }
-void CharacterInteraction::Describe(platform::Schema<CharacterInteraction>& s) { s.Base<InteractableProperty>(); }
-void WearableProperty::Describe(platform::Schema<WearableProperty>& s) { s.Base<CharacterInteraction>(); }
-void OutfitProperty::Describe(platform::Schema<OutfitProperty>& s) { s.Base<CharacterInteraction>(); }
-void EdibleProperty::Describe(platform::Schema<EdibleProperty>& s) { s.Base<CharacterInteraction>(); }
-void DrinkableProperty::Describe(platform::Schema<DrinkableProperty>& s) { s.Base<CharacterInteraction>(); }
 
 }  // namespace Kestrova::Quennet

@@ -27,46 +27,4 @@ public:
     static void Describe(platform::Schema<DisposableProperty>& s);
 };
 
-/// The object is a character.
-class CharacterProperty : public InteractableProperty {
-public:
-    static void Describe(platform::Schema<CharacterProperty>& s);
-};
-
-/// The object is used up by a character (food, drink).
-class ConsumableProperty : public InteractableProperty {
-public:
-    static void Describe(platform::Schema<ConsumableProperty>& s);
-};
-
-/// The object reacts to a character's body parts.
-class CharacterInteraction : public InteractableProperty {
-public:
-    static void Describe(platform::Schema<CharacterInteraction>& s);
-};
-
-/// The object can be worn by a character.
-class WearableProperty : public CharacterInteraction {
-public:
-    static void Describe(platform::Schema<WearableProperty>& s);
-};
-
-/// The object is a whole outfit for a character.
-class OutfitProperty : public CharacterInteraction {
-public:
-    static void Describe(platform::Schema<OutfitProperty>& s);
-};
-
-/// The object can be eaten by a character.
-class EdibleProperty : public CharacterInteraction {
-public:
-    static void Describe(platform::Schema<EdibleProperty>& s);
-};
-
-/// The object can be drunk from by a character.
-class DrinkableProperty : public CharacterInteraction {
-public:
-    static void Describe(platform::Schema<DrinkableProperty>& s);
-};
-
 }  // namespace Kestrova::Quennet

@@ -40,13 +40,6 @@ void RegisterInteractionComponents(platform::Registry& r) {
     r.Add<AddLogicLockerOnStorageEvent>("AddLogicLockerOnStorageEvent");
     r.Add<SwitchViewOnStorableEvent>("SwitchViewOnStorableEvent");
     r.Add<DisposableProperty>("DisposableProperty");
-    r.Add<CharacterProperty>("CharacterProperty");
-    r.Add<ConsumableProperty>("ConsumableProperty");
-    r.Add<CharacterInteraction>("CharacterInteraction");
-    r.Add<WearableProperty>("WearableProperty");
-    r.Add<OutfitProperty>("OutfitProperty");
-    r.Add<EdibleProperty>("EdibleProperty");
-    r.Add<DrinkableProperty>("DrinkableProperty");
 }
 
 }  // namespace Kestrova::Quennet

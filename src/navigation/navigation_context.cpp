@@ -1,5 +1,8 @@
 #include "navigation/navigation_context.h"
 
+#include <algorithm>
+
+#include "characters/character_property.h"
 #include "platform/render/camera.h"
 #include "platform/scene/log.h"
 
@@ -15,6 +18,20 @@ void LocationNavigationController::Awake() {
                                    "location has no direct child named \"Interactables\"; add one for released objects",
                                    &Object());
     }
+}
+
+void LocationNavigationController::AddCharacterToLocation(CharacterProperty& character, bool isCaptured) {
+    if (!isCaptured) character.GetNode().SetParent(&GetNode(), true);
+    const platform::Ref<CharacterProperty> ref(&character, character.Handle());
+    if (std::find(locationCharacters_.begin(), locationCharacters_.end(), ref) == locationCharacters_.end()) {
+        locationCharacters_.push_back(ref);
+    }
+    character.characterLocation = platform::Ref<LocationNavigationController>(this, Handle());
+}
+
+void LocationNavigationController::RemoveCharacterFromLocation(CharacterProperty& character, bool) {
+    std::erase(locationCharacters_, platform::Ref<CharacterProperty>(&character, character.Handle()));
+    character.characterLocation.Reset();
 }
 
 void SceneNavigationController::Describe(platform::Schema<SceneNavigationController>& s) {

@@ -2,7 +2,6 @@
 // What every part of a play scene needs from navigation before anything moves between places: the
 // camera rig and the current location, each location's object group, characters and events, and
 // the screen-edge calls of the drag handling.
-#include <algorithm>
 #include <vector>
 
 #include "core/singleton.h"
@@ -36,24 +35,10 @@ public:
     const std::vector<platform::Ref<CharacterProperty>>& locationCharacters() const { return locationCharacters_; }
 
     /// Lists character here (once), sets its location, and, unless captured, parents it to the
-    /// location's root keeping its world pose. Character is the character component type; the
-    /// character family calls this with its CharacterProperty.
-    template <class Character>
-    void AddCharacterToLocation(Character& character, bool isCaptured = false) {
-        if (!isCaptured) character.GetNode().SetParent(&GetNode(), true);
-        const platform::Ref<CharacterProperty> ref(&character, character.Handle());
-        if (std::find(locationCharacters_.begin(), locationCharacters_.end(), ref) == locationCharacters_.end()) {
-            locationCharacters_.push_back(ref);
-        }
-        character.characterLocation = platform::Ref<LocationNavigationController>(this, Handle());
-    }
+    /// location's root keeping its world pose.
+    void AddCharacterToLocation(CharacterProperty& character, bool isCaptured = false);
     /// Takes character off the list (if listed) and clears its location.
-    template <class Character>
-    void RemoveCharacterFromLocation(Character& character, bool isCaptured = false) {
-        (void)isCaptured;
-        std::erase(locationCharacters_, platform::Ref<CharacterProperty>(&character, character.Handle()));
-        character.characterLocation.Reset();
-    }
+    void RemoveCharacterFromLocation(CharacterProperty& character, bool isCaptured = false);
 
     platform::CallbackList<> locationBecameVisible;
     platform::CallbackList<> locationEntered;

@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "interaction/interactable_property.h"
+#include "characters/character_property.h"
 #include "support/test_world.h"
 
 namespace Kestrova::Quennet::Navigation {
 namespace {
 
-/// A character with the location field the location's character calls write.
-class TestCharacter final : public CharacterProperty {
-public:
-    platform::Ref<LocationNavigationController> characterLocation;
-};
+using TestCharacter = CharacterProperty;
 
 class NavigationContextTest : public ::testing::Test {
 protected:
