@@ -182,24 +182,31 @@ void DragAndRelease(PlayRoom& room) {
 TEST(InteractableTest, TheNearestArmedReceiverTakesTheDropAndTheOthersAreToldTheyMissedIt) {
     struct Case {
         bool nearConditions;
-        std::vector<std::string> nearCalls;
-        std::vector<std::string> farCalls;
+        std::vector<std::string> nearEvents;
+        std::vector<std::string> farEvents;
+        const char* nearHover;  // what the near one is told every step
+        const char* farHover;
     };
     const Case cases[] = {
         // Both want it: the near one captures the hover and takes the drop; the far one is told.
-        {true,
-         {"Check", "Arm", "Over", "Drop", "Took", "Disarm"},
-         {"Check", "Arm", "OverCaptured", "Exit", "Disarm"}},
+        {true, {"Arm", "Drop", "Took", "Disarm"}, {"Arm", "Exit", "Disarm"}, "Over", "OverCaptured"},
         // The near one's conditions fail: it is still told every step and asked first, and refuses.
-        {false,
-         {"Check", "Over", "Drop", "Exit", "Disarm"},
-         {"Check", "Arm", "Over", "Drop", "Took", "Disarm"}},
+        {false, {"Drop", "Exit", "Disarm"}, {"Arm", "Drop", "Took", "Disarm"}, "Over", "Over"},
     };
     for (const Case& c : cases) {
         PlayRoom room(ReceiverRoom(c.nearConditions, true));
         DragAndRelease(room);
-        EXPECT_EQ(room.Find("Near").GetComponent<RecordingReceiver>()->calls, c.nearCalls) << c.nearConditions;
-        EXPECT_EQ(room.Find("Far").GetComponent<RecordingReceiver>()->calls, c.farCalls) << c.nearConditions;
+        const RecordingReceiver& near = *room.Find("Near").GetComponent<RecordingReceiver>();
+        const RecordingReceiver& far = *room.Find("Far").GetComponent<RecordingReceiver>();
+        EXPECT_EQ(near.Events(), c.nearEvents) << c.nearConditions;
+        EXPECT_EQ(far.Events(), c.farEvents) << c.nearConditions;
+        // One drag event per frame from the second on, one step per frame: asked on every drag
+        // event, told on every step after the second drag event, and only before the drop.
+        EXPECT_EQ(near.Count("Check"), 7) << c.nearConditions;
+        EXPECT_EQ(near.Count(c.nearHover), 11) << c.nearConditions;
+        EXPECT_EQ(far.Count(c.farHover), 11) << c.nearConditions;
+        EXPECT_TRUE(near.AllBetween(c.nearHover, "Check", "Drop")) << c.nearConditions;
+        EXPECT_TRUE(far.AllBetween(c.farHover, "Arm", c.nearConditions ? "Exit" : "Drop")) << c.nearConditions;
         EXPECT_TRUE(room.Find("Cup/Hand").GetComponent<RecordingReceiver>()->calls.empty())
             << "the object's own receivers are never offered the object";
     }
@@ -216,8 +223,9 @@ TEST(InteractableTest, AReceiverLeftBehindIsToldTheObjectExitedAndIsDisarmed) {
     room.Find("Near").GetNode().SetPosition({30, 1, 4});
     room.finger.MoveTo(room.finger.Position() + Vec2(5.0f, 0.0f), 1);
     EXPECT_FALSE(near.interactableToReact());
-    EXPECT_EQ(near.calls.back(), "Disarm");
-    EXPECT_TRUE(near.Called("Exit"));
+    EXPECT_EQ(near.Events(), (std::vector<std::string>{"Arm", "Exit", "Disarm"}));
+    room.finger.Release();
+    EXPECT_EQ(near.Events(), (std::vector<std::string>{"Arm", "Exit", "Disarm"})) << "gone: not told of the drop";
 }
 
 TEST(InteractableTest, GoingToTheTitleOrForbiddingDragsDropsTheDraggedObject) {

@@ -1,6 +1,7 @@
 #pragma once
 // A small play room for the interaction tests: the managers, a camera rig with the touch ray
 // caster, navigation, a floor on the surface layer, and interactables built from scene text.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,8 @@ inline std::string PlayRoomJson(const std::string& objects) {
            objects + "\n]}";
 }
 
-/// A receiver that records every call, with switchable answers.
+/// A receiver that records every call in order, with switchable answers. Like a real receiver it
+/// wants an object only while it is not armed already.
 class RecordingReceiver final : public ReceiverReaction {
 public:
     static void Describe(platform::Schema<RecordingReceiver>& s) {
@@ -85,39 +87,51 @@ public:
         s.Field("conditions", &RecordingReceiver::conditions, "answer to CheckReactionConditions");
     }
     bool CheckReactionConditions(const Ref<Interactable>&) override {
-        Note("Check");
-        return conditions;
+        calls.push_back("Check");
+        return conditions && !interactableToReact();
     }
     void SetInteractableToReact(const Ref<Interactable>& interactable) override {
         ReceiverReaction::SetInteractableToReact(interactable);
-        Note(interactable ? "Arm" : "Disarm");
+        calls.push_back(interactable ? "Arm" : "Disarm");
     }
     bool OnDragOver(const Ref<Interactable>&, bool captured) override {
-        Note(captured ? "OverCaptured" : "Over");
-        ++overs;
+        calls.push_back(captured ? "OverCaptured" : "Over");
         return captures && static_cast<bool>(interactableToReact());
     }
-    void OnDragExit(const Ref<Interactable>&) override { Note("Exit"); }
+    void OnDragExit(const Ref<Interactable>&) override { calls.push_back("Exit"); }
     bool OnDropOver(const Ref<Interactable>& interactable) override {
-        Note("Drop");
+        calls.push_back("Drop");
         const bool takes = interactable == interactableToReact();
-        if (takes) Note("Took");
+        if (takes) calls.push_back("Took");
         return takes;
     }
-    bool Called(const std::string& call) const {
+
+    /// The calls in order without the ones made on every drag event and step by design (Check,
+    /// Over, OverCaptured), so a repeated or misplaced arm, exit or drop shows.
+    std::vector<std::string> Events() const {
+        std::vector<std::string> events;
         for (const std::string& c : calls) {
-            if (c == call) return true;
+            if (c != "Check" && c != "Over" && c != "OverCaptured") events.push_back(c);
         }
-        return false;
+        return events;
     }
-    void Note(const std::string& call) {
-        if (!Called(call)) calls.push_back(call);
+    int Count(const std::string& call) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+    /// True when every call of kind comes after the first call of after and before the first of before.
+    bool AllBetween(const std::string& kind, const std::string& after, const std::string& before) const {
+        const auto first = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) - calls.begin(); };
+        const auto from = first(after);
+        const auto to = first(before);
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i] == kind && (static_cast<std::ptrdiff_t>(i) < from || static_cast<std::ptrdiff_t>(i) > to)) return false;
+        }
+        return true;
     }
 
     bool conditions = true;
     bool captures = true;
-    int overs = 0;
-    std::vector<std::string> calls;  // each kind of call once, in the order first made
+    std::vector<std::string> calls;  // every call, in the order made
 };
 
 /// The phases every ProbeReaction saw, as "label:Phase", in call order.
