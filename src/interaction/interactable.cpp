@@ -148,8 +148,10 @@ void Interactable::OnTap(platform::PointerEventData& eventData) {
 }
 
 void Interactable::OnBeginDrag(platform::PointerEventData& eventData) {
-    if (isBusy_) return;
+    // A second finger on an object already held gets nothing: the first finger keeps the drag.
+    if (isBusy_ || isDragging_) return;
     isDragging_ = true;
+    dragPointerId_ = eventData.pointerId;
     draggingVelocity_ = Vec3(0.0f);
     touchScreenPosition_ = Vec3(0.0f);
     if (platform::SceneObject* v = view_.Get()) SetViewLayer(*v, onTopLayer_);
@@ -180,7 +182,7 @@ void Interactable::OnBeginDrag(platform::PointerEventData& eventData) {
 }
 
 void Interactable::OnDrag(platform::PointerEventData& eventData) {
-    if (isBusy_ || !isDragging_) return;
+    if (isBusy_ || !isDragging_ || eventData.pointerId != dragPointerId_) return;
     if (const Ref<GameDelegate> game = GameDelegate::instance(); game && !game->allowDrag) {
         CancelDrag(&eventData);
         return;
@@ -316,7 +318,9 @@ Vec3 Interactable::GetDragDestination() {
     return camera->ScreenToWorldPoint(screen) + deltaOnDrag;
 }
 
-void Interactable::OnEndDrag(platform::PointerEventData&) { EndDragNow(); }
+void Interactable::OnEndDrag(platform::PointerEventData& eventData) {
+    if (eventData.pointerId == dragPointerId_) EndDragNow();
+}
 
 void Interactable::CancelDrag(platform::PointerEventData*) {
     if (isDragging_) EndDragNow();

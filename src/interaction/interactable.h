@@ -192,6 +192,7 @@ private:
     platform::Ref<CharacterProperty> character_;
 
     bool isDragging_ = false;
+    int dragPointerId_ = -1;  // the finger that holds the drag; the others' events are ignored
     bool isBusy_ = false;
     std::int32_t oldLayer_ = 0;
     std::int32_t onTopLayer_ = 31;

@@ -304,6 +304,35 @@ TEST(InteractableTest, TheDraggedViewGoesOnTopExceptTouchDetectorsReceiversAndHe
     EXPECT_EQ(room.Find("Cup/View/Toy/View").Layer(), 0);
 }
 
+TEST(InteractableTest, ASecondFingerOnADraggedObjectIsIgnoredAndTheFirstFingerKeepsTheDrag) {
+    PlayRoom room("," + InteractableJson("Car", {0, 0.5f, 0}, R"(, {"type": "PlaySoundOnTouchEvent",
+                                              "clip": "sounds/music/Music1.wav", "playInLoop": true},
+                                              {"type": "ProbeReaction"})"));
+    Interactable& car = room.InteractableOf("Car");
+    room.BeginDrag("Car");
+    room.finger.MoveTo(room.finger.Position() + Vec2(10.0f, 0.0f), 3);
+    ASSERT_EQ(car.frameCount(), 4);
+
+    platform::testing::ScriptedPointer second(room.world, 1);
+    const Vec2 at = room.ScreenOf("Car");
+    second.Press(at);
+    second.MoveTo(at + Vec2(0.0f, room.DragThreshold() * 3.0f), 4);
+    EXPECT_EQ(room.Plays("OnDrag"), 1) << "one drag sound";
+    EXPECT_EQ(room.Plays("Music1"), 1) << "one loop started";
+    EXPECT_EQ(car.frameCount(), 4) << "the second finger's moves are not this drag's events";
+    second.Release();
+    EXPECT_TRUE(car.isDragging()) << "the second finger lifting does not drop it";
+
+    room.finger.MoveTo(room.finger.Position() + Vec2(10.0f, 0.0f), 1);
+    EXPECT_EQ(car.frameCount(), 5);
+    room.finger.Release();
+    EXPECT_FALSE(car.isDragging());
+    EXPECT_EQ(std::count(ProbeLog().begin(), ProbeLog().end(), "probe:Started"), 1);
+    EXPECT_EQ(std::count(ProbeLog().begin(), ProbeLog().end(), "probe:Ended"), 1);
+    room.world.Step(2);
+    EXPECT_FALSE(Has(room.PlayingEffects(), "sounds/music/Music1.wav")) << "no loop left playing";
+}
+
 TEST(InteractableTest, TransferTouchHandsTheFingerToAnotherObjectThatThenFollowsIt) {
     PlayRoom room("," + InteractableJson("Cup", {-2, 0.5f, 0}) + "," + InteractableJson("Plate", {2, 0.5f, 0}));
     Interactable& cup = room.InteractableOf("Cup");
