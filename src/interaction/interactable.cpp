@@ -243,6 +243,8 @@ void Interactable::FindReceivers() {
                                        &c->Object());
             continue;
         }
+        // A receiver hit through several colliders is offered the object once.
+        if (std::find(receiverReactions_.begin(), receiverReactions_.end(), receiver) != receiverReactions_.end()) continue;
         // Insertion keeps the list sorted by distance (ties in hit order) without allocating.
         const float distance = glm::distance(target, receiver->GetNode().Position());
         std::size_t at = receiverReactions_.size();
@@ -359,9 +361,6 @@ void Interactable::EndDragNow() {
             accepted = receiver;
             continue;
         }
-        // A receiver hit through several colliders is listed once per collider; the one that
-        // took the drop is not told it missed.
-        if (receiver == accepted) continue;
         if (ReceiverReaction* still = receiver.Get()) still->OnDragExit(self);
     }
     for (const Ref<ReceiverReaction>& receiver : offered) {

@@ -116,7 +116,7 @@ public:
     std::int32_t frameCount() const { return frameCount_; }
     /// Velocity last given to the body while dragging.
     platform::Vec3 draggingVelocity() const { return draggingVelocity_; }
-    /// Receivers under the object at the last drag event, nearest first.
+    /// Receivers under the object at the last drag event, nearest first, each once.
     const std::vector<platform::Ref<ReceiverReaction>>& receiverReactions() const { return receiverReactions_; }
     /// Touch reactions of the object and its ancestors, in the order they are asked.
     const std::vector<platform::Ref<TouchEvent>>& touchReactions() const { return touchReactions_; }

@@ -212,6 +212,17 @@ TEST(InteractableTest, TheNearestArmedReceiverTakesTheDropAndTheOthersAreToldThe
     }
 }
 
+TEST(InteractableTest, AReceiverWithTwoCollidersIsOfferedTheObjectOnce) {
+    PlayRoom room("," + InteractableJson("Cup", {0, 0.5f, 0}) + "," +
+                  ReceiverSlabJson("Tray", {0, 1, 4}, R"(, {"type": "BoxCollider", "size": [6, 6, 0.4], "isTrigger": true},
+                                                          {"type": "RecordingReceiver"})"));
+    DragAndRelease(room);
+    const RecordingReceiver& tray = *room.Find("Tray").GetComponent<RecordingReceiver>();
+    EXPECT_EQ(tray.Events(), (std::vector<std::string>{"Arm", "Drop", "Took", "Disarm"})) << "taken, never told it missed";
+    EXPECT_EQ(tray.Count("OverCaptured"), 0) << "never told that it captured the hover from itself";
+    EXPECT_EQ(tray.Count("Over"), 11);
+}
+
 TEST(InteractableTest, AReceiverLeftBehindIsToldTheObjectExitedAndIsDisarmed) {
     PlayRoom room("," + InteractableJson("Cup", {0, 0.5f, 0}) + "," +
                   ReceiverSlabJson("Near", {0, 1, 4}, R"(, {"type": "RecordingReceiver"})"));

@@ -205,6 +205,16 @@ TEST(ReceiverStorageTest, TheGlowHidesWhenANearerReceiverCapturesTheHover) {
     }
 }
 
+TEST(ReceiverStorageTest, AStorageWithTwoCollidersGlowsAndTakesTheDrop) {
+    PlayRoom room("," + ShelfJson("Shelf", 2, "", R"(, {"type": "BoxCollider", "size": [3, 5, 1.2], "isTrigger": true})") +
+                  "," + StorableJson("Block", {0, 0.5f, 0}, R"(, "size": "Small")"));
+    room.BeginDrag("Block");
+    room.finger.MoveTo(room.finger.Position() + Vec2(10.0f, 5.0f), 4);
+    EXPECT_TRUE(room.Find("Shelf/Glow").ActiveSelf());
+    room.finger.Release();
+    EXPECT_EQ(StorageOf(room, "Shelf").numInteractablesStored(), 1);
+}
+
 TEST(ReceiverStorageTest, AStorageThatBecomesFreeDuringADragArmsItselfAndTakesTheDrop) {
     PlayRoom room("," + ShelfJson("Shelf", 1) + "," +
                   StorableJson("Stored", {0, 0.5f, 0}, R"(, "size": "Small", "receiverStorage": "Shelf")") + "," +
