@@ -272,7 +272,8 @@ void Interactable::FindReceivers() {
 
 void Interactable::FixedUpdate() {
     if (isDragging_) {
-        if (frameCount_ <= 1) return;
+        // Busy during a drag: whoever set it holds the object now, so the finger no longer pulls it.
+        if (frameCount_ <= 1 || isBusy_) return;
         const Vec3 destination = GetDragDestination();
         draggingVelocity_ = (destination - GetNode().Position()) * velocityStrength;
         if (platform::Rigidbody* body = interactableRigidbody_.Get()) body->SetVelocity(draggingVelocity_);
@@ -329,24 +330,30 @@ void Interactable::CancelDrag(platform::PointerEventData*) {
 }
 
 void Interactable::EndDragNow() {
-    if (isBusy_ || !isDragging_) return;
+    if (!isDragging_) return;
+    // Busy now means something took the object over during the drag: the gesture still ends, but
+    // the body, the drop and the pose stay with the taker.
+    const bool takenOver = isBusy_;
     isDragging_ = false;
+    dragPointerId_ = -1;
     if (platform::SceneObject* v = view_.Get()) SetViewLayer(*v, oldLayer_);
     if (platform::Collider* surface = surfaceCollider_.Get()) surface->SetMaterial(surfaceMaterial_);
     if (platform::Collider* between = betweenInteractablesCollider_.Get()) between->SetEnabled(true);
     Dispatch(&TouchEvent::OnTouchWillEnd, nullptr);
-    platform::Rigidbody* body = interactableRigidbody_.Get();
-    if (body != nullptr) body->SetUseGravity(true);
-    if (onDropClip) {
-        PlayEffectsClip(onDropClip);
-    } else if (const Ref<SceneSound> sounds = SceneSound::instance()) {
-        PlayEffectsClip(sounds->OnDrop);
-    }
-    if ((body = interactableRigidbody_.Get()) != nullptr) {
-        if (frameCount_ < kThrowDragEvents) {
-            body->SetVelocity(Vec3(0.0f));
-        } else {
-            body->SetVelocity(body->Velocity() * kThrowKeep + GetNode().Forward() * kThrowPush);
+    if (!takenOver) {
+        platform::Rigidbody* body = interactableRigidbody_.Get();
+        if (body != nullptr) body->SetUseGravity(true);
+        if (onDropClip) {
+            PlayEffectsClip(onDropClip);
+        } else if (const Ref<SceneSound> sounds = SceneSound::instance()) {
+            PlayEffectsClip(sounds->OnDrop);
+        }
+        if ((body = interactableRigidbody_.Get()) != nullptr) {
+            if (frameCount_ < kThrowDragEvents) {
+                body->SetVelocity(Vec3(0.0f));
+            } else {
+                body->SetVelocity(body->Velocity() * kThrowKeep + GetNode().Forward() * kThrowPush);
+            }
         }
     }
 
@@ -357,7 +364,7 @@ void Interactable::EndDragNow() {
     for (const Ref<ReceiverReaction>& receiver : offered) {
         ReceiverReaction* r = receiver.Get();
         if (r == nullptr) continue;
-        if (!accepted && r->OnDropOver(self)) {
+        if (!takenOver && !accepted && r->OnDropOver(self)) {
             accepted = receiver;
             continue;
         }

@@ -91,7 +91,10 @@ public:
     void OnDrag(platform::PointerEventData& eventData) override;
     void OnEndDrag(platform::PointerEventData& eventData) override;
 
-    /// Marks the interactable busy: drag begin, drag and drag end are ignored while set.
+    /// Marks the interactable busy: no drag begins and drag events are ignored while set. Set
+    /// during a drag, it means the setter holds the object: the finger stops pulling it, and the
+    /// drag end (release or CancelDrag) tells reactions and receivers but leaves the body, the drop
+    /// and the pose to the setter.
     void SetBusy(bool busy) { isBusy_ = busy; }
     /// Ends the drag at once when one is in progress (eventData may be nullptr).
     void CancelDrag(platform::PointerEventData* eventData = nullptr);

@@ -290,6 +290,40 @@ TEST(InteractableTest, ABusyObjectIgnoresTheWholeDragButStillTakesTaps) {
     EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"probe:Tap"}));
 }
 
+TEST(InteractableTest, AnObjectTakenOverDuringItsDragStopsFollowingAndItsDragEndsAtTheRelease) {
+    for (const bool cancelled : {false, true}) {
+        PlayRoom room("," + InteractableJson("Cup", {0, 0.5f, 0}, R"(, {"type": "ProbeReaction"})") + "," +
+                      ReceiverSlabJson("Near", {0, 1, 4}, R"(, {"type": "RecordingReceiver"})"));
+        Interactable& cup = room.InteractableOf("Cup");
+        room.BeginDrag("Cup");
+        room.finger.MoveTo(room.finger.Position() + Vec2(10.0f, 0.0f), 3);
+        // A taker (a seat, a dispenser) holds the object from here on.
+        cup.SetBusy(true);
+        cup.interactableRigidbody()->SetVelocity(Vec3(0.0f));
+        const Vec3 heldAt = cup.GetNode().Position();
+        room.finger.MoveTo({1000.0f, 400.0f}, 5);
+        EXPECT_NEAR(glm::distance(cup.GetNode().Position(), heldAt), 0.0f, 1e-3f) << "no longer pulled to the finger";
+        if (cancelled) {
+            cup.CancelDrag();
+        } else {
+            room.finger.Release();
+        }
+        EXPECT_FALSE(cup.isDragging()) << cancelled;
+        EXPECT_EQ(cup.view()->Layer(), cup.oldLayer()) << cancelled;
+        EXPECT_EQ(ProbeLog().back(), "probe:Ended") << "reactions end what they started; " << cancelled;
+        EXPECT_FALSE(cup.interactableRigidbody()->UseGravity()) << "the taker keeps the body as it is; " << cancelled;
+        EXPECT_EQ(room.Find("Near").GetComponent<RecordingReceiver>()->Events(),
+                  (std::vector<std::string>{"Arm", "Exit", "Disarm"}))
+            << "not offered to receivers; " << cancelled;
+        room.finger.Release();
+
+        cup.SetBusy(false);
+        room.BeginDrag("Cup");
+        EXPECT_TRUE(cup.isDragging()) << "free again, it can be picked up; " << cancelled;
+        room.finger.Release();
+    }
+}
+
 TEST(InteractableTest, TheDraggedViewGoesOnTopExceptTouchDetectorsReceiversAndHeldRoots) {
     const std::string toy = InteractableJson("Toy", {0, 0, 0}, "", "", "", R"(, "isKinematic": true)");
     const std::string cup = InteractableJson("Cup", {0, 0.5f, 0}, "", "", "", "");
