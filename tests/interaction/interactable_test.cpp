@@ -95,6 +95,21 @@ TEST(InteractableTest, AReleaseBeforeTheFifthDragEventPutsDownAndLaterThrows) {
     }
 }
 
+TEST(InteractableTest, ReactionsHearTheEndComingBeforeGravityTheDropSoundAndTheThrow) {
+    PlayRoom room("," + InteractableJson("Cup", {0, 0.5f, 0}, R"(, {"type": "ProbeReaction"})"));
+    room.BeginDrag("Cup");
+    room.finger.MoveTo(room.finger.Position() + Vec2(40.0f, 20.0f), 8);
+    const Vec3 dragVelocity = room.InteractableOf("Cup").interactableRigidbody()->Velocity();
+    ASSERT_GT(glm::length(dragVelocity), 0.1f);
+    room.finger.Release();
+    const ProbeReaction& probe = *room.Find("Cup").GetComponent<ProbeReaction>();
+    EXPECT_FALSE(probe.gravityAtWillEnd);
+    EXPECT_EQ(probe.dropSoundsAtWillEnd, 0);
+    EXPECT_NEAR(glm::distance(probe.velocityAtWillEnd, dragVelocity), 0.0f, 1e-4f) << "not thrown yet";
+    EXPECT_NE(probe.velocityAtEnd, dragVelocity) << "thrown by the time the drop is over";
+    EXPECT_EQ(room.Plays("OnDrop"), 1);
+}
+
 TEST(InteractableTest, TheObjectIsPulledOnlyFromTheSecondDragEventAndThenFollowsTheFinger) {
     PlayRoom room("," + InteractableJson("Cup", {0, 0.5f, 0}));
     Interactable& cup = room.InteractableOf("Cup");

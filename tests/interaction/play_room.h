@@ -151,7 +151,17 @@ public:
     bool OnTouchTap(platform::PointerEventData*) override { return Log("Tap", answerTap); }
     bool OnTouchStarted(platform::PointerEventData*) override { return Log("Started", false); }
     bool OnTouchDrag(platform::PointerEventData*) override { return Log("Drag", false); }
-    bool OnTouchWillEnd(platform::PointerEventData* data) override { return Log(data ? "WillEnd(data)" : "WillEnd", false); }
+    bool OnTouchWillEnd(platform::PointerEventData* data) override {
+        if (const Ref<platform::Rigidbody> body = Object().GetComponent<platform::Rigidbody>()) {
+            gravityAtWillEnd = body->UseGravity();
+            velocityAtWillEnd = body->Velocity();
+        }
+        dropSoundsAtWillEnd = 0;
+        for (const auto& play : GetWorld().Service<platform::AudioService>()->Recorder()->Plays()) {
+            if (play.clip.find("OnDrop") != std::string::npos) ++dropSoundsAtWillEnd;
+        }
+        return Log(data ? "WillEnd(data)" : "WillEnd", false);
+    }
     bool OnTouchEnded(platform::PointerEventData* data) override {
         if (const Ref<platform::Rigidbody> body = Object().GetComponent<platform::Rigidbody>()) velocityAtEnd = body->Velocity();
         return Log(data ? "Ended(data)" : "Ended", false);
@@ -167,6 +177,9 @@ public:
     std::string label = "probe";
     bool answerTap = false;
     Vec3 velocityAtEnd{0.0f};
+    bool gravityAtWillEnd = true;
+    Vec3 velocityAtWillEnd{0.0f};
+    int dropSoundsAtWillEnd = -1;
 };
 
 /// A loaded play room in state Playing, with one finger.
