@@ -58,9 +58,11 @@ inline std::string ReceiverSlabJson(const std::string& name, Vec3 position, cons
    "components": [{"type": "BoxCollider", "size": [8, 8, 0.2], "isTrigger": true})" + components + "]}";
 }
 
-/// The managers, the camera rig at (0, 2, -10) looking along +Z, navigation and a floor whose top
-/// is at y = 0. objects are spliced into the root list (each starting with a comma).
-inline std::string PlayRoomJson(const std::string& objects) {
+/// The managers, the camera rig at (0, 2, -10) looking along +Z, navigation, the location "Room"
+/// and a floor whose top is at y = 0. objects are spliced into the root list, roomComponents and
+/// roomChildren into the location's (each starting with a comma).
+inline std::string PlayRoomJson(const std::string& objects, const std::string& roomComponents = "",
+                                const std::string& roomChildren = "") {
     return R"({"objects": [
   {"name": "Manager", "components": [{"type": "GameManager", "soundKit": "Kit"}]},
   {"name": "Kit", "components": [{"type": "SoundKit"}]},
@@ -72,7 +74,8 @@ inline std::string PlayRoomJson(const std::string& objects) {
   {"name": "Navigation", "components": [
     {"type": "SceneNavigationController", "cameraTransform": "Rig", "mainCamera": "Rig", "startingLocation": "Room"},
     {"type": "CameraNavigationController"}]},
-  {"name": "Room", "components": [{"type": "LocationNavigationController"}], "children": [{"name": "Interactables"}]},
+  {"name": "Room", "components": [{"type": "LocationNavigationController"})" + roomComponents +
+           R"(], "children": [{"name": "Interactables"})" + roomChildren + R"(]},
   {"name": "Floor", "layer": 14, "transform": {"position": [0, -0.5, 0]},
    "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]})" +
            objects + "\n]}";
@@ -188,8 +191,10 @@ struct PlayRoom {
     platform::testing::ScriptedPointer finger{world, 0};
     platform::Scene* scene = nullptr;
 
-    /// register adds the test's own component classes before the scene is read.
-    explicit PlayRoom(const std::string& objects, void (*registerTestTypes)(platform::Registry&) = nullptr) {
+    /// register adds the test's own component classes before the scene is read; roomComponents and
+    /// roomChildren go into the location (see PlayRoomJson).
+    explicit PlayRoom(const std::string& objects, void (*registerTestTypes)(platform::Registry&) = nullptr,
+                      const std::string& roomComponents = "", const std::string& roomChildren = "") {
         platform::Registry& registry = platform::testing::SceneDataOf(world.GetWorld()).Components();
         if (registry.Find("RecordingReceiver") == nullptr) {
             registry.Add<RecordingReceiver>("RecordingReceiver");
@@ -197,7 +202,7 @@ struct PlayRoom {
         }
         ProbeLog().clear();
         if (registerTestTypes != nullptr) registerTestTypes(platform::testing::SceneDataOf(world.GetWorld()).Components());
-        scene = &world.LoadSceneText(PlayRoomJson(objects));
+        scene = &world.LoadSceneText(PlayRoomJson(objects, roomComponents, roomChildren));
         world.Step(1);
         Manager().SetGameState(GameState::Playing);
         world.Step(1);
