@@ -1,5 +1,7 @@
 #include "interaction/storage_listeners.h"
 
+#include <algorithm>
+
 #include "interaction/interactable.h"
 #include "interaction/logic_locker_collider.h"
 #include "interaction/storable_property.h"
@@ -60,7 +62,7 @@ void AddLogicLockerOnStorageEvent::Describe(platform::Schema<AddLogicLockerOnSto
     s.Field("logicLockerCollider", &AddLogicLockerOnStorageEvent::logicLockerCollider, "the locker switched");
     s.Field("addLockOnAwake", &AddLogicLockerOnStorageEvent::addLockOnAwake, "locks once when created");
     s.Field("addLockOnStored", &AddLogicLockerOnStorageEvent::addLockOnStored,
-            "stores lock and releases unlock; otherwise the reverse");
+            "one lock per object inside; otherwise locked while empty");
 }
 
 void AddLogicLockerOnStorageEvent::Lock(bool add) {
@@ -79,15 +81,30 @@ void AddLogicLockerOnStorageEvent::Lock(bool add) {
 }
 
 void AddLogicLockerOnStorageEvent::Awake() {
-    if (addLockOnAwake) Lock(true);
+    if (!addLockOnAwake) return;
+    Lock(true);
+    holdsEmptyLock_ = !addLockOnStored;
 }
 
 void AddLogicLockerOnStorageEvent::OnStoredInteractable(const platform::Ref<Interactable>&, bool) {
-    Lock(addLockOnStored);
+    ++stored_;
+    if (addLockOnStored) {
+        Lock(true);
+    } else if (holdsEmptyLock_) {
+        holdsEmptyLock_ = false;
+        Lock(false);
+    }
 }
 
 void AddLogicLockerOnStorageEvent::OnReleasedInteractable(const platform::Ref<Interactable>&) {
-    Lock(!addLockOnStored);
+    stored_ = std::max(stored_ - 1, 0);
+    if (addLockOnStored) {
+        Lock(false);
+    } else if (stored_ == 0 && !holdsEmptyLock_) {
+        // Locked only once nothing is left: a lock on every release would trap what is still inside.
+        holdsEmptyLock_ = true;
+        Lock(true);
+    }
 }
 
 void SwitchViewOnStorableEvent::Describe(platform::Schema<SwitchViewOnStorableEvent>& s) {
