@@ -191,6 +191,25 @@ TEST(ReceiverStorageTest, StoringWithoutAFreeSlotLogsAndChangesNothing) {
     room.finger.Release();
 }
 
+TEST(ReceiverStorageTest, AStoreThatFailsAtStartLeavesNoTraceAndALaterDropStoresWithTheStoredPose) {
+    PlayRoom room("," + ShelfJson("Full", 1, "", "", "", 8.0f) + "," +
+                  StorableJson("Kept", {-1, 0.5f, 0}, R"(, "size": "Small", "receiverStorage": "Full")") + "," +
+                  ShelfJson("Free", 1) + "," +
+                  StorableJson("Extra", {0, 0.5f, 0}, R"(, "size": "Small", "receiverStorage": "Full",
+                                                         "hasStoredPositionOnStart": true, "positionOnStored": [0, 0.3, 0])"));
+    const StorableProperty& extra = StorableOf(room, "Extra");
+    ASSERT_TRUE(room.world.LogContains("Can't Store : Extra"));
+    EXPECT_FALSE(extra.receiverStorage) << "not in the full storage";
+    EXPECT_FALSE(extra.hasStoredPositionOnStart) << "the scene pose is for a store at start only";
+
+    DragOverAndDrop(room, "Extra");
+    room.world.StepSeconds(0.2);
+    ASSERT_TRUE(extra.isStored());
+    EXPECT_EQ(extra.receiverStorage.Get(), &StorageOf(room, "Free"));
+    EXPECT_EQ(extra.GetNode().Parent(), &room.Find("Free/Small/S0").GetNode());
+    EXPECT_NEAR(glm::distance(extra.GetNode().LocalPosition(), Vec3(0, 0.3f, 0)), 0.0f, 1e-4f) << "in its slot, not in mid-air";
+}
+
 TEST(ReceiverStorageTest, TheGlowHidesWhenANearerReceiverCapturesTheHover) {
     for (const bool nearerReceiver : {false, true}) {
         const std::string nearer =
