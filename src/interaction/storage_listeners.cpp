@@ -16,7 +16,14 @@ void StoreChildrenOnEnable::Describe(platform::Schema<StoreChildrenOnEnable>& s)
     s.Field("storage", &StoreChildrenOnEnable::storage, "the storage the children go into");
 }
 
-void StoreChildrenOnEnable::OnEnable() {
+void StoreChildrenOnEnable::OnEnable() { StoreChildren(); }
+
+void StoreChildrenOnEnable::Start() {
+    if (waitingForChildren_) StoreChildren();
+}
+
+void StoreChildrenOnEnable::StoreChildren() {
+    waitingForChildren_ = false;
     ReceiverStorage* target = storage.Get();
     if (target == nullptr) {
         platform::Log::Warning("Store Children On Enable doesn't have a Storage reference", &Object());
@@ -30,6 +37,12 @@ void StoreChildrenOnEnable::OnEnable() {
         // The child may be inactive and not created yet, so its storable is read from the object.
         const platform::Ref<StorableProperty> storable = object.GetComponent<StorableProperty>();
         if (!storable || !target->CheckFreeSpace(*storable, -1)) continue;
+        // Children active in the data wake only after this object's activation calls; they are
+        // stored on this object's first frame, before any frame of theirs.
+        if (object.ActiveSelf() && !storable->Awoken()) {
+            waitingForChildren_ = true;
+            return;
+        }
         object.SetActive(true);
         if (const platform::Ref<Interactable> interactable = object.GetComponent<Interactable>()) {
             interactable->SetBusy(false);

@@ -10,13 +10,18 @@ namespace Kestrova::Quennet {
 class LogicLockerCollider;
 
 /// Each time it is activated, stores its children in storage, in child order, until the first
-/// one that does not fit.
+/// one that does not fit. Children active in the data are stored on its first frame, once they exist.
 class StoreChildrenOnEnable final : public platform::Component {
 public:
     static void Describe(platform::Schema<StoreChildrenOnEnable>& s);
     void OnEnable() override;
+    void Start() override;
 
     platform::Ref<ReceiverStorage> storage;
+
+private:
+    void StoreChildren();
+    bool waitingForChildren_ = false;  // the first activation met children not created yet
 };
 
 /// Plays a clip when its storage stores (not at start) or releases something.

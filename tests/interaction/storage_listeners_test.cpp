@@ -85,6 +85,24 @@ TEST(StorageListenersTest, StoreChildrenOnEnableStoresInChildOrderUntilTheFirstT
     EXPECT_EQ(pile.Child(1)->Object().Name(), "Three");
 }
 
+TEST(StorageListenersTest, StoreChildrenOnEnableAlsoStoresChildrenThatAreActiveInTheData) {
+    for (const bool pileActiveAtLoad : {true, false}) {
+        PlayRoom room("," + ShelfJson("Shelf", 3) + R"(, {"name": "Pile", "active": )" + (pileActiveAtLoad ? "true" : "false") +
+                      R"(, "components": [{"type": "StoreChildrenOnEnable", "storage": "Shelf"}], "children": [)" +
+                      StorableJson("One", {-2, 0.5f, -3}, R"(, "size": "Small")") + "," +
+                      StorableJson("Big", {0, 0.5f, -3}, R"(, "size": "Medium")") + "," +
+                      StorableJson("Two", {1, 0.5f, -3}, R"(, "size": "Small")") + "]}");
+        if (!pileActiveAtLoad) room.Find("Pile").SetActive(true);
+        room.world.Step(2);
+        EXPECT_EQ(StorageOf(room, "Shelf").numInteractablesStored(), 1) << pileActiveAtLoad;
+        EXPECT_NE(room.scene->FindByPath("Shelf/Small/S0/One"), nullptr) << pileActiveAtLoad;
+        EXPECT_EQ(room.Find("Pile").GetNode().ChildCount(), 2u) << "stops at the first that does not fit; " << pileActiveAtLoad;
+        EXPECT_FALSE(room.world.LogContains("Can't Store")) << pileActiveAtLoad;
+        room.world.Step(5);
+        EXPECT_EQ(StorageOf(room, "Shelf").numInteractablesStored(), 1) << pileActiveAtLoad;
+    }
+}
+
 TEST(StorageListenersTest, SoundsAndViewsFollowStoringAndReleasingButTheStartIsSilent) {
     PlayRoom room("," +
                   ShelfJson("Shelf", 2, "",
