@@ -152,8 +152,10 @@ void Interactable::OnTap(platform::PointerEventData& eventData) {
 }
 
 void Interactable::OnBeginDrag(platform::PointerEventData& eventData) {
-    if (isBusy_) return;
+    // A second finger on an object already held gets nothing: the first finger keeps the drag.
+    if (isBusy_ || isDragging_) return;
     isDragging_ = true;
+    dragPointerId_ = eventData.pointerId;
     draggingVelocity_ = Vec3(0.0f);
     touchScreenPosition_ = Vec3(0.0f);
     if (platform::SceneObject* v = view_.Get()) SetViewLayer(*v, onTopLayer_);
@@ -184,7 +186,7 @@ void Interactable::OnBeginDrag(platform::PointerEventData& eventData) {
 }
 
 void Interactable::OnDrag(platform::PointerEventData& eventData) {
-    if (isBusy_ || !isDragging_) return;
+    if (isBusy_ || !isDragging_ || eventData.pointerId != dragPointerId_) return;
     if (const Ref<GameDelegate> game = GameDelegate::instance(); game && !game->allowDrag) {
         CancelDrag(&eventData);
         return;
@@ -245,6 +247,8 @@ void Interactable::FindReceivers() {
                                        &c->Object());
             continue;
         }
+        // A receiver hit through several colliders is offered the object once.
+        if (std::find(receiverReactions_.begin(), receiverReactions_.end(), receiver) != receiverReactions_.end()) continue;
         // Insertion keeps the list sorted by distance (ties in hit order) without allocating.
         const float distance = glm::distance(target, receiver->GetNode().Position());
         std::size_t at = receiverReactions_.size();
@@ -272,7 +276,8 @@ void Interactable::FindReceivers() {
 
 void Interactable::FixedUpdate() {
     if (isDragging_) {
-        if (frameCount_ <= 1) return;
+        // Busy during a drag: whoever set it holds the object now, so the finger no longer pulls it.
+        if (frameCount_ <= 1 || isBusy_) return;
         const Vec3 destination = GetDragDestination();
         draggingVelocity_ = (destination - GetNode().Position()) * velocityStrength;
         if (platform::Rigidbody* body = interactableRigidbody_.Get()) body->SetVelocity(draggingVelocity_);
@@ -320,31 +325,39 @@ Vec3 Interactable::GetDragDestination() {
     return camera->ScreenToWorldPoint(screen) + deltaOnDrag;
 }
 
-void Interactable::OnEndDrag(platform::PointerEventData&) { EndDragNow(); }
+void Interactable::OnEndDrag(platform::PointerEventData& eventData) {
+    if (eventData.pointerId == dragPointerId_) EndDragNow();
+}
 
 void Interactable::CancelDrag(platform::PointerEventData*) {
     if (isDragging_) EndDragNow();
 }
 
 void Interactable::EndDragNow() {
-    if (isBusy_ || !isDragging_) return;
+    if (!isDragging_) return;
+    // Busy now means something took the object over during the drag: the gesture still ends, but
+    // the body, the drop and the pose stay with the taker.
+    const bool takenOver = isBusy_;
     isDragging_ = false;
+    dragPointerId_ = -1;
     if (platform::SceneObject* v = view_.Get()) SetViewLayer(*v, oldLayer_);
     if (platform::Collider* surface = surfaceCollider_.Get()) surface->SetMaterial(surfaceMaterial_);
     if (platform::Collider* between = betweenInteractablesCollider_.Get()) between->SetEnabled(true);
     Dispatch(&TouchEvent::OnTouchWillEnd, nullptr);
-    platform::Rigidbody* body = interactableRigidbody_.Get();
-    if (body != nullptr) body->SetUseGravity(true);
-    if (onDropClip) {
-        PlayEffectsClip(onDropClip);
-    } else if (const Ref<SceneSound> sounds = SceneSound::instance()) {
-        PlayEffectsClip(sounds->OnDrop);
-    }
-    if ((body = interactableRigidbody_.Get()) != nullptr) {
-        if (frameCount_ < kThrowDragEvents) {
-            body->SetVelocity(Vec3(0.0f));
-        } else {
-            body->SetVelocity(body->Velocity() * kThrowKeep + GetNode().Forward() * kThrowPush);
+    if (!takenOver) {
+        platform::Rigidbody* body = interactableRigidbody_.Get();
+        if (body != nullptr) body->SetUseGravity(true);
+        if (onDropClip) {
+            PlayEffectsClip(onDropClip);
+        } else if (const Ref<SceneSound> sounds = SceneSound::instance()) {
+            PlayEffectsClip(sounds->OnDrop);
+        }
+        if ((body = interactableRigidbody_.Get()) != nullptr) {
+            if (frameCount_ < kThrowDragEvents) {
+                body->SetVelocity(Vec3(0.0f));
+            } else {
+                body->SetVelocity(body->Velocity() * kThrowKeep + GetNode().Forward() * kThrowPush);
+            }
         }
     }
 
@@ -355,13 +368,10 @@ void Interactable::EndDragNow() {
     for (const Ref<ReceiverReaction>& receiver : offered) {
         ReceiverReaction* r = receiver.Get();
         if (r == nullptr) continue;
-        if (!accepted && r->OnDropOver(self)) {
+        if (!takenOver && !accepted && r->OnDropOver(self)) {
             accepted = receiver;
             continue;
         }
-        // A receiver hit through several colliders is listed once per collider; the one that
-        // took the drop is not told it missed.
-        if (receiver == accepted) continue;
         if (ReceiverReaction* still = receiver.Get()) still->OnDragExit(self);
     }
     for (const Ref<ReceiverReaction>& receiver : offered) {

@@ -91,7 +91,10 @@ public:
     void OnDrag(platform::PointerEventData& eventData) override;
     void OnEndDrag(platform::PointerEventData& eventData) override;
 
-    /// Marks the interactable busy: drag begin, drag and drag end are ignored while set.
+    /// Marks the interactable busy: no drag begins and drag events are ignored while set. Set
+    /// during a drag, it means the setter holds the object: the finger stops pulling it, and the
+    /// drag end (release or CancelDrag) tells reactions and receivers but leaves the body, the drop
+    /// and the pose to the setter.
     void SetBusy(bool busy) { isBusy_ = busy; }
     /// Ends the drag at once when one is in progress (eventData may be nullptr).
     void CancelDrag(platform::PointerEventData* eventData = nullptr);
@@ -116,7 +119,7 @@ public:
     std::int32_t frameCount() const { return frameCount_; }
     /// Velocity last given to the body while dragging.
     platform::Vec3 draggingVelocity() const { return draggingVelocity_; }
-    /// Receivers under the object at the last drag event, nearest first.
+    /// Receivers under the object at the last drag event, nearest first, each once.
     const std::vector<platform::Ref<ReceiverReaction>>& receiverReactions() const { return receiverReactions_; }
     /// Touch reactions of the object and its ancestors, in the order they are asked.
     const std::vector<platform::Ref<TouchEvent>>& touchReactions() const { return touchReactions_; }
@@ -192,6 +195,7 @@ private:
     platform::Ref<CharacterProperty> character_;
 
     bool isDragging_ = false;
+    int dragPointerId_ = -1;  // the finger that holds the drag; the others' events are ignored
     bool isBusy_ = false;
     std::int32_t oldLayer_ = 0;
     std::int32_t onTopLayer_ = 31;

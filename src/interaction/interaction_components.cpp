@@ -7,6 +7,7 @@
 #include "interaction/object_shadow_controller.h"
 #include "interaction/receiver_reaction.h"
 #include "interaction/receiver_storage.h"
+#include "interaction/respawn_fallen_interactables.h"
 #include "interaction/sound_touch_reactions.h"
 #include "interaction/storable_property.h"
 #include "interaction/storage_listeners.h"
@@ -39,6 +40,7 @@ void RegisterInteractionComponents(platform::Registry& r) {
     r.Add<PlaySoundOnStorageEvent>("PlaySoundOnStorageEvent");
     r.Add<AddLogicLockerOnStorageEvent>("AddLogicLockerOnStorageEvent");
     r.Add<SwitchViewOnStorableEvent>("SwitchViewOnStorableEvent");
+    r.Add<RespawnFallenInteractables>("RespawnFallenInteractables");
     r.Add<DisposableProperty>("DisposableProperty");
 }
 

@@ -158,11 +158,30 @@ void BackToPositionAndRotationOnDropTouchEvent::Start() {
     if (platform::SceneObject* view = interactable->view().Get()) startViewRotation_ = view->GetNode().EulerAngles();
 }
 
+bool BackToPositionAndRotationOnDropTouchEvent::OnTouchStarted(platform::PointerEventData*) {
+    if (!holding_) return false;
+    holding_ = false;
+    if (Interactable* interactable = interactable_.Get()) {
+        if (platform::Rigidbody* body = interactable->interactableRigidbody().Get()) body->SetKinematic(wasKinematic_);
+    }
+    return false;
+}
+
 bool BackToPositionAndRotationOnDropTouchEvent::OnTouchEnded(platform::PointerEventData*) {
     Interactable* interactable = interactable_.Get();
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     if (interactable == nullptr || tweens == nullptr) return false;
     interactable->SetBusy(true);
+    // Kinematic from here to the next drag: a contact during the return or after it must not give
+    // the body a velocity that nothing (not even gravity) would ever take away again.
+    if (platform::Rigidbody* body = interactable->interactableRigidbody().Get()) {
+        if (!holding_) wasKinematic_ = body->IsKinematic();
+        holding_ = true;
+        body->SetUseGravity(false);
+        body->SetVelocity(platform::Vec3(0.0f));
+        body->SetAngularVelocity(platform::Vec3(0.0f));
+        body->SetKinematic(true);
+    }
     tweens->Jump(interactable->GetNode(), startPosition_, {.height = 1.0f, .jumps = 1},
                  {.duration = kReturnSeconds, .ease = platform::Ease::OutQuad});
     if (platform::SceneObject* view = interactable->view().Get()) {
@@ -170,10 +189,6 @@ bool BackToPositionAndRotationOnDropTouchEvent::OnTouchEnded(platform::PointerEv
             .OnComplete(*this, &BackToPositionAndRotationOnDropTouchEvent::OnReturned);
     } else {
         tweens->DelayedCall(*this, kReturnSeconds, &BackToPositionAndRotationOnDropTouchEvent::OnReturned);
-    }
-    if (platform::Rigidbody* body = interactable->interactableRigidbody().Get()) {
-        body->SetUseGravity(false);
-        body->SetVelocity(platform::Vec3(0.0f));
     }
     return false;
 }

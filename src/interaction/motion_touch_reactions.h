@@ -82,11 +82,14 @@ private:
 };
 
 /// After every drop, hops the object back to where it started and turns its view back; the
-/// interactable is busy until the turn ends, and stays without gravity until the next drop.
+/// interactable is busy until the turn ends. From the drop to the next drag begin its body is held
+/// still (kinematic, without gravity), so nothing knocks it away from its place.
 class BackToPositionAndRotationOnDropTouchEvent final : public TouchEvent {
 public:
     static void Describe(platform::Schema<BackToPositionAndRotationOnDropTouchEvent>& s);
     void Start() override;
+    /// Gives the body back to the drag.
+    bool OnTouchStarted(platform::PointerEventData* eventData) override;
     bool OnTouchEnded(platform::PointerEventData* eventData) override;
 
     static constexpr float kReturnSeconds = 0.5f;
@@ -94,6 +97,8 @@ public:
 private:
     void OnReturned();
     platform::Ref<Interactable> interactable_;
+    bool holding_ = false;       // the body is held still since the last drop
+    bool wasKinematic_ = false;  // its flag before that, given back at the next drag begin
     platform::Vec3 startPosition_{0.0f};
     platform::Vec3 startViewRotation_{0.0f};
 };

@@ -32,6 +32,8 @@ void ReceiverStorage::Describe(platform::Schema<ReceiverStorage>& s) {
     s.Field("ignoreStorableProperties", &ReceiverStorage::ignoreStorableProperties,
             "place every object at the slot's origin with a neutral pose");
     s.Field("storageGlow", &ReceiverStorage::storageGlow, "highlight shown while an acceptable object hovers");
+    s.Field("onRefusedDropClip", &ReceiverStorage::onRefusedDropClip,
+            "played with a short shake when a storable dropped over it is refused and nothing else takes it");
 }
 
 void ReceiverStorage::Awake() {
@@ -114,11 +116,38 @@ void ReceiverStorage::OnDragExit(const Ref<Interactable>& interactable) {
 bool ReceiverStorage::OnDropOver(const Ref<Interactable>& interactable) {
     SetGlow(false);
     Interactable* i = interactable.Get();
-    if (i == nullptr || interactable != interactableToReact_) return false;
+    if (i == nullptr || interactable != interactableToReact_) {
+        NoteRefusal(interactable);
+        return false;
+    }
     StorableProperty* storable = i->storable().Get();
     const bool stored = storable != nullptr && StoreInteractable(*storable, false, -1);
     SetInteractableToReact({});
+    if (!stored) NoteRefusal(interactable);
     return stored;
+}
+
+void ReceiverStorage::NoteRefusal(const Ref<Interactable>& interactable) {
+    const Interactable* i = interactable.Get();
+    const StorableProperty* storable = i != nullptr ? i->storable().Get() : nullptr;
+    platform::TweenService* tweens = platform::Tweens(GetWorld());
+    if (storable == nullptr || storable->isStored() || tweens == nullptr) return;
+    // A receiver farther away may still take it in this drop: the refusal shows once the drop is over.
+    refused_ = interactable;
+    refusal_.Kill();
+    refusal_ = tweens->DelayedCall(*this, 0.0f, &ReceiverStorage::ShowRefusal);
+}
+
+void ReceiverStorage::ShowRefusal() {
+    const Interactable* i = refused_.Get();
+    refused_.Reset();
+    const StorableProperty* storable = i != nullptr ? i->storable().Get() : nullptr;
+    if (storable == nullptr || storable->isStored() || i->isBusy() || i->isDragging()) return;
+    PlayEffectsClip(onRefusedDropClip);
+    platform::TweenService* tweens = platform::Tweens(GetWorld());
+    if (tweens == nullptr || shake_.IsActive()) return;
+    shake_ = tweens->ShakeRotation(GetNode(), {.strength = {0.0f, 0.0f, 5.0f}, .vibrato = 14},
+                                   {.duration = kRefusedShakeSeconds});
 }
 
 bool ReceiverStorage::StoreInteractable(StorableProperty& storable, bool isStart, int numPosition) {

@@ -13,6 +13,7 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene_object.h"
+#include "platform/tween/tween.h"
 
 namespace platform {
 template <class E>
@@ -129,15 +130,26 @@ public:
     platform::Ref<platform::Collider> touchDetector;
     bool ignoreStorableProperties = false;
     platform::Ref<platform::SceneObject> storageGlow;
+    /// Played, with a short shake of the storage, when a storable dropped over it is refused and
+    /// nothing else takes it.
+    platform::Asset<platform::AudioClip> onRefusedDropClip;
+
+    /// Seconds of the shake that shows a refused drop.
+    static constexpr float kRefusedShakeSeconds = 0.35f;
 
 private:
     void SetGlow(bool shown);
+    void NoteRefusal(const platform::Ref<Interactable>& interactable);
+    void ShowRefusal();
 
     std::int32_t numInteractablesStored_ = 0;
     std::vector<platform::Ref<platform::Collider>> storedColliders_;
     StorableSize storedInteractableSize_ = StorableSize::Null;
     std::vector<platform::Ref<IStorageEvent>> storageEvents_;
     std::vector<platform::Ref<IStorageDragEvent>> storageDragEvents_;
+    platform::Ref<Interactable> refused_;  // refused at the last drop; shown once the drop is over
+    platform::TweenHandle refusal_;
+    platform::TweenHandle shake_;
 };
 
 /// The touch area of a storage: a drag that begins on it takes the last stored object out.

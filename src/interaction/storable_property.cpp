@@ -46,11 +46,11 @@ void StorableProperty::Start() {
     // Already stored before its first frame (by StoreChildrenOnEnable or a pool): storing it again
     // would count it twice.
     if (isStored_) return;
-    if (ReceiverStorage* storage = receiverStorage.Get()) {
-        storage->StoreInteractable(*this, true, orderInStorageOnStart);
-    } else {
-        hasStoredPositionOnStart = false;
-    }
+    ReceiverStorage* storage = receiverStorage.Get();
+    if (storage != nullptr && storage->StoreInteractable(*this, true, orderInStorageOnStart)) return;
+    // Not stored after all: a later store must neither keep the scene pose nor think it is stored.
+    receiverStorage.Reset();
+    hasStoredPositionOnStart = false;
 }
 
 bool StorableProperty::OnTouchStarted(platform::PointerEventData*) {

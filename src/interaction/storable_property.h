@@ -17,7 +17,8 @@ public:
     static void Describe(platform::Schema<StorableProperty>& s);
     /// Finds the interactable (base step), then the storable-event listeners on its own object.
     void Awake() override;
-    /// Stores the object in receiverStorage when the scene set one.
+    /// Stores the object in receiverStorage when the scene set one; when that store fails, the
+    /// object starts free, with no storage and no kept scene pose.
     void Start() override;
     /// Releases a stored object as its drag begins.
     bool OnTouchStarted(platform::PointerEventData* eventData) override;

@@ -1,5 +1,7 @@
 #include "interaction/storage_listeners.h"
 
+#include <algorithm>
+
 #include "interaction/interactable.h"
 #include "interaction/logic_locker_collider.h"
 #include "interaction/storable_property.h"
@@ -14,7 +16,14 @@ void StoreChildrenOnEnable::Describe(platform::Schema<StoreChildrenOnEnable>& s)
     s.Field("storage", &StoreChildrenOnEnable::storage, "the storage the children go into");
 }
 
-void StoreChildrenOnEnable::OnEnable() {
+void StoreChildrenOnEnable::OnEnable() { StoreChildren(); }
+
+void StoreChildrenOnEnable::Start() {
+    if (waitingForChildren_) StoreChildren();
+}
+
+void StoreChildrenOnEnable::StoreChildren() {
+    waitingForChildren_ = false;
     ReceiverStorage* target = storage.Get();
     if (target == nullptr) {
         platform::Log::Warning("Store Children On Enable doesn't have a Storage reference", &Object());
@@ -28,6 +37,12 @@ void StoreChildrenOnEnable::OnEnable() {
         // The child may be inactive and not created yet, so its storable is read from the object.
         const platform::Ref<StorableProperty> storable = object.GetComponent<StorableProperty>();
         if (!storable || !target->CheckFreeSpace(*storable, -1)) continue;
+        // Children active in the data wake only after this object's activation calls; they are
+        // stored on this object's first frame, before any frame of theirs.
+        if (object.ActiveSelf() && !storable->Awoken()) {
+            waitingForChildren_ = true;
+            return;
+        }
         object.SetActive(true);
         if (const platform::Ref<Interactable> interactable = object.GetComponent<Interactable>()) {
             interactable->SetBusy(false);
@@ -60,7 +75,7 @@ void AddLogicLockerOnStorageEvent::Describe(platform::Schema<AddLogicLockerOnSto
     s.Field("logicLockerCollider", &AddLogicLockerOnStorageEvent::logicLockerCollider, "the locker switched");
     s.Field("addLockOnAwake", &AddLogicLockerOnStorageEvent::addLockOnAwake, "locks once when created");
     s.Field("addLockOnStored", &AddLogicLockerOnStorageEvent::addLockOnStored,
-            "stores lock and releases unlock; otherwise the reverse");
+            "one lock per object inside; otherwise locked while empty");
 }
 
 void AddLogicLockerOnStorageEvent::Lock(bool add) {
@@ -79,15 +94,30 @@ void AddLogicLockerOnStorageEvent::Lock(bool add) {
 }
 
 void AddLogicLockerOnStorageEvent::Awake() {
-    if (addLockOnAwake) Lock(true);
+    if (!addLockOnAwake) return;
+    Lock(true);
+    holdsEmptyLock_ = !addLockOnStored;
 }
 
 void AddLogicLockerOnStorageEvent::OnStoredInteractable(const platform::Ref<Interactable>&, bool) {
-    Lock(addLockOnStored);
+    ++stored_;
+    if (addLockOnStored) {
+        Lock(true);
+    } else if (holdsEmptyLock_) {
+        holdsEmptyLock_ = false;
+        Lock(false);
+    }
 }
 
 void AddLogicLockerOnStorageEvent::OnReleasedInteractable(const platform::Ref<Interactable>&) {
-    Lock(!addLockOnStored);
+    stored_ = std::max(stored_ - 1, 0);
+    if (addLockOnStored) {
+        Lock(false);
+    } else if (stored_ == 0 && !holdsEmptyLock_) {
+        // Locked only once nothing is left: a lock on every release would trap what is still inside.
+        holdsEmptyLock_ = true;
+        Lock(true);
+    }
 }
 
 void SwitchViewOnStorableEvent::Describe(platform::Schema<SwitchViewOnStorableEvent>& s) {

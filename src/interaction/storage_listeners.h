@@ -10,13 +10,18 @@ namespace Kestrova::Quennet {
 class LogicLockerCollider;
 
 /// Each time it is activated, stores its children in storage, in child order, until the first
-/// one that does not fit.
+/// one that does not fit. Children active in the data are stored on its first frame, once they exist.
 class StoreChildrenOnEnable final : public platform::Component {
 public:
     static void Describe(platform::Schema<StoreChildrenOnEnable>& s);
     void OnEnable() override;
+    void Start() override;
 
     platform::Ref<ReceiverStorage> storage;
+
+private:
+    void StoreChildren();
+    bool waitingForChildren_ = false;  // the first activation met children not created yet
 };
 
 /// Plays a clip when its storage stores (not at start) or releases something.
@@ -30,8 +35,9 @@ public:
     platform::Asset<platform::AudioClip> onReleasedClip;
 };
 
-/// Locks or unlocks a logic locker as its storage stores and releases (a lid that opens once
-/// something is inside, or a touch area that closes while full).
+/// Locks a logic locker while its storage is empty (a touch area that opens once something is
+/// inside: one lock, held from creation when addLockOnAwake, dropped at the first store and taken
+/// again when the last object leaves), or, with addLockOnStored, one lock per object inside.
 class AddLogicLockerOnStorageEvent final : public platform::Component, public IStorageEvent {
 public:
     static void Describe(platform::Schema<AddLogicLockerOnStorageEvent>& s);
@@ -45,6 +51,9 @@ public:
 
 private:
     void Lock(bool add);
+
+    int stored_ = 0;               // objects in the storage, as its events told
+    bool holdsEmptyLock_ = false;  // the lock held while the storage is empty
 };
 
 /// Shows one view while its storable is stored and another while it is free.

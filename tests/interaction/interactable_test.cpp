@@ -95,6 +95,21 @@ TEST(InteractableTest, AReleaseBeforeTheFifthDragEventPutsDownAndLaterThrows) {
     }
 }
 
+TEST(InteractableTest, ReactionsHearTheEndComingBeforeGravityTheDropSoundAndTheThrow) {
+    PlayRoom room("," + InteractableJson("Cup", {0, 0.5f, 0}, R"(, {"type": "ProbeReaction"})"));
+    room.BeginDrag("Cup");
+    room.finger.MoveTo(room.finger.Position() + Vec2(40.0f, 20.0f), 8);
+    const Vec3 dragVelocity = room.InteractableOf("Cup").interactableRigidbody()->Velocity();
+    ASSERT_GT(glm::length(dragVelocity), 0.1f);
+    room.finger.Release();
+    const ProbeReaction& probe = *room.Find("Cup").GetComponent<ProbeReaction>();
+    EXPECT_FALSE(probe.gravityAtWillEnd);
+    EXPECT_EQ(probe.dropSoundsAtWillEnd, 0);
+    EXPECT_NEAR(glm::distance(probe.velocityAtWillEnd, dragVelocity), 0.0f, 1e-4f) << "not thrown yet";
+    EXPECT_NE(probe.velocityAtEnd, dragVelocity) << "thrown by the time the drop is over";
+    EXPECT_EQ(room.Plays("OnDrop"), 1);
+}
+
 TEST(InteractableTest, TheObjectIsPulledOnlyFromTheSecondDragEventAndThenFollowsTheFinger) {
     PlayRoom room("," + InteractableJson("Cup", {0, 0.5f, 0}));
     Interactable& cup = room.InteractableOf("Cup");
@@ -182,27 +197,45 @@ void DragAndRelease(PlayRoom& room) {
 TEST(InteractableTest, TheNearestArmedReceiverTakesTheDropAndTheOthersAreToldTheyMissedIt) {
     struct Case {
         bool nearConditions;
-        std::vector<std::string> nearCalls;
-        std::vector<std::string> farCalls;
+        std::vector<std::string> nearEvents;
+        std::vector<std::string> farEvents;
+        const char* nearHover;  // what the near one is told every step
+        const char* farHover;
     };
     const Case cases[] = {
         // Both want it: the near one captures the hover and takes the drop; the far one is told.
-        {true,
-         {"Check", "Arm", "Over", "Drop", "Took", "Disarm"},
-         {"Check", "Arm", "OverCaptured", "Exit", "Disarm"}},
+        {true, {"Arm", "Drop", "Took", "Disarm"}, {"Arm", "Exit", "Disarm"}, "Over", "OverCaptured"},
         // The near one's conditions fail: it is still told every step and asked first, and refuses.
-        {false,
-         {"Check", "Over", "Drop", "Exit", "Disarm"},
-         {"Check", "Arm", "Over", "Drop", "Took", "Disarm"}},
+        {false, {"Drop", "Exit", "Disarm"}, {"Arm", "Drop", "Took", "Disarm"}, "Over", "Over"},
     };
     for (const Case& c : cases) {
         PlayRoom room(ReceiverRoom(c.nearConditions, true));
         DragAndRelease(room);
-        EXPECT_EQ(room.Find("Near").GetComponent<RecordingReceiver>()->calls, c.nearCalls) << c.nearConditions;
-        EXPECT_EQ(room.Find("Far").GetComponent<RecordingReceiver>()->calls, c.farCalls) << c.nearConditions;
+        const RecordingReceiver& near = *room.Find("Near").GetComponent<RecordingReceiver>();
+        const RecordingReceiver& far = *room.Find("Far").GetComponent<RecordingReceiver>();
+        EXPECT_EQ(near.Events(), c.nearEvents) << c.nearConditions;
+        EXPECT_EQ(far.Events(), c.farEvents) << c.nearConditions;
+        // One drag event per frame from the second on, one step per frame: asked on every drag
+        // event, told on every step after the second drag event, and only before the drop.
+        EXPECT_EQ(near.Count("Check"), 7) << c.nearConditions;
+        EXPECT_EQ(near.Count(c.nearHover), 11) << c.nearConditions;
+        EXPECT_EQ(far.Count(c.farHover), 11) << c.nearConditions;
+        EXPECT_TRUE(near.AllBetween(c.nearHover, "Check", "Drop")) << c.nearConditions;
+        EXPECT_TRUE(far.AllBetween(c.farHover, "Arm", c.nearConditions ? "Exit" : "Drop")) << c.nearConditions;
         EXPECT_TRUE(room.Find("Cup/Hand").GetComponent<RecordingReceiver>()->calls.empty())
             << "the object's own receivers are never offered the object";
     }
+}
+
+TEST(InteractableTest, AReceiverWithTwoCollidersIsOfferedTheObjectOnce) {
+    PlayRoom room("," + InteractableJson("Cup", {0, 0.5f, 0}) + "," +
+                  ReceiverSlabJson("Tray", {0, 1, 4}, R"(, {"type": "BoxCollider", "size": [6, 6, 0.4], "isTrigger": true},
+                                                          {"type": "RecordingReceiver"})"));
+    DragAndRelease(room);
+    const RecordingReceiver& tray = *room.Find("Tray").GetComponent<RecordingReceiver>();
+    EXPECT_EQ(tray.Events(), (std::vector<std::string>{"Arm", "Drop", "Took", "Disarm"})) << "taken, never told it missed";
+    EXPECT_EQ(tray.Count("OverCaptured"), 0) << "never told that it captured the hover from itself";
+    EXPECT_EQ(tray.Count("Over"), 11);
 }
 
 TEST(InteractableTest, AReceiverLeftBehindIsToldTheObjectExitedAndIsDisarmed) {
@@ -216,8 +249,9 @@ TEST(InteractableTest, AReceiverLeftBehindIsToldTheObjectExitedAndIsDisarmed) {
     room.Find("Near").GetNode().SetPosition({30, 1, 4});
     room.finger.MoveTo(room.finger.Position() + Vec2(5.0f, 0.0f), 1);
     EXPECT_FALSE(near.interactableToReact());
-    EXPECT_EQ(near.calls.back(), "Disarm");
-    EXPECT_TRUE(near.Called("Exit"));
+    EXPECT_EQ(near.Events(), (std::vector<std::string>{"Arm", "Exit", "Disarm"}));
+    room.finger.Release();
+    EXPECT_EQ(near.Events(), (std::vector<std::string>{"Arm", "Exit", "Disarm"})) << "gone: not told of the drop";
 }
 
 TEST(InteractableTest, GoingToTheTitleOrForbiddingDragsDropsTheDraggedObject) {
@@ -271,6 +305,40 @@ TEST(InteractableTest, ABusyObjectIgnoresTheWholeDragButStillTakesTaps) {
     EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"probe:Tap"}));
 }
 
+TEST(InteractableTest, AnObjectTakenOverDuringItsDragStopsFollowingAndItsDragEndsAtTheRelease) {
+    for (const bool cancelled : {false, true}) {
+        PlayRoom room("," + InteractableJson("Cup", {0, 0.5f, 0}, R"(, {"type": "ProbeReaction"})") + "," +
+                      ReceiverSlabJson("Near", {0, 1, 4}, R"(, {"type": "RecordingReceiver"})"));
+        Interactable& cup = room.InteractableOf("Cup");
+        room.BeginDrag("Cup");
+        room.finger.MoveTo(room.finger.Position() + Vec2(10.0f, 0.0f), 3);
+        // A taker (a seat, a dispenser) holds the object from here on.
+        cup.SetBusy(true);
+        cup.interactableRigidbody()->SetVelocity(Vec3(0.0f));
+        const Vec3 heldAt = cup.GetNode().Position();
+        room.finger.MoveTo({1000.0f, 400.0f}, 5);
+        EXPECT_NEAR(glm::distance(cup.GetNode().Position(), heldAt), 0.0f, 1e-3f) << "no longer pulled to the finger";
+        if (cancelled) {
+            cup.CancelDrag();
+        } else {
+            room.finger.Release();
+        }
+        EXPECT_FALSE(cup.isDragging()) << cancelled;
+        EXPECT_EQ(cup.view()->Layer(), cup.oldLayer()) << cancelled;
+        EXPECT_EQ(ProbeLog().back(), "probe:Ended") << "reactions end what they started; " << cancelled;
+        EXPECT_FALSE(cup.interactableRigidbody()->UseGravity()) << "the taker keeps the body as it is; " << cancelled;
+        EXPECT_EQ(room.Find("Near").GetComponent<RecordingReceiver>()->Events(),
+                  (std::vector<std::string>{"Arm", "Exit", "Disarm"}))
+            << "not offered to receivers; " << cancelled;
+        room.finger.Release();
+
+        cup.SetBusy(false);
+        room.BeginDrag("Cup");
+        EXPECT_TRUE(cup.isDragging()) << "free again, it can be picked up; " << cancelled;
+        room.finger.Release();
+    }
+}
+
 TEST(InteractableTest, TheDraggedViewGoesOnTopExceptTouchDetectorsReceiversAndHeldRoots) {
     const std::string toy = InteractableJson("Toy", {0, 0, 0}, "", "", "", R"(, "isKinematic": true)");
     const std::string cup = InteractableJson("Cup", {0, 0.5f, 0}, "", "", "", "");
@@ -294,6 +362,35 @@ TEST(InteractableTest, TheDraggedViewGoesOnTopExceptTouchDetectorsReceiversAndHe
     room.finger.Release();
     EXPECT_EQ(room.Find("Cup/View/Body").Layer(), 0);
     EXPECT_EQ(room.Find("Cup/View/Toy/View").Layer(), 0);
+}
+
+TEST(InteractableTest, ASecondFingerOnADraggedObjectIsIgnoredAndTheFirstFingerKeepsTheDrag) {
+    PlayRoom room("," + InteractableJson("Car", {0, 0.5f, 0}, R"(, {"type": "PlaySoundOnTouchEvent",
+                                              "clip": "sounds/music/Music1.wav", "playInLoop": true},
+                                              {"type": "ProbeReaction"})"));
+    Interactable& car = room.InteractableOf("Car");
+    room.BeginDrag("Car");
+    room.finger.MoveTo(room.finger.Position() + Vec2(10.0f, 0.0f), 3);
+    ASSERT_EQ(car.frameCount(), 4);
+
+    platform::testing::ScriptedPointer second(room.world, 1);
+    const Vec2 at = room.ScreenOf("Car");
+    second.Press(at);
+    second.MoveTo(at + Vec2(0.0f, room.DragThreshold() * 3.0f), 4);
+    EXPECT_EQ(room.Plays("OnDrag"), 1) << "one drag sound";
+    EXPECT_EQ(room.Plays("Music1"), 1) << "one loop started";
+    EXPECT_EQ(car.frameCount(), 4) << "the second finger's moves are not this drag's events";
+    second.Release();
+    EXPECT_TRUE(car.isDragging()) << "the second finger lifting does not drop it";
+
+    room.finger.MoveTo(room.finger.Position() + Vec2(10.0f, 0.0f), 1);
+    EXPECT_EQ(car.frameCount(), 5);
+    room.finger.Release();
+    EXPECT_FALSE(car.isDragging());
+    EXPECT_EQ(std::count(ProbeLog().begin(), ProbeLog().end(), "probe:Started"), 1);
+    EXPECT_EQ(std::count(ProbeLog().begin(), ProbeLog().end(), "probe:Ended"), 1);
+    room.world.Step(2);
+    EXPECT_FALSE(Has(room.PlayingEffects(), "sounds/music/Music1.wav")) << "no loop left playing";
 }
 
 TEST(InteractableTest, TransferTouchHandsTheFingerToAnotherObjectThatThenFollowsIt) {

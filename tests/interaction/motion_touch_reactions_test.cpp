@@ -81,5 +81,31 @@ TEST(MotionTouchReactionsTest, BackToPositionReturnsToTheStartWithoutGravityAndI
     EXPECT_NEAR(glm::distance(clock.GetNode().Position(), start), 0.0f, 1e-3f) << "no gravity pulls it off";
 }
 
+TEST(MotionTouchReactionsTest, BackToPositionEndsTheReturnAtRestAndHoldsStillUntilTheNextDrag) {
+    PlayRoom room("," + InteractableJson("Clock", {1, 0.5f, 0}, R"(, {"type": "BackToPositionAndRotationOnDropTouchEvent"})") +
+                  "," + InteractableJson("Crate", {-3, 0.5f, 0}));
+    Interactable& clock = room.InteractableOf("Clock");
+    room.world.Step(10);
+    const Vec3 start = clock.GetNode().Position();
+    room.BeginDrag("Clock");
+    room.finger.MoveTo({900.0f, 300.0f}, 10);
+    room.finger.MoveTo({600.0f, 350.0f}, 4);  // flung: the release throws it
+    // Meanwhile a crate was pushed half onto the spot it returns to.
+    room.Find("Crate").GetNode().SetPosition(start + Vec3(0.6f, 0.0f, 0.0f));
+    room.finger.Release();
+    room.world.StepSeconds(0.6);
+    ASSERT_FALSE(clock.isBusy());
+    EXPECT_EQ(clock.interactableRigidbody()->Velocity(), Vec3(0.0f)) << "the return ends at rest";
+    room.world.StepSeconds(3.0);
+    EXPECT_NEAR(glm::distance(clock.GetNode().Position(), start), 0.0f, 1e-3f) << "held still where it started";
+
+    // The next drag picks it up as usual, and it follows the finger.
+    room.BeginDrag("Clock");
+    room.finger.MoveTo({300.0f, 400.0f}, 10);
+    room.world.Step(10);
+    EXPECT_GT(glm::distance(clock.GetNode().Position(), start), 1.0f);
+    room.finger.Release();
+}
+
 }  // namespace
 }  // namespace Kestrova::Quennet::testing

@@ -1,6 +1,7 @@
 #pragma once
 // A small play room for the interaction tests: the managers, a camera rig with the touch ray
 // caster, navigation, a floor on the surface layer, and interactables built from scene text.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,11 @@ inline std::string ReceiverSlabJson(const std::string& name, Vec3 position, cons
    "components": [{"type": "BoxCollider", "size": [8, 8, 0.2], "isTrigger": true})" + components + "]}";
 }
 
-/// The managers, the camera rig at (0, 2, -10) looking along +Z, navigation and a floor whose top
-/// is at y = 0. objects are spliced into the root list (each starting with a comma).
-inline std::string PlayRoomJson(const std::string& objects) {
+/// The managers, the camera rig at (0, 2, -10) looking along +Z, navigation, the location "Room"
+/// and a floor whose top is at y = 0. objects are spliced into the root list, roomComponents and
+/// roomChildren into the location's (each starting with a comma).
+inline std::string PlayRoomJson(const std::string& objects, const std::string& roomComponents = "",
+                                const std::string& roomChildren = "") {
     return R"({"objects": [
   {"name": "Manager", "components": [{"type": "GameManager", "soundKit": "Kit"}]},
   {"name": "Kit", "components": [{"type": "SoundKit"}]},
@@ -71,13 +74,15 @@ inline std::string PlayRoomJson(const std::string& objects) {
   {"name": "Navigation", "components": [
     {"type": "SceneNavigationController", "cameraTransform": "Rig", "mainCamera": "Rig", "startingLocation": "Room"},
     {"type": "CameraNavigationController"}]},
-  {"name": "Room", "components": [{"type": "LocationNavigationController"}], "children": [{"name": "Interactables"}]},
+  {"name": "Room", "components": [{"type": "LocationNavigationController"})" + roomComponents +
+           R"(], "children": [{"name": "Interactables"})" + roomChildren + R"(]},
   {"name": "Floor", "layer": 14, "transform": {"position": [0, -0.5, 0]},
    "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]})" +
            objects + "\n]}";
 }
 
-/// A receiver that records every call, with switchable answers.
+/// A receiver that records every call in order, with switchable answers. Like a real receiver it
+/// wants an object only while it is not armed already.
 class RecordingReceiver final : public ReceiverReaction {
 public:
     static void Describe(platform::Schema<RecordingReceiver>& s) {
@@ -85,39 +90,51 @@ public:
         s.Field("conditions", &RecordingReceiver::conditions, "answer to CheckReactionConditions");
     }
     bool CheckReactionConditions(const Ref<Interactable>&) override {
-        Note("Check");
-        return conditions;
+        calls.push_back("Check");
+        return conditions && !interactableToReact();
     }
     void SetInteractableToReact(const Ref<Interactable>& interactable) override {
         ReceiverReaction::SetInteractableToReact(interactable);
-        Note(interactable ? "Arm" : "Disarm");
+        calls.push_back(interactable ? "Arm" : "Disarm");
     }
     bool OnDragOver(const Ref<Interactable>&, bool captured) override {
-        Note(captured ? "OverCaptured" : "Over");
-        ++overs;
+        calls.push_back(captured ? "OverCaptured" : "Over");
         return captures && static_cast<bool>(interactableToReact());
     }
-    void OnDragExit(const Ref<Interactable>&) override { Note("Exit"); }
+    void OnDragExit(const Ref<Interactable>&) override { calls.push_back("Exit"); }
     bool OnDropOver(const Ref<Interactable>& interactable) override {
-        Note("Drop");
+        calls.push_back("Drop");
         const bool takes = interactable == interactableToReact();
-        if (takes) Note("Took");
+        if (takes) calls.push_back("Took");
         return takes;
     }
-    bool Called(const std::string& call) const {
+
+    /// The calls in order without the ones made on every drag event and step by design (Check,
+    /// Over, OverCaptured), so a repeated or misplaced arm, exit or drop shows.
+    std::vector<std::string> Events() const {
+        std::vector<std::string> events;
         for (const std::string& c : calls) {
-            if (c == call) return true;
+            if (c != "Check" && c != "Over" && c != "OverCaptured") events.push_back(c);
         }
-        return false;
+        return events;
     }
-    void Note(const std::string& call) {
-        if (!Called(call)) calls.push_back(call);
+    int Count(const std::string& call) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+    /// True when every call of kind comes after the first call of after and before the first of before.
+    bool AllBetween(const std::string& kind, const std::string& after, const std::string& before) const {
+        const auto first = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) - calls.begin(); };
+        const auto from = first(after);
+        const auto to = first(before);
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i] == kind && (static_cast<std::ptrdiff_t>(i) < from || static_cast<std::ptrdiff_t>(i) > to)) return false;
+        }
+        return true;
     }
 
     bool conditions = true;
     bool captures = true;
-    int overs = 0;
-    std::vector<std::string> calls;  // each kind of call once, in the order first made
+    std::vector<std::string> calls;  // every call, in the order made
 };
 
 /// The phases every ProbeReaction saw, as "label:Phase", in call order.
@@ -137,7 +154,17 @@ public:
     bool OnTouchTap(platform::PointerEventData*) override { return Log("Tap", answerTap); }
     bool OnTouchStarted(platform::PointerEventData*) override { return Log("Started", false); }
     bool OnTouchDrag(platform::PointerEventData*) override { return Log("Drag", false); }
-    bool OnTouchWillEnd(platform::PointerEventData* data) override { return Log(data ? "WillEnd(data)" : "WillEnd", false); }
+    bool OnTouchWillEnd(platform::PointerEventData* data) override {
+        if (const Ref<platform::Rigidbody> body = Object().GetComponent<platform::Rigidbody>()) {
+            gravityAtWillEnd = body->UseGravity();
+            velocityAtWillEnd = body->Velocity();
+        }
+        dropSoundsAtWillEnd = 0;
+        for (const auto& play : GetWorld().Service<platform::AudioService>()->Recorder()->Plays()) {
+            if (play.clip.find("OnDrop") != std::string::npos) ++dropSoundsAtWillEnd;
+        }
+        return Log(data ? "WillEnd(data)" : "WillEnd", false);
+    }
     bool OnTouchEnded(platform::PointerEventData* data) override {
         if (const Ref<platform::Rigidbody> body = Object().GetComponent<platform::Rigidbody>()) velocityAtEnd = body->Velocity();
         return Log(data ? "Ended(data)" : "Ended", false);
@@ -153,6 +180,9 @@ public:
     std::string label = "probe";
     bool answerTap = false;
     Vec3 velocityAtEnd{0.0f};
+    bool gravityAtWillEnd = true;
+    Vec3 velocityAtWillEnd{0.0f};
+    int dropSoundsAtWillEnd = -1;
 };
 
 /// A loaded play room in state Playing, with one finger.
@@ -161,8 +191,10 @@ struct PlayRoom {
     platform::testing::ScriptedPointer finger{world, 0};
     platform::Scene* scene = nullptr;
 
-    /// register adds the test's own component classes before the scene is read.
-    explicit PlayRoom(const std::string& objects, void (*registerTestTypes)(platform::Registry&) = nullptr) {
+    /// register adds the test's own component classes before the scene is read; roomComponents and
+    /// roomChildren go into the location (see PlayRoomJson).
+    explicit PlayRoom(const std::string& objects, void (*registerTestTypes)(platform::Registry&) = nullptr,
+                      const std::string& roomComponents = "", const std::string& roomChildren = "") {
         platform::Registry& registry = platform::testing::SceneDataOf(world.GetWorld()).Components();
         if (registry.Find("RecordingReceiver") == nullptr) {
             registry.Add<RecordingReceiver>("RecordingReceiver");
@@ -170,7 +202,7 @@ struct PlayRoom {
         }
         ProbeLog().clear();
         if (registerTestTypes != nullptr) registerTestTypes(platform::testing::SceneDataOf(world.GetWorld()).Components());
-        scene = &world.LoadSceneText(PlayRoomJson(objects));
+        scene = &world.LoadSceneText(PlayRoomJson(objects, roomComponents, roomChildren));
         world.Step(1);
         Manager().SetGameState(GameState::Playing);
         world.Step(1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interaction/storage_room.h"
+#include "platform/math/euler.h"
 
 namespace Kestrova::Quennet::testing {
 namespace {
@@ -167,6 +168,28 @@ TEST(ReceiverStorageTest, ATouchAreaGivesOutTheLastFilledSlotFirstTwoUnitsNearer
     EXPECT_EQ(box.numInteractablesStored(), 0);
 }
 
+TEST(ReceiverStorageTest, ATouchAreaPassesOverBusyObjectsAndGivesNothingWhenAllAreBusy) {
+    PlayRoom room("," +
+                  ShelfJson("Box", 2, R"(, "touchDetector": "Box/Area")", "",
+                            R"(, {"name": "Area", "layer": 8, "transform": {"position": [0, 0, -0.8]},
+                                  "components": [{"type": "BoxCollider", "size": [4, 4, 0.2], "isTrigger": true},
+                                                 {"type": "StorageTouchDetector"}]})") +
+                  "," + StorableJson("First", {0, 0, 0}, R"(, "size": "Small", "receiverStorage": "Box")") + "," +
+                  StorableJson("Second", {0, 0, 0}, R"(, "size": "Small", "receiverStorage": "Box")"));
+    Interactable& first = room.InteractableOf("Box/Small/S0/First");
+    Interactable& second = room.InteractableOf("Box/Small/S1/Second");
+    second.SetBusy(true);  // held by something else
+    room.BeginDrag("Box/Area");
+    EXPECT_TRUE(first.isDragging()) << "the last filled slot is busy, so the one before it comes out";
+    EXPECT_FALSE(second.isDragging());
+    room.finger.MoveTo({150.0f, 300.0f}, 10);
+    room.finger.Release();
+    room.BeginDrag("Box/Area");
+    EXPECT_FALSE(second.isDragging());
+    EXPECT_EQ(StorageOf(room, "Box").numInteractablesStored(), 1) << "only a busy one left: nothing comes out";
+    room.finger.Release();
+}
+
 TEST(ReceiverStorageTest, StoringWithoutAFreeSlotLogsAndChangesNothing) {
     PlayRoom room("," + ShelfJson("Shelf", 1) + "," +
                   StorableJson("Kept", {-1, 0.5f, 0}, R"(, "size": "Small", "receiverStorage": "Shelf", "orderInStorageOnStart": 0)") +
@@ -191,6 +214,76 @@ TEST(ReceiverStorageTest, StoringWithoutAFreeSlotLogsAndChangesNothing) {
     room.finger.Release();
 }
 
+TEST(ReceiverStorageTest, AStoreThatFailsAtStartLeavesNoTraceAndALaterDropStoresWithTheStoredPose) {
+    PlayRoom room("," + ShelfJson("Full", 1, "", "", "", 8.0f) + "," +
+                  StorableJson("Kept", {-1, 0.5f, 0}, R"(, "size": "Small", "receiverStorage": "Full")") + "," +
+                  ShelfJson("Free", 1) + "," +
+                  StorableJson("Extra", {0, 0.5f, 0}, R"(, "size": "Small", "receiverStorage": "Full",
+                                                         "hasStoredPositionOnStart": true, "positionOnStored": [0, 0.3, 0])"));
+    const StorableProperty& extra = StorableOf(room, "Extra");
+    ASSERT_TRUE(room.world.LogContains("Can't Store : Extra"));
+    EXPECT_FALSE(extra.receiverStorage) << "not in the full storage";
+    EXPECT_FALSE(extra.hasStoredPositionOnStart) << "the scene pose is for a store at start only";
+
+    DragOverAndDrop(room, "Extra");
+    room.world.StepSeconds(0.2);
+    ASSERT_TRUE(extra.isStored());
+    EXPECT_EQ(extra.receiverStorage.Get(), &StorageOf(room, "Free"));
+    EXPECT_EQ(extra.GetNode().Parent(), &room.Find("Free/Small/S0").GetNode());
+    EXPECT_NEAR(glm::distance(extra.GetNode().LocalPosition(), Vec3(0, 0.3f, 0)), 0.0f, 1e-4f) << "in its slot, not in mid-air";
+}
+
+TEST(ReceiverStorageTest, ARefusedDropShakesTheStorageWithASoftSoundUnlessSomethingElseTookIt) {
+    struct Case {
+        const char* why;
+        std::string shelfSettings;
+        std::string storable;
+        bool takerBehind;
+        bool shakes;
+    };
+    const std::string clip = R"(, "onRefusedDropClip": "sounds/ParentalGateWrongButton.wav")";
+    const Case cases[] = {
+        {"its type is not taken", clip + R"(, "storageType": "Luggage")", R"(, "size": "Small")", false, true},
+        {"no slot of its size", clip, R"(, "size": "Large")", false, true},
+        {"another size is inside", clip, R"(, "size": "Medium")", false, true},
+        {"taken by a storage behind", clip + R"(, "storageType": "Luggage")", R"(, "size": "Small")", true, false},
+        {"accepted", clip, R"(, "size": "Small")", false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string behind = c.takerBehind ? "," + ShelfJson("Behind", 2, "", "", "", 6.0f) : "";
+        PlayRoom room("," + ShelfJson("Shelf", 2, c.shelfSettings) + behind + "," +
+                      StorableJson("Inside", {0, 0.5f, 0}, R"(, "size": "Small", "receiverStorage": "Shelf", "orderInStorageOnStart": 1)") +
+                      "," + StorableJson("Block", {0, 0.5f, 0}, c.storable));
+        platform::Node& shelf = room.Find("Shelf").GetNode();
+        DragOverAndDrop(room, "Block");
+        float swing = 0.0f;
+        for (int i = 0; i < 10; ++i) {
+            room.world.Step(1);
+            swing = std::max(swing, platform::Angle(shelf.LocalRotation(), platform::Quat(1, 0, 0, 0)));
+        }
+        EXPECT_EQ(swing > 0.5f, c.shakes) << c.why << ": swung " << swing;
+        EXPECT_EQ(room.Plays("ParentalGateWrongButton"), c.shakes ? 1 : 0) << c.why;
+        room.world.StepSeconds(0.5);
+        EXPECT_NEAR(platform::Angle(shelf.LocalRotation(), platform::Quat(1, 0, 0, 0)), 0.0f, 0.01f) << "still again; " << c.why;
+    }
+}
+
+TEST(ReceiverStorageTest, AStorageFilledDuringTheDragLetsTheDropGoToTheNextOne) {
+    PlayRoom room("," + ShelfJson("Shelf", 1) + "," + ShelfJson("Behind", 2, "", "", "", 6.0f) + "," +
+                  StorableJson("Other", {-3, 0.5f, 0}, R"(, "size": "Small")") + "," +
+                  StorableJson("Block", {0, 0.5f, 0}, R"(, "size": "Small")"));
+    const StorableProperty& block = StorableOf(room, "Block");
+    room.BeginDrag("Block");
+    room.finger.MoveTo(room.finger.Position() + Vec2(10.0f, 5.0f), 4);
+    ASSERT_TRUE(StorageOf(room, "Shelf").interactableToReact()) << "armed for the block";
+    // Something else takes the shelf's only slot before the block is let go.
+    StorageOf(room, "Shelf").StoreInteractable(StorableOf(room, "Other"), true);
+    room.finger.Release();
+    EXPECT_EQ(StorageOf(room, "Shelf").numInteractablesStored(), 1);
+    EXPECT_EQ(StorageOf(room, "Behind").numInteractablesStored(), 1) << "the failed store answered no, so the next one took it";
+    EXPECT_EQ(block.receiverStorage.Get(), &StorageOf(room, "Behind"));
+}
+
 TEST(ReceiverStorageTest, TheGlowHidesWhenANearerReceiverCapturesTheHover) {
     for (const bool nearerReceiver : {false, true}) {
         const std::string nearer =
@@ -203,6 +296,16 @@ TEST(ReceiverStorageTest, TheGlowHidesWhenANearerReceiverCapturesTheHover) {
         EXPECT_FALSE(room.Find("Shelf/Glow").ActiveSelf());
         EXPECT_EQ(StorageOf(room, "Shelf").numInteractablesStored(), nearerReceiver ? 0 : 1);
     }
+}
+
+TEST(ReceiverStorageTest, AStorageWithTwoCollidersGlowsAndTakesTheDrop) {
+    PlayRoom room("," + ShelfJson("Shelf", 2, "", R"(, {"type": "BoxCollider", "size": [3, 5, 1.2], "isTrigger": true})") +
+                  "," + StorableJson("Block", {0, 0.5f, 0}, R"(, "size": "Small")"));
+    room.BeginDrag("Block");
+    room.finger.MoveTo(room.finger.Position() + Vec2(10.0f, 5.0f), 4);
+    EXPECT_TRUE(room.Find("Shelf/Glow").ActiveSelf());
+    room.finger.Release();
+    EXPECT_EQ(StorageOf(room, "Shelf").numInteractablesStored(), 1);
 }
 
 TEST(ReceiverStorageTest, AStorageThatBecomesFreeDuringADragArmsItselfAndTakesTheDrop) {

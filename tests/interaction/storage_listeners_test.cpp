@@ -40,6 +40,27 @@ TEST(StorageListenersTest, ALockerOnTheStorageFollowsStoresAndReleasesEitherWayR
     }
 }
 
+TEST(StorageListenersTest, TheDefaultLockerLocksOnlyWhenTheLastObjectLeaves) {
+    PlayRoom room(R"(, {"name": "Lid", "layer": 8, "components": [{"type": "BoxCollider"},
+                        {"type": "LogicLockerCollider", "targetCollider": "Lid"}]},)" +
+                  ShelfJson("Shelf", 3, "", R"(, {"type": "AddLogicLockerOnStorageEvent", "logicLockerCollider": "Lid"})") +
+                  "," + StorableJson("Kept", {0, 0.5f, 0}, R"(, "size": "Small", "receiverStorage": "Shelf")") + "," +
+                  StorableJson("Block", {0, 0.5f, 0}, R"(, "size": "Small")"));
+    const platform::Collider& lid = *room.Find("Lid").GetComponent<platform::Collider>();
+    ASSERT_TRUE(lid.Enabled());
+    DragOverAndDrop(room, "Block");
+    ASSERT_EQ(StorageOf(room, "Shelf").numInteractablesStored(), 2);
+    room.world.StepSeconds(0.2);
+    for (const char* path : {"Shelf/Small/S1/Block", "Shelf/Small/S0/Kept"}) {
+        room.BeginDrag(path);
+        room.finger.MoveTo({1150.0f, 300.0f}, 5);
+        room.world.Step(10);
+        room.finger.Release();
+        EXPECT_EQ(lid.Enabled(), StorageOf(room, "Shelf").numInteractablesStored() > 0) << path;
+    }
+    EXPECT_FALSE(lid.Enabled());
+}
+
 /// The object text with "active": false.
 std::string Inactive(std::string object) { return object.insert(1, R"("active": false, )"); }
 
@@ -62,6 +83,24 @@ TEST(StorageListenersTest, StoreChildrenOnEnableStoresInChildOrderUntilTheFirstT
     ASSERT_EQ(pile.ChildCount(), 2u);
     EXPECT_EQ(pile.Child(0)->Object().Name(), "Big");
     EXPECT_EQ(pile.Child(1)->Object().Name(), "Three");
+}
+
+TEST(StorageListenersTest, StoreChildrenOnEnableAlsoStoresChildrenThatAreActiveInTheData) {
+    for (const bool pileActiveAtLoad : {true, false}) {
+        PlayRoom room("," + ShelfJson("Shelf", 3) + R"(, {"name": "Pile", "active": )" + (pileActiveAtLoad ? "true" : "false") +
+                      R"(, "components": [{"type": "StoreChildrenOnEnable", "storage": "Shelf"}], "children": [)" +
+                      StorableJson("One", {-2, 0.5f, -3}, R"(, "size": "Small")") + "," +
+                      StorableJson("Big", {0, 0.5f, -3}, R"(, "size": "Medium")") + "," +
+                      StorableJson("Two", {1, 0.5f, -3}, R"(, "size": "Small")") + "]}");
+        if (!pileActiveAtLoad) room.Find("Pile").SetActive(true);
+        room.world.Step(2);
+        EXPECT_EQ(StorageOf(room, "Shelf").numInteractablesStored(), 1) << pileActiveAtLoad;
+        EXPECT_NE(room.scene->FindByPath("Shelf/Small/S0/One"), nullptr) << pileActiveAtLoad;
+        EXPECT_EQ(room.Find("Pile").GetNode().ChildCount(), 2u) << "stops at the first that does not fit; " << pileActiveAtLoad;
+        EXPECT_FALSE(room.world.LogContains("Can't Store")) << pileActiveAtLoad;
+        room.world.Step(5);
+        EXPECT_EQ(StorageOf(room, "Shelf").numInteractablesStored(), 1) << pileActiveAtLoad;
+    }
 }
 
 TEST(StorageListenersTest, SoundsAndViewsFollowStoringAndReleasingButTheStartIsSilent) {

@@ -1,0 +1,60 @@
+#pragma once
+// The floor under a place: whatever falls out of it comes back where it started.
+#include <vector>
+
+#include "platform/math/types.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+
+namespace platform {
+template <class T>
+class Schema;
+}
+
+namespace Kestrova::Quennet {
+
+class Interactable;
+class ReceiverStorage;
+
+/// Put on a place's root: every interactable below it (as the place starts) that falls more than
+/// fallDepth below this node is brought back with a puff of smoke and a grow-in: into the storage
+/// it started in when that has room, otherwise to the pose it started with. Objects that join the
+/// place later are added with Track.
+class RespawnFallenInteractables final : public platform::Component {
+public:
+    static void Describe(platform::Schema<RespawnFallenInteractables>& s);
+
+    /// Remembers where every interactable below this node starts (inactive ones included).
+    void Start() override;
+    void FixedUpdate() override;
+
+    /// Watches interactable too, remembering its pose now as where it starts; nothing when it is
+    /// watched already.
+    void Track(const platform::Ref<Interactable>& interactable);
+    /// The interactables watched.
+    std::size_t TrackedCount() const { return tracked_.size(); }
+
+    /// How far below this node an object has fallen once it counts as lost, in world units.
+    float fallDepth = 5.0f;
+
+    /// Seconds of the grow-in; the object is busy meanwhile.
+    static constexpr float kGrowSeconds = 0.5f;
+    /// The view's scale, relative to its own, when it reappears.
+    static constexpr platform::Vec3 kGrowFrom{0.4f, 0.8f, 0.4f};
+
+private:
+    struct StartPose {
+        platform::Ref<Interactable> interactable;
+        platform::Vec3 position{0.0f};
+        platform::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        platform::Quat viewRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        platform::Ref<ReceiverStorage> storage;  // the storage it started in, if any
+        int slot = -1;
+    };
+    void PutBack(const StartPose& start);
+    void GrowIn(Interactable& interactable);
+
+    std::vector<StartPose> tracked_;
+};
+
+}  // namespace Kestrova::Quennet

@@ -1,0 +1,185 @@
+#pragma once
+// The shipped start and play scenes, launched as the game launches them and played through the
+// title's play button and the first-play introduction, with fingers that find what they touch by
+// name and type (never by a position taken from the room's layout).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/game_manager.h"
+#include "interaction/interactable.h"
+#include "interaction/receiver_storage.h"
+#include "interaction/storable_property.h"
+#include "navigation/navigation_context.h"
+#include "platform/canvas/button.h"
+#include "platform/input/event_system.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+#include "support/scene_text.h"
+#include "support/scripted_pointer.h"
+#include "support/test_world.h"
+#include "ui/kestrova_curtain.h"
+#include "ui/ui_controller.h"
+
+namespace Kestrova::Quennet::testing {
+
+class ShippedPlayScene {
+public:
+    ShippedPlayScene() {
+        platform::testing::SceneDataOf(world.GetWorld());
+        const platform::Ref<platform::AsyncOperation> start = world->Scenes().LoadSceneAsync("Start");
+        StepUntil([&] { return start->Done(); }, 1.0);
+        // The title comes when the logo ends; the play scene activates in the frame after.
+        StepUntil([] { return GameManager::instance()->gameState() == GameState::GameTitle; }, 20.0);
+        world.Step(1);
+        for (platform::Scene* scene : world->Scenes().LoadedScenes()) {
+            if (scene->Name() == "Play") play = scene;
+        }
+        if (play == nullptr) {
+            ADD_FAILURE() << "the play scene did not load";
+            return;
+        }
+        platform::SceneObject* button = play->FindByPath("Interface/Title/PlayButton");
+        if (button == nullptr) {
+            ADD_FAILURE() << "no play button";
+            return;
+        }
+        button->GetComponent<platform::Button>()->Click();
+        StepUntil([] { return GameManager::instance()->gameState() == GameState::Playing; }, 20.0);
+        StepUntil([] { return !UIController::instance()->curtain->curtainRootGroup->Object().ActiveSelf(); }, 10.0);
+        EXPECT_EQ(GameManager::instance()->gameState(), GameState::Playing);
+    }
+
+    /// Steps until done() holds, at most seconds of game time; true when it holds.
+    template <class F>
+    bool StepUntil(F done, double seconds) {
+        for (double t = 0.0; t < seconds; t += 0.02) {
+            if (done()) return true;
+            world.Step(1);
+        }
+        return done();
+    }
+
+    /// Every T in the play scene, inactive ones too, in hierarchy order.
+    template <class T>
+    std::vector<platform::Ref<T>> All() const {
+        std::vector<platform::Ref<T>> found;
+        if (play == nullptr) return found;
+        for (platform::SceneObject* root : play->Roots()) root->GetComponentsInChildren<T>(found, true);
+        return found;
+    }
+
+    platform::Camera& Camera() { return *Navigation::SceneNavigationController::instance()->mainCamera; }
+    Navigation::LocationNavigationController& Location() {
+        return *Navigation::SceneNavigationController::instance()->actualLocation();
+    }
+    platform::Vec2 ScreenOf(platform::Vec3 world) {
+        const platform::Vec3 p = Camera().WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    /// Where a finger picks the object up: the middle of its touch detector.
+    platform::Vec2 TouchPointOf(const Interactable& interactable) {
+        return ScreenOf(interactable.touchDetector()->Bounds().Center());
+    }
+    /// Where a finger holds a dragged object so that it hangs over the collider (the object is held
+    /// 6% of the screen height above the finger).
+    platform::Vec2 HoldPointOver(const platform::Collider& collider) {
+        return ScreenOf(collider.Bounds().Center()) - platform::Vec2(0.0f, 0.06f * world->Settings().screenHeight);
+    }
+    /// What a touch at screen lands on: the object hit, or nullptr.
+    platform::SceneObject* TouchedAt(platform::Vec2 screen) {
+        platform::RaycastResult hit;
+        if (!platform::EventSystem::Of(world.GetWorld()).Raycast(screen, hit)) return nullptr;
+        return hit.object.Get();
+    }
+
+    /// A screen point over the room's surfaces where a held object hangs over no receiver and a
+    /// touch lands on the surface itself: of those, the one farthest from every interactable.
+    platform::Vec2 FreeDropPoint() {
+        if (freePoints_.empty()) FindFreePoints();
+        if (freePoints_.empty()) {
+            ADD_FAILURE() << "no free spot in the room";
+            return {640.0f, 200.0f};
+        }
+        const std::vector<platform::Ref<Interactable>> interactables = All<Interactable>();
+        const FreePoint* best = &freePoints_.front();
+        float bestDistance = -1.0f;
+        for (const FreePoint& point : freePoints_) {
+            float nearest = 1e9f;
+            for (const platform::Ref<Interactable>& i : interactables) {
+                const platform::Vec3 d = i->GetNode().Position() - point.world;
+                nearest = std::min(nearest, std::sqrt(d.x * d.x + d.z * d.z));
+            }
+            if (nearest > bestDistance) {
+                bestDistance = nearest;
+                best = &point;
+            }
+        }
+        return best->screen;
+    }
+
+    /// Moves whatever lies in front of the interactable out of the way, so a touch reaches it.
+    void Uncover(const Interactable& interactable) {
+        for (int tries = 0; tries < 4; ++tries) {
+            const platform::SceneObject* touched = TouchedAt(TouchPointOf(interactable));
+            if (touched == nullptr || touched->GetNode().IsChildOf(interactable.GetNode())) return;
+            const platform::Ref<Interactable> cover = touched->GetComponentInParent<Interactable>();
+            if (!cover) return;
+            Carry(TouchPointOf(*cover), FreeDropPoint());
+            world.StepSeconds(1.0);
+        }
+    }
+
+    /// Presses at from, carries whatever it picks up to to, lets it settle over the spot, wiggles
+    /// so the receivers under it are found again, and lets go.
+    void Carry(platform::Vec2 from, platform::Vec2 to) {
+        finger.Press(from);
+        finger.MoveTo(to, 12);
+        world.Step(15);
+        finger.MoveTo(to + platform::Vec2(2.0f, 0.0f), 1);
+        finger.MoveTo(to, 1);
+        finger.Release();
+        world.Step(10);
+    }
+
+    platform::testing::TestWorld world;
+    platform::testing::ScriptedPointer finger{world, 0};
+    platform::Scene* play = nullptr;
+
+private:
+    void FindFreePoints() {
+        platform::Physics* physics = world->Service<platform::Physics>();
+        const platform::WorldSettings& screen = world->Settings();
+        const platform::Vec3 eye = Navigation::SceneNavigationController::instance()->cameraTransform->Position();
+        for (int row = 2; row < 12; ++row) {
+            for (int column = 2; column < 31; ++column) {
+                const platform::Vec2 point(screen.screenWidth * column / 32.0f, screen.screenHeight * row / 24.0f);
+                platform::RaycastResult touched;
+                if (!platform::EventSystem::Of(world.GetWorld()).Raycast(point, touched) || !touched.object ||
+                    touched.object->Layer() != Interactable::surfaceLayer) {
+                    continue;
+                }
+                const platform::Ray ray = Camera().ScreenPointToRay(point + platform::Vec2(0.0f, 0.06f * screen.screenHeight));
+                std::array<platform::RaycastHit, 4> hits{};
+                const platform::PhysicsQuery query{.origin = eye, .direction = ray.direction, .maxDistance = 30.0f,
+                                                   .layerMask = Interactable::layerMaskForReceiversRaycast};
+                if (physics->SphereCastAll(query, 0.8f, hits) == 0) freePoints_.push_back({point, touched.worldPosition});
+            }
+        }
+    }
+
+    struct FreePoint {
+        platform::Vec2 screen;
+        platform::Vec3 world;  // where a touch there lands
+    };
+    std::vector<FreePoint> freePoints_;
+};
+
+}  // namespace Kestrova::Quennet::testing
