@@ -69,7 +69,7 @@ void Scene::Activate() {
     loadedAtUs_ = world_->Time().gameUs;
     auto& loaded = world_->Scenes().loaded_;
     if (std::find(loaded.begin(), loaded.end(), this) == loaded.end()) loaded.push_back(this);
-    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->RefreshActive();
+    world_->RefreshEach(roots_);
 }
 
 }  // namespace platform

@@ -35,6 +35,8 @@ struct World::Dispatch {
     std::vector<Ref<Component>> pendingStart;
     std::vector<SceneObject*> pendingObjects;
     std::vector<Component*> pendingComponents;
+    // Snapshots of child lists being activated or deactivated; nested walks stack above outer ones.
+    std::vector<Ref<SceneObject>> activationWalk;
 
     void Compact(int list) {
         if (holes[list] == 0 || walking[list] != 0) return;
@@ -288,6 +290,35 @@ void World::RunFrame(std::int64_t frameUs) {
     FlushDestruction();
     scenes_.FinishUnloads();
     ++clock_.frameCount;
+}
+
+// --- activation walks ---------------------------------------------------------------------------
+
+void World::RefreshEach(const std::vector<Node*>& children, const SceneObject& parent, bool expected) {
+    auto& walk = dispatch_->activationWalk;
+    const std::size_t base = walk.size();
+    for (Node* child : children) walk.push_back(child->Object().GetRef());
+    RefreshSnapshot(base, &parent, expected);
+}
+
+void World::RefreshEach(const std::vector<SceneObject*>& roots) {
+    auto& walk = dispatch_->activationWalk;
+    const std::size_t base = walk.size();
+    for (SceneObject* root : roots) walk.push_back(root->GetRef());
+    RefreshSnapshot(base, nullptr, true);
+}
+
+void World::RefreshSnapshot(std::size_t base, const SceneObject* parent, bool expected) {
+    auto& walk = dispatch_->activationWalk;
+    const std::size_t end = walk.size();
+    // Indices, not references: nested walks push above end and may move the storage.
+    for (std::size_t i = base; i < end; ++i) {
+        if (parent != nullptr && parent->activeInHierarchy_ != expected) break;
+        // A child that left (re-parented elsewhere) is refreshed against its new parent: a no-op
+        // when that parent already brought it in line.
+        if (SceneObject* object = walk[i].Get()) object->RefreshActive();
+    }
+    walk.resize(base);
 }
 
 // --- destruction ------------------------------------------------------------------------------
