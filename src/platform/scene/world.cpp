@@ -95,15 +95,22 @@ World::~World() {
         FlushDestruction();
     }
     // Scenes still held back were never activated: no calls, but services hear of their objects.
-    for (std::size_t s = 0; s < scenes_.scenes_.size(); ++s) {
-        const std::vector<SceneObject*> roots = scenes_.scenes_[s]->roots_;
-        for (SceneObject* root : roots) Destroy(*root);
+    // New objects are refused from the start of the quit, so this ends; every object is gone
+    // before the first service shuts down.
+    bool any = true;
+    while (any) {
+        any = false;
+        for (std::size_t s = 0; s < scenes_.scenes_.size(); ++s) {
+            const std::vector<SceneObject*> roots = scenes_.scenes_[s]->roots_;
+            for (SceneObject* root : roots) Destroy(*root);
+            any = any || !roots.empty();
+        }
         FlushDestruction();
     }
     for (std::size_t i = services_.size(); i-- > 0;) services_[i]->OnShutdown();
-    while (!services_.empty()) services_.pop_back();
     scenes_.operations_.clear();
     scenes_.scenes_.clear();
+    while (!services_.empty()) services_.pop_back();
     auto& worlds = LiveWorlds();
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
 }

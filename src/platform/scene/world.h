@@ -126,6 +126,9 @@ public:
     /// Number of objects whose destruction is pending (destroyed, memory not yet freed).
     std::size_t PendingDestructionCount() const;
 
+    /// True once the world has begun to quit (its destructor runs): new objects are refused.
+    bool Quitting() const { return shuttingDown_; }
+
     /// Asks the application to quit at the end of the frame (the windowed loop reads it).
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
