@@ -102,6 +102,33 @@ TEST(SceneManagerTest, UnloadingByBuildIndexDestroysTheObjectsAndFinishesAtTheEn
     EXPECT_EQ(f.world->Scenes().LoadedScenes().size(), 1u);
 }
 
+// Made from an OnDestroy while its scene unloads: refused, so the unload finishes and nothing runs
+// outside the loaded scenes.
+struct SpawnOnDestroy : platform::Component {
+    Trace* trace = nullptr;
+    void OnDestroy() override {
+        auto& late = Object().GetScene().CreateObject("Late");
+        AddProbe(late, *trace, "Late");
+    }
+};
+
+TEST(SceneManagerTest, AnObjectMadeInAnUnloadingSceneIsRefusedAndTheUnloadFinishes) {
+    Fixture f;
+    auto load = f.world->Scenes().LoadSceneAsync("Play");
+    f.world.Step();
+    load->GetScene()->Roots().front()->AddComponent<SpawnOnDestroy>()->trace = &f.trace;
+    f.trace.Clear();
+
+    Ref<AsyncOperation> unload = f.world->Scenes().UnloadSceneAsync(1);
+    f.world.Step();
+    f.world.Step();
+
+    EXPECT_TRUE(unload->Done());
+    EXPECT_EQ(f.trace.Count("Late.Awake"), 0);
+    EXPECT_EQ(f.trace.Count("Late.Update"), 0);
+    EXPECT_TRUE(f.world.LogContains("cannot be made in a scene that is unloading"));
+}
+
 TEST(SceneManagerTest, UnknownScenesAndIndicesWarnAndGiveFinishedOperations) {
     Fixture f;
     auto load = f.world->Scenes().LoadSceneAsync("Nowhere");

@@ -270,3 +270,96 @@ TEST(SceneObjectLifecycleTest, AnObjectDestroyingItselfInAwakeStopsItsRemainingC
 }
 
 }  // namespace
+
+namespace {
+
+// A hook that re-parents an object while its parent's children are being (de)activated must not
+// make the walk skip a sibling.
+enum class Moves { Itself, EarlierSibling, Parent };
+struct ReparentCase {
+    const char* name;
+    bool onActivation;  // the move happens in B's OnEnable (activation) or OnDisable (deactivation)
+    Moves moves;
+};
+
+class ReparentInsideAHookTest : public ::testing::TestWithParam<ReparentCase> {};
+
+TEST_P(ReparentInsideAHookTest, EverySiblingEndsInTheStateOfItsPlace) {
+    const ReparentCase c = GetParam();
+    Trace trace;
+    TestWorld world;
+    auto& other = world.Spawn("Other");
+    auto& parent = world.Spawn("Parent");
+    if (c.onActivation) parent.SetActive(false);
+    auto& a = world.SpawnChild(parent, "A");
+    auto& b = world.SpawnChild(parent, "B");
+    auto& d = world.SpawnChild(parent, "D");
+    SceneObject* moved = c.moves == Moves::Itself ? &b : c.moves == Moves::EarlierSibling ? &a : &parent;
+    bool done = false;
+    const auto move = [&](Probe&) {
+        if (done) return;
+        done = true;
+        moved->GetNode().SetParent(&other.GetNode());
+    };
+    AddProbe(a, trace, "A");
+    auto probeB = AddProbe(b, trace, "B");
+    (c.onActivation ? probeB->onEnable : probeB->onDisable) = move;
+    AddProbe(d, trace, "D");
+    world.Step();
+
+    parent.SetActive(c.onActivation);
+
+    ASSERT_TRUE(done);
+    for (SceneObject* object : {&a, &b, &d}) {
+        const platform::Node* up = object->GetNode().Parent();
+        const bool expected = up->Object().ActiveInHierarchy();
+        EXPECT_EQ(object->ActiveInHierarchy(), expected) << object->Name();
+        const std::string label = object->Name();
+        EXPECT_EQ(trace.Count(label + ".OnEnable") - trace.Count(label + ".OnDisable"), expected ? 1 : 0)
+            << object->Name();
+    }
+    trace.Clear();
+    world.Step();
+    for (SceneObject* object : {&a, &b, &d}) {
+        EXPECT_EQ(trace.Count(object->Name() + ".Update"), object->ActiveInHierarchy() ? 1 : 0) << object->Name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReparentInsideAHookTest,
+    ::testing::Values(ReparentCase{"ActivationMovesItself", true, Moves::Itself},
+                      ReparentCase{"ActivationMovesAnEarlierSibling", true, Moves::EarlierSibling},
+                      ReparentCase{"ActivationMovesTheParent", true, Moves::Parent},
+                      ReparentCase{"DeactivationMovesItself", false, Moves::Itself},
+                      ReparentCase{"DeactivationMovesAnEarlierSibling", false, Moves::EarlierSibling},
+                      ReparentCase{"DeactivationMovesTheParent", false, Moves::Parent}),
+    [](const ::testing::TestParamInfo<ReparentCase>& info) { return std::string(info.param.name); });
+
+TEST(SceneLifecycleTest, ARootThatReparentsItselfWhileItsSceneActivatesDoesNotHideTheNextRoot) {
+    Trace trace;
+    TestWorld world;
+    world->Scenes().SetSceneList({{"Held", "held.json"}});
+    world->Scenes().SetBuilder([&trace](platform::Scene& scene, std::string_view) {
+        auto& first = scene.CreateObject("First");
+        auto& second = scene.CreateObject("Second");
+        auto& third = scene.CreateObject("Third");
+        AddProbe(first, trace, "First")->onEnable = [&third](Probe& p) {
+            if (p.Object().GetNode().Parent() == nullptr) p.Object().GetNode().SetParent(&third.GetNode());
+        };
+        AddProbe(second, trace, "Second");
+        AddProbe(third, trace, "Third");
+        return true;
+    });
+
+    world->Scenes().LoadSceneAsync("Held");
+    world.Step();
+
+    EXPECT_EQ(trace.Count("Second.OnEnable"), 1);
+    EXPECT_EQ(trace.Count("Third.OnEnable"), 1);
+    // First went inactive under Third, which had not woken yet, and woke again with it.
+    const platform::SceneObject* first = world->Scenes().LoadedScenes().back()->FindByPath("Third/First");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->ActiveInHierarchy());
+}
+
+}  // namespace

@@ -381,6 +381,43 @@ TEST(WorldShutdownTest,
     EXPECT_LT(pos("S2.Shutdown"), pos("S1.Shutdown"));
 }
 
+// Objects made from OnDestroy at quit, two levels deep: the first is refused, so none outlives the
+// services (before, the second was freed after them and its destructor reached a freed service).
+struct QuitWatch : WorldService {
+    ~QuitWatch() override { alive = false; }
+    static inline bool alive = false;
+};
+struct Nest : Component {
+    int depth = 0;
+    static inline int freedAfterServices = 0;
+    static inline int made = 0;
+    ~Nest() override { freedAfterServices += QuitWatch::alive ? 0 : 1; }
+    void OnDestroy() override {
+        if (depth >= 2) return;
+        auto& nested = Object().GetScene().CreateObject("Nested" + std::to_string(depth + 1));
+        ++made;
+        if (auto next = nested.AddComponent<Nest>()) next->depth = depth + 1;
+    }
+};
+
+TEST(WorldShutdownTest, ObjectsMadeWhileQuittingAreRefusedSoNothingOutlivesTheServices) {
+    Nest::freedAfterServices = 0;
+    Nest::made = 0;
+    platform::testing::RecordingLogSink quitLog;  // outlives the world, whose own sink goes first
+    auto world = std::make_unique<TestWorld>(Bare());
+    (*world)->AddService<QuitWatch>();
+    QuitWatch::alive = true;
+    world->Spawn("Top").AddComponent<Nest>();
+    world->Step();
+    platform::Log::AddSink(&quitLog);
+    world.reset();
+    platform::Log::RemoveSink(&quitLog);
+
+    EXPECT_EQ(Nest::made, 1);  // the refused object never woke, so its own OnDestroy never ran
+    EXPECT_EQ(Nest::freedAfterServices, 0);
+    EXPECT_TRUE(quitLog.Contains("cannot be made while the application quits"));
+}
+
 TEST(WorldShutdownTest, CurrentIsTheNewestLiveWorld) {
     EXPECT_EQ(World::Current(), nullptr);
     {

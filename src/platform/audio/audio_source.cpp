@@ -35,6 +35,12 @@ void AudioSource::Describe(Schema<AudioSource>& s) {
 
 AudioSource::AudioSource() : channelId_(NextChannelId()) {}
 
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other), clip_(other.clip_), volume_(other.volume_), pitch_(other.pitch_), loop_(other.loop_),
+      mute_(other.mute_), playOnAwake_(other.playOnAwake_), bypassEffects_(other.bypassEffects_),
+      bypassListenerEffects_(other.bypassListenerEffects_), bypassReverbZones_(other.bypassReverbZones_),
+      spatialBlend_(other.spatialBlend_), priority_(other.priority_), channelId_(NextChannelId()) {}
+
 AudioService* AudioSource::Service() {
     if (service_ == nullptr) service_ = GetWorld().Service<AudioService>();
     return service_;

@@ -21,6 +21,8 @@ class AudioSource : public Component, public IVolumeTweenTarget {
 public:
     static void Describe(Schema<AudioSource>& s);
     AudioSource();
+    /// A copy takes the settings only: a channel of its own, not playing.
+    AudioSource(const AudioSource& other);
 
     // Volume fades (see FadeVolume below).
     float TweenVolume() const override { return volume_; }

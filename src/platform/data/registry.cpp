@@ -135,6 +135,12 @@ bool ParseArgument(std::string_view text, bool& out) {
 
 }  // namespace detail
 
+void RemapDescribedRefs(Component& copy, const CloneMap& map) {
+    const ClassInfo* info = detail::FindClassInfo(std::type_index(typeid(copy)));
+    if (info == nullptr) return;
+    for (const FieldInfo& field : info->fields) field.access->Remap(static_cast<Component*>(&copy), map);
+}
+
 const FieldInfo* ClassInfo::FindField(std::string_view name) const {
     for (const FieldInfo& field : fields) {
         if (field.name == name) return &field;

@@ -42,6 +42,7 @@
 #include "platform/data/json_reader.h"
 #include "platform/data/read_context.h"
 #include "platform/math/types.h"
+#include "platform/scene/clone.h"
 #include "platform/scene/component.h"
 #include "platform/scene/node.h"
 #include "platform/scene/ref.h"
@@ -119,7 +120,13 @@ struct FieldAccess {
     virtual void Read(void* root, JsonView value, ReadContext& context) const = 0;
     virtual void Write(const void* root, JsonOut out) const = 0;
     virtual void Copy(void* toRoot, const void* fromRoot) const = 0;
+    /// Points the member's references (Refs, method-binding targets, also inside arrays and
+    /// records) at their copies when their targets were copied along (CloneObject).
+    virtual void Remap(void* root, const CloneMap& map) const = 0;
 };
+
+template <class M>
+void RemapValue(M& value, const CloneMap& map);
 
 /// Calls one method of an object given as a pointer to its root type.
 struct MethodAccess {
@@ -234,6 +241,7 @@ public:
     void Copy(void* toRoot, const void* fromRoot) const override {
         Of(toRoot).*member_ = Of(const_cast<void*>(fromRoot)).*member_;
     }
+    void Remap(void* root, const CloneMap& map) const override { RemapValue(Of(root).*member_, map); }
 
 private:
     static Owner& Of(void* root) { return static_cast<T&>(*static_cast<RootOf<T>*>(root)); }
@@ -370,6 +378,34 @@ Schema<T>& Schema<T>::Interface() {
     return *this;
 }
 
+namespace detail {
+template <class M>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+template <class M>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type {};
+
+template <class M>
+void RemapValue(M& value, const CloneMap& map) {
+    if constexpr (IsRef<M>::value) {
+        map.Remap(value);
+    } else if constexpr (IsVector<M>::value) {
+        for (auto& element : value) RemapValue(element, map);
+    } else if constexpr (std::is_same_v<M, MethodBinding>) {
+        map.Remap(value.target);
+    } else if constexpr (HasDescribe<M> && !std::is_base_of_v<Component, M>) {
+        for (const FieldInfo& field : ClassInfoOf<M>().fields) field.access->Remap(&value, map);
+    }
+}
+}  // namespace detail
+
+/// Remaps the described Ref settings of a copied component (installed as the clone remapper by the
+/// scene data service).
+void RemapDescribedRefs(Component& copy, const CloneMap& map);
+
 /// Type-erased view of a registered component class, used by the loader, scene-check and the docs.
 struct ComponentType {
     std::string name;                ///< the name in scene data ("Interactable")
@@ -380,6 +416,8 @@ struct ComponentType {
     std::type_index type = std::type_index(typeid(void));
     /// Makes a default-constructed instance.
     std::unique_ptr<Component> (*create)() = nullptr;
+    /// Makes a settings copy (what CloneObject uses); nullptr when the class cannot be copied.
+    ComponentCopier copier = nullptr;
     /// The first live component of this class (or a subclass) on object, or nullptr.
     Component* (*findOn)(const SceneObject& object) = nullptr;
 
@@ -405,6 +443,7 @@ public:
         type->info = &info;
         type->type = std::type_index(typeid(T));
         type->create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        type->copier = CopierOf<T>();
         type->findOn = [](const SceneObject& object) -> Component* {
             for (const auto& c : object.Components()) {
                 if (c->IsAlive() && dynamic_cast<T*>(c.get()) != nullptr) return c.get();

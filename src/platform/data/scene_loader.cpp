@@ -419,7 +419,7 @@ private:
         }
         std::unique_ptr<Component> component = type->create();
         Component* raw = component.get();
-        object.AttachComponent(std::move(component), type->hooks);
+        object.AttachComponent(std::move(component), type->hooks, type->copier);
         ApplyComponent(*raw, *type, data);
     }
 
@@ -558,7 +558,10 @@ std::unique_ptr<ObjectTemplate> ObjectTemplate::LoadAsset(const AssetFile& file,
     return made;
 }
 
-SceneData::SceneData(World& world, std::string assetsDir) : world_(&world), assets_(std::move(assetsDir)) {}
+SceneData::SceneData(World& world, std::string assetsDir) : world_(&world), assets_(std::move(assetsDir)) {
+    // Copies of loaded objects (pools, pedestrians) point their described Refs at the copies.
+    SetCloneRefRemapper(&RemapDescribedRefs);
+}
 
 bool SceneData::LoadSceneList(std::string_view listFile) {
     ReadContext context(issues_, std::string(listFile));

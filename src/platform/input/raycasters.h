@@ -24,6 +24,9 @@ public:
 /// Base of the casters on a camera object. Registered with the event system while enabled.
 class PointerRaycaster : public Component {
 public:
+    PointerRaycaster() = default;
+    /// A copy takes the settings only; it registers itself when enabled.
+    PointerRaycaster(const PointerRaycaster& other) : Component(other), eventMask_(other.eventMask_) {}
     ~PointerRaycaster() override;
     /// Layers this caster sees (bit i: layer i).
     std::uint32_t EventMask() const { return eventMask_; }

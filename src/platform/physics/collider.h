@@ -39,6 +39,11 @@ struct ColliderShape {
 /// component's. Changes take effect at the next physics sync; nothing rebuilds the world.
 class Collider : public Component {
 public:
+    Collider() = default;
+    /// A copy takes the settings only; it enters the simulation as a collider of its own.
+    Collider(const Collider& other)
+        : Component(other), isTrigger_(other.isTrigger_), center_(other.center_), material_(other.material_),
+          materialAsset_(other.materialAsset_) {}
     ~Collider() override;
 
     /// A trigger reports overlaps and never pushes anything.

@@ -12,6 +12,9 @@ class Physics;
 /// Base of the flat colliders. Registered with the physics service while active and enabled.
 class Collider2D : public Component {
 public:
+    Collider2D() = default;
+    /// A copy takes the settings only.
+    Collider2D(const Collider2D& other) : Component(other), offset_(other.offset_) {}
     ~Collider2D() override;
     /// Offset of the shape in the node's XY plane, local units.
     Vec2 Offset() const { return offset_; }

@@ -39,6 +39,11 @@ enum RigidbodyConstraint : std::uint32_t {
 class Rigidbody final : public Component {
 public:
     static void Describe(Schema<Rigidbody>& s);
+    Rigidbody() = default;
+    /// A copy takes the settings only; it enters the simulation at rest, as a body of its own.
+    Rigidbody(const Rigidbody& other)
+        : Component(other), mass_(other.mass_), drag_(other.drag_), angularDrag_(other.angularDrag_),
+          useGravity_(other.useGravity_), isKinematic_(other.isKinematic_), constraints_(other.constraints_) {}
     ~Rigidbody() override;
 
     /// Mass in kilograms (values <= 0 are raised to 0.0001).

@@ -25,9 +25,8 @@ SceneObject& CopyTree(const SceneObject& source, Scene& scene, Node* parent, boo
         std::unique_ptr<Component> duplicate = c->Copy();
         if (duplicate == nullptr) {
             Log::WarningOnce("CloneObject.notCopyable",
-                             "A component of this object cannot be copied (its class is not "
-                             "copy-constructible); "
-                             "the copy goes without it.",
+                             "A component of this object cannot be copied: its class is marked not copyable "
+                             "(ComponentCopyable) or it was attached without a copier. The copy goes without it.",
                              &source);
             continue;
         }

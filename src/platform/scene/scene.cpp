@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/log.h"
 #include "platform/scene/world.h"
 
 namespace platform {
@@ -24,8 +25,22 @@ SceneObject& Scene::CreateObject(std::string name, Node* parent, bool activeSelf
     Scene& owner = parent != nullptr ? parent->Object().GetScene() : *this;
     auto object = std::make_unique<SceneObject>(owner, std::move(name));
     SceneObject& created = *object;
-    created.activeSelf_ = activeSelf;
     owner.AdoptObject(std::move(object));
+    const bool quitting = world_->Quitting();
+    if (quitting || owner.unloading_) {
+        // Refused: an object born into a scene that is going (from an OnDestroy, say) would keep
+        // the unload waiting or outlive the services. It is destroyed at once and never woken.
+        Log::WarningOnce(quitting ? "Scene::CreateObject.quitting" : "Scene::CreateObject.unloading",
+                         quitting ? "An object cannot be made while the application quits; it was destroyed at once."
+                                  : "An object cannot be made in a scene that is unloading; it was destroyed at once. "
+                                    "Make it in a scene that stays loaded.",
+                         parent != nullptr ? &parent->Object() : nullptr);
+        created.activeSelf_ = false;
+        created.node_.AttachTo(nullptr);
+        world_->Destroy(created);
+        return created;
+    }
+    created.activeSelf_ = activeSelf;
     created.node_.AttachTo(parent);
     created.RefreshActive();
     return created;
@@ -69,7 +84,7 @@ void Scene::Activate() {
     loadedAtUs_ = world_->Time().gameUs;
     auto& loaded = world_->Scenes().loaded_;
     if (std::find(loaded.begin(), loaded.end(), this) == loaded.end()) loaded.push_back(this);
-    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->RefreshActive();
+    world_->RefreshEach(roots_);
 }
 
 }  // namespace platform

@@ -37,7 +37,8 @@ public:
         return CreateObject(std::move(name), parent, true);
     }
     /// The same with its own active flag given (false: no calls until it is activated). A parent in
-    /// another scene puts the object in that scene.
+    /// another scene puts the object in that scene. In a scene that is unloading, or once the world
+    /// quits, the object is refused with a warning: it comes back already destroyed.
     SceneObject& CreateObject(std::string name, Node* parent, bool activeSelf);
     /// The root objects in order.
     const std::vector<SceneObject*>& Roots() const { return roots_; }

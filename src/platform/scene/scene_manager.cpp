@@ -139,7 +139,12 @@ void SceneManager::Advance() {
 void SceneManager::FinishUnloads() {
     for (auto& op : operations_) {
         if (!op->unload_ || op->done_ || op->unloadingScene_ == nullptr) continue;
-        if (op->unloadingScene_->ObjectCount() != 0) continue;
+        if (op->unloadingScene_->ObjectCount() != 0) {
+            // Nothing new can be made in an unloading scene; anything that moved in since goes too.
+            const std::vector<SceneObject*> roots = op->unloadingScene_->roots_;
+            for (SceneObject* root : roots) world_->Destroy(*root);
+            continue;
+        }
         Scene* scene = op->unloadingScene_;
         op->unloadingScene_ = nullptr;
         op->progress_ = 1.0f;

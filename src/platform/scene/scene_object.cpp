@@ -62,8 +62,9 @@ void SceneObject::RefreshActive() {
 
 void SceneObject::RunActivation() {
     World& world = GetWorld();
-    // Index loops: calls may add components or children, and each call may change this object's
-    // state again (a nested call then finishes the job; the flags make every step run once).
+    // An index loop over the components (calls may add some), a snapshot of the children (a call
+    // may re-parent one); each call may change this object's state again (a nested call then
+    // finishes the job; the flags make every step run once).
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (!activeInHierarchy_) return;
         Component& c = *components_[i];
@@ -72,10 +73,7 @@ void SceneObject::RunActivation() {
         if (!activeInHierarchy_) return;
         if (c.IsAlive() && c.enabled_ && !c.enabledCalled_) world.EnableComponent(c);
     }
-    for (std::size_t i = 0; i < node_.children_.size(); ++i) {
-        if (!activeInHierarchy_) return;
-        node_.children_[i]->Object().RefreshActive();
-    }
+    if (activeInHierarchy_) world.RefreshEach(node_.children_, *this, true);
 }
 
 void SceneObject::RunDeactivation() {
@@ -86,10 +84,7 @@ void SceneObject::RunDeactivation() {
         Component& c = *components_[i];
         if (c.enabledCalled_ && c.IsAlive()) world.DisableComponent(c);
     }
-    for (std::size_t i = 0; i < node_.children_.size(); ++i) {
-        if (activeInHierarchy_) return;
-        node_.children_[i]->Object().RefreshActive();
-    }
+    if (!activeInHierarchy_) world.RefreshEach(node_.children_, *this, false);
 }
 
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, std::uint32_t hooks,

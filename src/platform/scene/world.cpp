@@ -35,6 +35,8 @@ struct World::Dispatch {
     std::vector<Ref<Component>> pendingStart;
     std::vector<SceneObject*> pendingObjects;
     std::vector<Component*> pendingComponents;
+    // Snapshots of child lists being activated or deactivated; nested walks stack above outer ones.
+    std::vector<Ref<SceneObject>> activationWalk;
 
     void Compact(int list) {
         if (holes[list] == 0 || walking[list] != 0) return;
@@ -93,15 +95,22 @@ World::~World() {
         FlushDestruction();
     }
     // Scenes still held back were never activated: no calls, but services hear of their objects.
-    for (std::size_t s = 0; s < scenes_.scenes_.size(); ++s) {
-        const std::vector<SceneObject*> roots = scenes_.scenes_[s]->roots_;
-        for (SceneObject* root : roots) Destroy(*root);
+    // New objects are refused from the start of the quit, so this ends; every object is gone
+    // before the first service shuts down.
+    bool any = true;
+    while (any) {
+        any = false;
+        for (std::size_t s = 0; s < scenes_.scenes_.size(); ++s) {
+            const std::vector<SceneObject*> roots = scenes_.scenes_[s]->roots_;
+            for (SceneObject* root : roots) Destroy(*root);
+            any = any || !roots.empty();
+        }
         FlushDestruction();
     }
     for (std::size_t i = services_.size(); i-- > 0;) services_[i]->OnShutdown();
-    while (!services_.empty()) services_.pop_back();
     scenes_.operations_.clear();
     scenes_.scenes_.clear();
+    while (!services_.empty()) services_.pop_back();
     auto& worlds = LiveWorlds();
     worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
 }
@@ -288,6 +297,35 @@ void World::RunFrame(std::int64_t frameUs) {
     FlushDestruction();
     scenes_.FinishUnloads();
     ++clock_.frameCount;
+}
+
+// --- activation walks ---------------------------------------------------------------------------
+
+void World::RefreshEach(const std::vector<Node*>& children, const SceneObject& parent, bool expected) {
+    auto& walk = dispatch_->activationWalk;
+    const std::size_t base = walk.size();
+    for (Node* child : children) walk.push_back(child->Object().GetRef());
+    RefreshSnapshot(base, &parent, expected);
+}
+
+void World::RefreshEach(const std::vector<SceneObject*>& roots) {
+    auto& walk = dispatch_->activationWalk;
+    const std::size_t base = walk.size();
+    for (SceneObject* root : roots) walk.push_back(root->GetRef());
+    RefreshSnapshot(base, nullptr, true);
+}
+
+void World::RefreshSnapshot(std::size_t base, const SceneObject* parent, bool expected) {
+    auto& walk = dispatch_->activationWalk;
+    const std::size_t end = walk.size();
+    // Indices, not references: nested walks push above end and may move the storage.
+    for (std::size_t i = base; i < end; ++i) {
+        if (parent != nullptr && parent->activeInHierarchy_ != expected) break;
+        // A child that left (re-parented elsewhere) is refreshed against its new parent: a no-op
+        // when that parent already brought it in line.
+        if (SceneObject* object = walk[i].Get()) object->RefreshActive();
+    }
+    walk.resize(base);
 }
 
 // --- destruction ------------------------------------------------------------------------------

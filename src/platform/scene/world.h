@@ -126,6 +126,9 @@ public:
     /// Number of objects whose destruction is pending (destroyed, memory not yet freed).
     std::size_t PendingDestructionCount() const;
 
+    /// True once the world has begun to quit (its destructor runs): new objects are refused.
+    bool Quitting() const { return shuttingDown_; }
+
     /// Asks the application to quit at the end of the frame (the windowed loop reads it).
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -153,6 +156,12 @@ private:
     // Phase (12): lifecycle calls and freeing of everything destroyed, repeated until none is left.
     void FlushDestruction();
     void NotifyDeactivated(SceneObject& object);
+    // Brings each object of the list, as it is now, in line with its place in the hierarchy
+    // (RefreshActive). The calls may re-parent, create or destroy objects; the list may change
+    // under the walk, the snapshot does not. Stops early once parent's own state leaves expected.
+    void RefreshEach(const std::vector<Node*>& children, const SceneObject& parent, bool expected);
+    void RefreshEach(const std::vector<SceneObject*>& roots);
+    void RefreshSnapshot(std::size_t base, const SceneObject* parent, bool expected);
     // Calls every pending OnDisable and OnDestroy of object's hierarchy, children first, then frees
     // it.
     void Finalize(SceneObject& object);
