@@ -1,5 +1,6 @@
 #include "game_components.h"
 
+#include "city/city_components.h"
 #include "core/analytics_kit.h"
 #include "core/effects_controller.h"
 #include "core/game_manager.h"
@@ -56,6 +57,7 @@ void RegisterGameComponents(platform::Registry& registry) {
     RegisterCoreComponents(registry);
     RegisterInteractionComponents(registry);
     RegisterNavigationComponents(registry);
+    RegisterCityComponents(registry);
     RegisterUiComponents(registry);
 }
 
