@@ -136,24 +136,41 @@ TEST(CityPedestrianAITest, LeavingABuildingSwingsItsDoorOpenAndShutWithoutStoppi
 TEST(CityPedestrianAITest, ReactivatingTheStreetPutsEveryoneBackAtTheStartWithOneDecisionChainEach) {
     platform::testing::TestWorld world;
     // No doors, bodies or intersection: every tween alive is a pedestrian's pending stay or poll.
-    const std::string crowd = Crowd(3, "StartPoint", kStartPoint) + "," +
-                              PedestrianJson("Q", "Club", kPostCrosswalk1 + Vec3(-2, 0, 0)).substr(0) ;
-    platform::Scene& scene = world.LoadSceneText(PedestrianStreetJson(crowd, false));
+    const Vec3 club = kPostCrosswalk1 + Vec3(-2, 0, 0);
+    platform::Scene& scene =
+        world.LoadSceneText(PedestrianStreetJson(Crowd(3, "StartPoint", kStartPoint) + "," + PedestrianJson("Q", "Club", club), false));
     Find(scene, "Light1").GetComponent<TrafficLight>()->SetLight(TrafficSystemStates::GreenLight);
     Find(scene, "Light2").GetComponent<TrafficLight>()->SetLight(TrafficSystemStates::RedLight);
     platform::TweenService& tweens = *platform::Tweens(world.GetWorld());
     SceneObject& street = Find(scene, "Street");
+    const char* names[] = {"P0", "P1", "P2", "Q"};
     for (int round = 0; round < 2; ++round) {
-        world.StepSeconds(6.0);
+        // By now Q stays at the bus stop or polls its crossing's light: a decision is pending.
+        world.StepSeconds(2.0);
         street.SetActive(false);
-        world.StepSeconds(1.0);
+        world.StepSeconds(0.2);
         street.SetActive(true);
-        for (const char* name : {"P0", "P1", "P2", "Q"}) {
-            CityPedestrianAI& p = Walker(scene, name);
-            EXPECT_EQ(p.actualPlace, p.startingPlace()) << name;
-            EXPECT_FALSE(p.stopped()) << name << " sets off on a new walk";
+        EXPECT_EQ(Find(scene, "Street/Q").GetNode().LocalPosition(), club);
+        Places going[4];
+        for (int i = 0; i < 4; ++i) {
+            CityPedestrianAI& p = Walker(scene, names[i]);
+            EXPECT_EQ(p.actualPlace, p.startingPlace()) << names[i];
+            EXPECT_FALSE(p.stopped()) << names[i] << " sets off on a new walk";
+            going[i] = p.goToPlace;
         }
-        EXPECT_EQ(Find(scene, "Street/Q").GetNode().LocalPosition(), kPostCrosswalk1 + Vec3(-2, 0, 0));
+        // No earlier decision may cut into the new walks: each goes on to its destination.
+        std::vector<int> index(4, 0);
+        for (int frame = 0; frame < 100; ++frame) {
+            world.Step(1);
+            for (int i = 0; i < 4; ++i) {
+                CityPedestrianAI& p = Walker(scene, names[i]);
+                if (p.actualPlace != p.startingPlace()) continue;
+                ASSERT_EQ(p.goToPlace, going[i]) << names[i] << " frame " << frame;
+                ASSERT_FALSE(p.stopped() && p.waypointIndex() != p.crosswalkWaypoint()) << names[i] << " frame " << frame;
+                ASSERT_GE(p.waypointIndex(), index[static_cast<std::size_t>(i)]) << names[i] << " frame " << frame;
+                index[static_cast<std::size_t>(i)] = p.waypointIndex();
+            }
+        }
     }
     int most = 0;
     for (int frame = 0; frame < 50 * 30; ++frame) {
