@@ -56,7 +56,6 @@ void CityPedestrianAI::Reset() {
 }
 
 const std::vector<platform::Vec3>& CityPedestrianAI::ReversePath(const std::vector<platform::Vec3>& orgPath) {
-    // Reuses the array's storage, so choosing walks allocates nothing once the longest path was seen.
     reversedPath_.assign(orgPath.rbegin(), orgPath.rend());
     return reversedPath_;
 }
@@ -106,6 +105,9 @@ void CityPedestrianAI::SetPath() {
         return;
     }
     const PedestriansController& c = *street;
+    // Room for the longest path once, so that choosing walks never allocates.
+    path_.reserve(c.longestPath());
+    reversedPath_.reserve(c.longestPath());
     platform::Random& random = GetWorld().GetRandom();
     const int r = random.RangeInclusive(0, 1);
     bool hasWalk = true;

@@ -1,5 +1,7 @@
 #include "city/pedestrians_controller.h"
 
+#include <algorithm>
+
 #include "city/city_pedestrian_ai.h"
 #include "city/waypoints_holder.h"
 #include "platform/data/registry.h"
@@ -43,6 +45,12 @@ void PedestriansController::Awake() {
     SampleWaypoints(WaypointsHolder_pathToClub, pathToClub_);
     SampleWaypoints(WaypointsHolder_pathToBus, pathToBus_);
     SampleWaypoints(WaypointsHolder_pathToLeft, pathToLeft_);
+    longestPath_ = 0;
+    for (const std::vector<platform::Vec3>* path :
+         {&pathToBuilding1_, &pathToBuilding2_, &pathToBuilding3_, &pathToCrosswalk1_, &pathToCrosswalk2_, &pathToWorks_,
+          &pathToATM_, &pathToClub_, &pathToBus_, &pathToLeft_}) {
+        longestPath_ = std::max(longestPath_, path->size());
+    }
 }
 
 void PedestriansController::OnEnable() {

@@ -59,6 +59,8 @@ public:
     const std::vector<platform::Vec3>& pathToBus() const { return pathToBus_; }
     const std::vector<platform::Vec3>& pathToLeft() const { return pathToLeft_; }
     const std::vector<platform::Ref<CityPedestrianAI>>& pedestrians() const { return pedestrians_; }
+    /// The number of waypoints of the longest path.
+    std::size_t longestPath() const { return longestPath_; }
     /// True from the controller's first frame on.
     bool isInitialized() const { return isInitialized_; }
 
@@ -93,6 +95,7 @@ private:
     std::vector<platform::Vec3> pathToBus_;
     std::vector<platform::Vec3> pathToLeft_;
     std::vector<platform::Ref<CityPedestrianAI>> pedestrians_;
+    std::size_t longestPath_ = 0;
     bool isInitialized_ = false;
 };
 
