@@ -42,6 +42,7 @@ void VehicleAI::Describe(platform::Schema<VehicleAI>& s) {
             "the back wheel assembly; copies the front wheels' rotation");
     s.Field("BlinkersLeft", &VehicleAI::BlinkersLeft, "left indicator lamps");
     s.Field("BlinkersRight", &VehicleAI::BlinkersRight, "right indicator lamps");
+    s.Field("BrakeLights", &VehicleAI::BrakeLights, "lit while the vehicle brakes, stands or backs off");
     s.Field("parkingVehicle", &VehicleAI::parkingVehicle, "this vehicle may use the parking bay");
     s.Field("parkingTrafficLight", &VehicleAI::parkingTrafficLight,
             "the light that lets it leave the bay");
@@ -68,7 +69,7 @@ void VehicleAI::OnEnable() {
     optionalDirection_ = false;
     parking_ = false;
     wheelsSpeedWhileParking_ = 0.0f;
-    vehicleState_ = VehicleState::MovingForward;
+    SetState(VehicleState::MovingForward);
     currentSpeed_ = maxMoveSpeed;
     ShowBlinkers(false, false);
 }
@@ -95,6 +96,7 @@ void VehicleAI::SetState(VehicleState state) {
         if (platform::AudioSource* source = horn.Get()) source->Play();
     }
     vehicleState_ = state;
+    SetActive(BrakeLights, state != VehicleState::MovingForward);
 }
 
 void VehicleAI::CheckForObstacles() {

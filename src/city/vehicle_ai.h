@@ -82,6 +82,8 @@ public:
     platform::Ref<platform::Node> BackWheels;
     platform::Ref<platform::SceneObject> BlinkersLeft;
     platform::Ref<platform::SceneObject> BlinkersRight;
+    /// Lit while the vehicle brakes, stands or backs off.
+    platform::Ref<platform::SceneObject> BrakeLights;
     bool parkingVehicle = false;
     platform::Ref<TrafficLight> parkingTrafficLight;
     /// Plays when the vehicle starts backing off from the one in front.

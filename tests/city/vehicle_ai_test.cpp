@@ -53,11 +53,13 @@ TEST(VehicleAITest, AVehicleStopsAtARedOrYellowStopLineAndSetsOffWithinFiveFrame
         EXPECT_GT(stoppedAt, 14.0f);
         world.StepSeconds(3.0);
         EXPECT_EQ(Position(scene, "Car").x, stoppedAt) << "and holds";
+        EXPECT_TRUE(Find(scene, "Car/Brake").ActiveSelf()) << "with its brake lights on";
 
         light.SetLight(TrafficSystemStates::GreenLight);
         world.Step(5);
         EXPECT_EQ(car.vehicleState(), VehicleState::MovingForward);
         EXPECT_GT(car.currentSpeed(), 0.0f);
+        EXPECT_FALSE(Find(scene, "Car/Brake").ActiveSelf());
     }
 }
 
