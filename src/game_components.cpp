@@ -1,6 +1,7 @@
 #include "game_components.h"
 
 #include "characters/character_components.h"
+#include "city/city_components.h"
 #include "core/analytics_kit.h"
 #include "core/effects_controller.h"
 #include "core/game_manager.h"
@@ -58,6 +59,7 @@ void RegisterGameComponents(platform::Registry& registry) {
     RegisterInteractionComponents(registry);
     RegisterCharacterComponents(registry);
     RegisterNavigationComponents(registry);
+    RegisterCityComponents(registry);
     RegisterUiComponents(registry);
 }
 
