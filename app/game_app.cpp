@@ -249,6 +249,16 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
         dataDir = replayData.path.string();
     }
 
+    {
+        // Only the scene list, before anything that speaks: a bad name is one line and nothing else.
+        World probe;
+        InstallSceneData(probe, assets);
+        if (probe.Scenes().BuildIndexOf(sceneName) < 0) {
+            std::fprintf(stderr, "dovrel: --scene %s: no such scene (the scenes are %s)\n", sceneName.c_str(),
+                         SceneNames(probe.Scenes()).c_str());
+            return 2;
+        }
+    }
     if (!headless && NoDisplayNamed()) {
         std::fprintf(stderr, "dovrel: no display: set DISPLAY or use --headless\n");
         return 2;
@@ -266,11 +276,6 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
         if (render == nullptr || device == nullptr) {
             std::fprintf(stderr, "dovrel: the engine was built without its render or device service\n");
             return 1;
-        }
-        if (world.Scenes().BuildIndexOf(sceneName) < 0) {
-            std::fprintf(stderr, "dovrel: --scene %s: no such scene (the scenes are %s)\n", sceneName.c_str(),
-                         SceneNames(world.Scenes()).c_str());
-            return 2;
         }
         if (options.quality >= 0) device->Info().FixQualityLevel(options.quality);
         device->Info().RequestDebugLines(options.debug);
