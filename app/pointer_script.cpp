@@ -19,7 +19,7 @@ constexpr std::int64_t kTapUs = 16'667;
 // A drag moves in steps of this length.
 constexpr std::int64_t kDragStepUs = 16'667;
 // The longest frame a recording may hold.
-constexpr std::int64_t kLongestFrameUs = 1'000'000;
+constexpr std::int64_t kLongestRecordedFrameUs = 1'000'000;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -198,7 +198,7 @@ bool PointerScript::Parse(std::string_view text, std::string* error) {
                                .position = {static_cast<float>(width), static_cast<float>(height)}});
         } else if (action == "frame") {
             std::int64_t length = 0;
-            if (w.size() != 3 || !ParseNumber(w[2], length) || length < 1 || length > kLongestFrameUs) {
+            if (w.size() != 3 || !ParseNumber(w[2], length) || length < 1 || length > kLongestRecordedFrameUs) {
                 return fail("frame takes a length in microseconds, 1 to 1000000");
             }
             frames_.push_back(length);
