@@ -9,6 +9,7 @@
 #include "game_app.h"
 #include "platform/device/device_service.h"
 #include "platform/render/render_service.h"
+#include "platform/scene/log.h"
 #include "platform/scene/world.h"
 
 namespace dovrel {
@@ -40,6 +41,18 @@ private:
     const char* name_;
     std::string old_;
     bool had_ = false;
+};
+
+// Counts the log lines holding a text while it lives.
+class LineCounter final : public platform::LogSink {
+public:
+    explicit LineCounter(std::string text) : text_(std::move(text)) { platform::Log::AddSink(this); }
+    ~LineCounter() override { platform::Log::RemoveSink(this); }
+    void Write(const platform::LogRecord& record) override { count += record.text.find(text_) != std::string::npos; }
+    int count = 0;
+
+private:
+    std::string text_;
 };
 
 AppOptions HeadlessRun(const TempDir& data) {
@@ -118,6 +131,7 @@ TEST(GameRunTest, TheCommandLineQualityOverridesTheGamesOwnChoiceAndDebugTurnsTh
         int rendered = -1;
         int device = -1;
         bool debugRequested = !c.debug;
+        const LineCounter debugLines("<color=green>Game State Changed : AppStart</color>");
         RunHooks hooks;
         hooks.atEnd = [&](platform::World& world) {
             rendered = world.Service<platform::RenderService>()->QualityLevel();
@@ -129,6 +143,8 @@ TEST(GameRunTest, TheCommandLineQualityOverridesTheGamesOwnChoiceAndDebugTurnsTh
         EXPECT_EQ(rendered, c.renderQuality) << c.quality;
         EXPECT_EQ(device, c.renderQuality) << c.quality;
         EXPECT_EQ(debugRequested, c.debug) << c.quality;
+        // The shipped start scene keeps its debug lines off; --debug turns them on.
+        EXPECT_EQ(debugLines.count, c.debug ? 1 : 0) << c.quality;
     }
 }
 
