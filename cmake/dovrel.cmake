@@ -10,6 +10,11 @@ if(DOVREL_SANITIZE)
 endif()
 target_compile_definitions(dovrel_options INTERFACE DOVREL_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
 
+# Test code is compiled without optimisation in Debug builds: the sanitizers check it all the same,
+# the engine and the game they drive keep -O1, and the optimiser was a third of the tests' build time.
+add_library(dovrel_test_options INTERFACE)
+target_compile_options(dovrel_test_options INTERFACE $<$<CONFIG:Debug>:-O0>)
+
 # dovrel_platform_service(NAME [DEPS platform_x ...] [PRIVATE_LIBS lib ...])
 # One engine service: a static library over every .cpp in src/platform/NAME/.
 # DEPS are the engine services below it (linked PUBLIC); PRIVATE_LIBS are its backends.
@@ -32,7 +37,7 @@ function(dovrel_test name)
   endif()
   set(target tests_${name})
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE test_support dovrel_test_options ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_precompile_headers(${target} REUSE_FROM test_pch)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
