@@ -4,6 +4,7 @@
 #include "core/language_kit.h"
 #include "core/scene_sound.h"
 #include "core/sound_kit.h"
+#include "platform/device/device_service.h"
 #include "platform/input/raycasters.h"
 #include "platform/render/camera.h"
 #include "platform/render/post_effects.h"
@@ -53,6 +54,11 @@ void GameManager::Describe(platform::Schema<GameManager>& s) {
 void GameManager::Awake() {
     if (platform::SceneObject* ui = userInterface.Get()) ui->SetActive(true);
     if (platform::SceneObject* intro = kestrovaIntro.Get()) intro->SetActive(true);
+    // A bug report's run (dovrel --debug) turns the debug lines on whatever the scene says.
+    if (auto* device = GetWorld().Service<platform::DeviceService>();
+        device != nullptr && device->Info().DebugLinesRequested()) {
+        allowDebug = true;
+    }
     if (allowDebug) return;
     if (KestrovaKit::SoundKit* kit = soundKit.Get()) kit->debugSoundKit = false;
     if (KestrovaKit::LanguageKit* kit = languageKit.Get()) kit->debugLanguageKit = false;

@@ -26,7 +26,21 @@ TEST(AppOptionsTest, ReadsTheHeadlessScreenshotRun) {
     EXPECT_EQ(options.width, 640);
     EXPECT_EQ(options.height, 360);
     EXPECT_EQ(options.quality, 0);
+    EXPECT_TRUE(options.sizeGiven);
     EXPECT_EQ(options.benchFrames, 0);
+}
+
+TEST(AppOptionsTest, ReadsTheDesktopOptions) {
+    AppOptions options;
+    ASSERT_TRUE(Parse({"--debug", "--assets", "/opt/dovrel/share", "--record", "session.txt", "--screenshot-every", "30",
+                       "shots", "--version"},
+                      options));
+    EXPECT_TRUE(options.debug);
+    EXPECT_EQ(options.assets, "/opt/dovrel/share");
+    EXPECT_EQ(options.record, "session.txt");
+    EXPECT_EQ(options.screenshotEvery, 30);
+    EXPECT_EQ(options.screenshotDir, "shots");
+    EXPECT_TRUE(options.version);
 }
 
 TEST(AppOptionsTest, NoArgumentsStartTheWindowedGame) {
@@ -36,7 +50,9 @@ TEST(AppOptionsTest, NoArgumentsStartTheWindowedGame) {
     EXPECT_EQ(options.frames, -1);
     EXPECT_EQ(options.width, 1280);
     EXPECT_EQ(options.height, 720);
-    EXPECT_EQ(options.quality, 1);
+    EXPECT_EQ(options.quality, -1);
+    EXPECT_FALSE(options.sizeGiven);
+    EXPECT_FALSE(options.debug);
 }
 
 TEST(AppOptionsTest, RefusesBadCommandLinesAndSaysWhy) {
@@ -56,6 +72,11 @@ TEST(AppOptionsTest, RefusesBadCommandLinesAndSaysWhy) {
         {{"--screenshot", ""}, "--screenshot needs a value"},
         {{"--scene"}, "--scene needs a value"},
         {{"--fly"}, "unknown option --fly"},
+        {{"--assets"}, "--assets needs a value"},
+        {{"--record", ""}, "--record needs a value"},
+        {{"--screenshot-every", "10"}, "--screenshot-every takes a count of frames and a folder"},
+        {{"--screenshot-every", "0", "shots"}, "--screenshot-every takes a count of frames and a folder"},
+        {{"--script", "a.txt", "--record", "a.txt"}, "--record would overwrite the --script it plays"},
     };
     for (const Case& c : cases) {
         AppOptions options;

@@ -62,6 +62,7 @@ std::unique_ptr<Texture> DemoScreenshot(const std::filesystem::path& dataDir, st
     options.width = 640;
     options.height = 360;
     options.screenshot = file.string();
+    options.assets = DOVREL_ASSETS_DIR;
     EXPECT_EQ(RunGame(options), 0);
     std::string error;
     auto shot = Texture::LoadFile(file.string(), &error);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,8 +17,11 @@ namespace {
 
 using Kind = ScriptEvent::Kind;
 
-class RecordingInput final : public platform::PointerInput {
+class RecordingInput final : public IScriptInput {
 public:
+    void Resize(int width, int height) override {
+        log.push_back("resize " + std::to_string(width) + " " + std::to_string(height));
+    }
     void Press(int finger, platform::Vec2 screen) override { log.push_back("press " + Text(finger, screen)); }
     void Move(int finger, platform::Vec2 screen) override { log.push_back("move " + Text(finger, screen)); }
     void Release(int finger) override { log.push_back("release " + std::to_string(finger)); }
@@ -61,17 +69,103 @@ TEST(PointerScriptTest, ATapReleasesAFrameAfterItsPress) {
 TEST(PointerScriptTest, ADragMovesInStepsToItsEndThenReleases) {
     PointerScript script;
     ASSERT_TRUE(script.Parse("1 drag 100 100 400 250 0.5", nullptr));
-    const auto& events = script.Events();
-    ASSERT_GE(events.size(), 4u);
-    EXPECT_EQ(events.front().kind, Kind::Press);
-    EXPECT_EQ(events.front().timeUs, 1'000'000);
-    EXPECT_EQ(events.back().kind, Kind::Release);
-    const ScriptEvent& last = events[events.size() - 2];
-    EXPECT_EQ(last.kind, Kind::Move);
-    EXPECT_EQ(last.timeUs, 1'500'000);
-    EXPECT_FLOAT_EQ(last.position.x, 400.0f);
-    EXPECT_FLOAT_EQ(last.position.y, 250.0f);
-    for (std::size_t i = 1; i < events.size(); ++i) EXPECT_GE(events[i].timeUs, events[i - 1].timeUs);
+    EXPECT_EQ(script.EndUs(), 1'500'000 + 16'667);
+    RecordingInput input;
+    script.FeedUntil(999'999, input);
+    EXPECT_TRUE(input.log.empty());
+    script.FeedUntil(1'000'000, input);
+    EXPECT_EQ(input.log, (std::vector<std::string>{"press 1 100 100"}));
+    // Steps come only as their time comes, the last one exactly at the end of the drag.
+    script.FeedUntil(1'250'000, input);
+    const std::size_t halfway = input.log.size();
+    EXPECT_GT(halfway, 5u);
+    script.FeedUntil(1'499'999, input);
+    EXPECT_NE(input.log.back(), "move 1 400 250");
+    script.FeedUntil(1'500'000, input);
+    EXPECT_EQ(input.log.back(), "move 1 400 250");
+    EXPECT_EQ(input.log.size(), 1u + 500'000 / 16'667);
+    script.FeedUntil(2'000'000, input);
+    EXPECT_EQ(input.log.back(), "release 1");
+    EXPECT_TRUE(script.Finished());
+}
+
+TEST(PointerScriptTest, ALongScriptOfDragsCostsOnlyItsOwnLines) {
+    // 20,000 ten-minute drags once expanded to hundreds of millions of events before the first frame.
+    std::string text;
+    for (int i = 0; i < 20'000; ++i) text += std::to_string(i) + " drag 0 0 500 500 600\n";
+    PointerScript script;
+    ASSERT_TRUE(script.Parse(text, nullptr));
+    EXPECT_EQ(script.Events().size(), 40'000u);
+    RecordingInput input;
+    script.FeedUntil(100'000, input);
+    EXPECT_EQ(input.log.size(), 1u + 100'000 / 16'667);
+}
+
+TEST(PointerScriptTest, ReadsTheHeaderOfARecordedSession) {
+    PointerScript script;
+    ASSERT_TRUE(script.Parse("\xEF\xBB\xBF# recorded\n"
+                             "screen 800 600\n"
+                             "player-data session #2.txt.player-data\n"
+                             "scene Demo\n"
+                             "0.000000 frame 16000\n"
+                             "0.016000 press 0 10.5 20.25\n"
+                             "0.016000 frame 33000\n"
+                             "0.049000 resize 640 480\n"
+                             "0.049000 quit\n",
+                             nullptr));
+    EXPECT_EQ(script.ScreenWidth(), 800);
+    EXPECT_EQ(script.ScreenHeight(), 600);
+    EXPECT_EQ(script.PlayerData(), "session #2.txt.player-data");
+    EXPECT_EQ(script.Scene(), "Demo");
+    EXPECT_EQ(script.FrameLengths(), (std::vector<std::int64_t>{16'000, 33'000}));
+    RecordingInput input;
+    EXPECT_FALSE(script.FeedUntil(48'999, input));
+    EXPECT_EQ(input.log, (std::vector<std::string>{"press 0 10 20"}));
+    EXPECT_TRUE(script.FeedUntil(49'000, input));
+    EXPECT_EQ(input.log.back(), "resize 640 480");
+}
+
+TEST(PointerScriptTest, ReadsOnlyRegularFilesOfABoundedSize) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "dovrel-pointer-script-test";
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "fifo").string();
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = (dir / "big.txt").string();
+    {
+        std::FILE* f = std::fopen(big.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(::ftruncate(::fileno(f), static_cast<off_t>(kMaxScriptBytes) + 1), 0);
+        std::fclose(f);
+    }
+    const std::string good = (dir / "good.txt").string();
+    {
+        std::FILE* f = std::fopen(good.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("0 tap 1 2\n", f);
+        std::fclose(f);
+    }
+    struct Case {
+        std::string path;
+        const char* error;
+    };
+    const Case cases[] = {
+        {dir.string(), "it is not a regular file"},
+        {fifo, "it is not a regular file"},
+        {"/dev/zero", "it is not a regular file"},
+        {big, "it is larger than 64 MB"},
+        {(dir / "missing.txt").string(), "cannot open it: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        std::string error;
+        EXPECT_FALSE(ReadScriptFile(c.path, text, &error)) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+    }
+    std::string text;
+    EXPECT_TRUE(ReadScriptFile(good, text, nullptr));
+    EXPECT_EQ(text, "0 tap 1 2\n");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(PointerScriptTest, StopsFeedingAtQuit) {
@@ -100,7 +194,13 @@ TEST(PointerScriptTest, RefusesABadLineNamingIt) {
         {"1 release", "line 1: release takes FINGER"},
         {"1 drag 0 0 1 1 -2", "line 1: drag takes X0 Y0 X1 Y1 SECONDS"},
         {"1 back now", "line 1: back and quit take nothing more"},
-        {"\n\n1 jump", "line 3: has an unknown action (tap, press, move, release, drag, back, quit)"},
+        {"\n\n1 jump", "line 3: has an unknown action (tap, press, move, release, drag, back, resize, frame, quit)"},
+        {"1 resize 0 10", "line 1: resize takes WIDTH HEIGHT, each 1 to 16384"},
+        {"1 frame 0", "line 1: frame takes a length in microseconds, 1 to 1000000"},
+        {"1 frame 2000000", "line 1: frame takes a length in microseconds, 1 to 1000000"},
+        {"screen 10 10", "line 1: screen takes WIDTH HEIGHT, each 16 to 16384"},
+        {"0 back\nscene Demo", "line 2: belongs to the header, before the first action"},
+        {"player-data", "line 1: player-data takes a FOLDER"},
     };
     for (const Case& c : cases) {
         PointerScript script;

@@ -12,6 +12,7 @@
 #include "core/spine_scenes.h"
 #include "platform/audio/audio_service.h"
 #include "platform/canvas/button.h"
+#include "platform/device/device_service.h"
 #include "platform/input/raycasters.h"
 #include "platform/render/post_effects.h"
 #include "platform/scene/scene.h"
@@ -35,7 +36,11 @@ public:
 class StartUpTest : public ::testing::Test {
 protected:
     // Scene data with the game's components registered, as the application has it.
-    StartUpTest() { platform::testing::SceneDataOf(world.GetWorld()); }
+    StartUpTest() {
+        platform::testing::SceneDataOf(world.GetWorld());
+        // The shipped start scene keeps the debug lines off; these tests read the state lines.
+        world->Service<platform::DeviceService>()->Info().RequestDebugLines(true);
+    }
 
     /// Loads a shipped scene by name and steps until it has loaded.
     platform::Scene* Load(const char* name) {

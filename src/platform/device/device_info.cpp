@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/render/render_service.h"
 #include "platform/scene/world.h"
 
 #ifndef DOVREL_VERSION
@@ -53,7 +54,18 @@ std::string_view DeviceInfo::QualityLevelName(int level) {
     return level <= 0 ? std::string_view("Low") : std::string_view("High");
 }
 
-void DeviceInfo::SetQualityLevel(int level) { qualityLevel_ = std::clamp(level, 0, kQualityLevelCount - 1); }
+void DeviceInfo::SetQualityLevel(int level) {
+    if (qualityFixed_) return;
+    qualityLevel_ = std::clamp(level, 0, kQualityLevelCount - 1);
+    // The renderer draws at this level: there is one quality setting, and it is this one.
+    if (RenderService* render = world_->Service<RenderService>()) render->SetQualityLevel(qualityLevel_);
+}
+
+void DeviceInfo::FixQualityLevel(int level) {
+    qualityFixed_ = false;
+    SetQualityLevel(level);
+    qualityFixed_ = true;
+}
 
 float DeviceInfo::TimeScale() const { return world_->Time().timeScale; }
 void DeviceInfo::SetTimeScale(float scale) { world_->SetTimeScale(scale); }

@@ -42,8 +42,12 @@ public:
     static constexpr int kQualityLevelCount = 2;
     static std::string_view QualityLevelName(int level);
     int QualityLevel() const { return qualityLevel_; }
-    /// Sets the quality level, clamped to the levels that exist.
+    /// Sets the quality level, clamped to the levels that exist, and the renderer's with it;
+    /// ignored while the level is fixed.
     void SetQualityLevel(int level);
+    /// Fixes the quality level (the command line's choice), so the game's own choice keeps it.
+    void FixQualityLevel(int level);
+    bool QualityLevelFixed() const { return qualityFixed_; }
     /// Frames per second the windowed loop aims at (-1: the display's rate).
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
@@ -65,12 +69,18 @@ public:
     /// Fixes the local year (tests); std::nullopt derives it from UtcSeconds().
     void SetLocalYearOverride(std::optional<int> year) { localYear_ = year; }
 
+    /// True when the debug lines of the game's kits were asked for (dovrel --debug).
+    bool DebugLinesRequested() const { return debugLines_; }
+    void RequestDebugLines(bool on) { debugLines_ = on; }
+
     /// Asks the application to quit at the end of the frame.
     void Quit();
 
 private:
     World* world_;
     int qualityLevel_ = 1;
+    bool qualityFixed_ = false;
+    bool debugLines_ = false;
     int targetFrameRate_ = 60;
     std::optional<SystemLanguage> language_;
     std::optional<std::int64_t> utcSeconds_;

@@ -51,6 +51,8 @@ public:
 
     /// Replaces the scene list: entry i is (name, file relative to the assets folder).
     void SetSceneList(std::vector<std::pair<std::string, std::string>> list);
+    /// The scene list: entry i is (name, file) of build index i.
+    const std::vector<std::pair<std::string, std::string>>& SceneList() const { return list_; }
     /// The build index of a scene name, or -1.
     int BuildIndexOf(std::string_view name) const;
     /// Installs the function that builds a scene from its file.

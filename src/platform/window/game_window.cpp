@@ -3,21 +3,48 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/window/gl_context.h"
+#include "platform/window/x11_errors.h"
 
 namespace platform {
+namespace {
 
-std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string* error) {
-    auto fail = [error](std::string why) -> std::unique_ptr<GameWindow> {
+bool IsInvisibleDriver(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
+bool GameWindow::ShowErrorBox(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
+std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string* error, WindowFailure* failure) {
+    auto fail = [error, failure](WindowFailure kind, std::string why) -> std::unique_ptr<GameWindow> {
         if (error != nullptr) *error = std::move(why);
+        if (failure != nullptr) *failure = kind;
         return nullptr;
     };
+    if (failure != nullptr) *failure = WindowFailure::None;
     // A finger is never also a mouse, and the mouse is never also a finger: each is fed once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return fail(std::string("no display for a window: ") + SDL_GetError());
+        return fail(WindowFailure::NoDisplay, std::string("no display for a window: ") + SDL_GetError());
+    }
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsInvisibleDriver(driver) && !(asked != nullptr && std::strcmp(asked, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail(WindowFailure::NoDisplay, std::string("no display for a window (only SDL's ") + driver +
+                                                  " driver, which shows nothing)");
+    }
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+        InstallX11ErrorHandlers();
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -30,13 +57,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
                                           options.width, options.height, flags);
     if (window == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return fail(std::string("the window could not be opened: ") + SDL_GetError());
+        return fail(WindowFailure::NoWindow, std::string("the window could not be opened: ") + SDL_GetError());
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return fail(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+        return fail(WindowFailure::NoOpenGl, std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     }
     std::unique_ptr<GameWindow> result(new GameWindow());
     result->window_ = window;

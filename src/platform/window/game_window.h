@@ -36,11 +36,24 @@ inline constexpr int kMouseFinger = 0;
 /// Touch fingers followed at once; more are ignored until one lifts.
 inline constexpr int kMaxTouchFingers = 10;
 
+/// Why a window could not be opened.
+enum class WindowFailure {
+    None,
+    NoDisplay,  ///< no display server to show a window on (the caller may run headless instead)
+    NoWindow,   ///< the display refused the window
+    NoOpenGl,   ///< the window opened but the driver gave no OpenGL 3.3 core context
+};
+
 /// A resizable SDL2 window with a current OpenGL 3.3 core context (through libepoxy).
 class GameWindow {
 public:
-    /// Opens the window; nullptr (with error set) when no display or no GL 3.3 context is available.
-    static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string* error);
+    /// Opens the window; nullptr (with error and failure set) when no display or no GL 3.3 context
+    /// is available. SDL's invisible offscreen and dummy drivers count as no display unless
+    /// SDL_VIDEODRIVER names them. Errors the X server reports later are logged, never fatal.
+    static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string* error,
+                                            WindowFailure* failure = nullptr);
+    /// Shows a message box with an error where the desktop can show one; false when it cannot.
+    static bool ShowErrorBox(const std::string& title, const std::string& message);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
