@@ -72,8 +72,10 @@ void CharacterCaptor::OnGameStateChanged() { NoteGameState(); }
 void CharacterCaptor::NoteGameState() {
     // A latch: once play has begun, captures by the player make their sounds for good, whatever the
     // state is later (paused for a photo, back on the title).
-    if (gameStarted_ || !Awoken()) return;
-    const Ref<GameManager> manager = GameManager::instance();
+    if (gameStarted_) return;
+    // Looked up quietly: a captor may be activated before the start scene's manager exists (the
+    // scene checker); its Start subscribes through the singleton, which reports a missing one.
+    const Ref<GameManager> manager = GetWorld().FindFirstActive<GameManager>();
     if (manager && manager->gameState() == GameState::Playing) gameStarted_ = true;
 }
 

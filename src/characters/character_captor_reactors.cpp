@@ -87,9 +87,7 @@ void PlayClipOnCharacterCaptured::Describe(platform::Schema<PlayClipOnCharacterC
     s.Field("onCharacterCapturedParticles", &PlayClipOnCharacterCaptured::onCharacterCapturedParticles, "played on every capture");
 }
 
-void PlayClipOnCharacterCaptured::OnEnable() {
-    if (Awoken()) NoteGameState();
-}
+void PlayClipOnCharacterCaptured::OnEnable() { NoteGameState(); }
 
 void PlayClipOnCharacterCaptured::Start() {
     if (const Ref<GameManager> manager = GameManager::instance()) {
@@ -101,7 +99,7 @@ void PlayClipOnCharacterCaptured::Start() {
 void PlayClipOnCharacterCaptured::NoteGameState() {
     // A latch, like the captor's: sounds stay allowed once play has begun.
     if (soundsAllowed_) return;
-    const Ref<GameManager> manager = GameManager::instance();
+    const Ref<GameManager> manager = GetWorld().FindFirstActive<GameManager>();
     soundsAllowed_ = manager && manager->gameState() == GameState::Playing;
 }
 
