@@ -146,6 +146,9 @@ TEST_F(StartUpTest, ReplacingThePlaySceneKeepsTheStartSceneAndDropsTheOldScenesS
     manager.SetGameState(GameState::Playing);
 
     EXPECT_FALSE(oldDelegate);
+    int musicPlaying = 0;
+    for (const auto& channel : manager.soundKit->musicChannels()) musicPlaying += channel->IsPlaying() ? 1 : 0;
+    EXPECT_EQ(musicPlaying, 1) << "the old scene's track stopped with its scene";
     ASSERT_NE(LoadedScene("Play"), nullptr);
     EXPECT_NE(LoadedScene("Play"), oldPlay);
     EXPECT_NE(LoadedScene("Start"), nullptr);
