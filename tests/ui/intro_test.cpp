@@ -159,6 +159,20 @@ TEST_F(StartUpTest, ReplacingThePlaySceneKeepsTheStartSceneAndDropsTheOldScenesS
     EXPECT_FALSE(Curtain().curtainRootGroup->Object().ActiveSelf());
 }
 
+TEST_F(StartUpTest, ALoadAskedForWhileTheLogoPlaysWaitsForTheFirstAndLeavesOnePlayScene) {
+    ASSERT_NE(Load("Start"), nullptr);
+    world.StepSeconds(1.5);  // the logo plays; the first play scene waits, loaded and held back
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::AppStart);
+    GameManager::instance()->LoadScene("Play");
+    world.StepSeconds(12.0);
+    int plays = 0;
+    for (platform::Scene* scene : world->Scenes().LoadedScenes()) plays += scene->Name() == "Play" ? 1 : 0;
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(GameManager::instance()->gameState(), GameState::GameTitle);
+    EXPECT_TRUE(GameManager::instance()->newSceneName().empty());
+    EXPECT_FALSE(Curtain().curtainRootGroup->Object().ActiveSelf()) << "the curtain opened at the end";
+}
+
 TEST_F(StartUpTest, WithoutAPlaySceneLoadSceneOnlyLoads) {
     world.LoadSceneText(testing::StartSceneText(), "start.json");
     world.Step();
