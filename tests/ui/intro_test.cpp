@@ -115,14 +115,20 @@ TEST_F(StartUpTest, LaunchGoesBehindTheCurtainThroughTheLogoToTheTitleAndOnToPla
 }
 
 TEST_F(StartUpTest, APlaySceneAlreadyLoadedSkipsTheLogoAndGoesStraightToTheTitle) {
-    ASSERT_NE(Load("Play"), nullptr);
+    // Opened together, as when the play scene is opened directly: it is loaded when the start scene starts.
+    const platform::Ref<platform::AsyncOperation> play = world->Scenes().LoadSceneAsync("Play");
     ASSERT_NE(Load("Start"), nullptr);
+    ASSERT_TRUE(play->Done());
     world.Step();
     EXPECT_EQ(GameManager::instance()->gameState(), GameState::GameTitle);
     EXPECT_EQ(world->Scenes().ActiveScene(), LoadedScene("Play"));
     world.StepSeconds(5.0);
     EXPECT_FALSE(Played("introJingle"));
     EXPECT_EQ(StateLines().size(), 2u);
+    EXPECT_FALSE(LoadedScene("Start")->FindByPath("Intro")->ActiveInHierarchy()) << "the logo's canvas is off";
+    for (const auto& record : world.LogSink().Records()) {
+        if (record.level == platform::LogLevel::Error) ADD_FAILURE() << record.text;
+    }
 }
 
 TEST_F(StartUpTest, ReplacingThePlaySceneKeepsTheStartSceneAndDropsTheOldScenesSubscribers) {
@@ -212,6 +218,7 @@ TEST_F(StartUpTest, ThePlaySceneWaitsForTheEndOfTheLogo) {
     EXPECT_EQ(LoadedScene("Play"), nullptr);
     EXPECT_EQ(GameManager::instance()->gameState(), GameState::AppStart);
     ASSERT_TRUE(StepUntil(GameState::GameTitle, 2.0));
+    EXPECT_FALSE(LoadedScene("start.json")->FindByPath("IntroRoot")->ActiveSelf()) << "the logo's canvas is off";
     world.Step(3);
     EXPECT_NE(LoadedScene("Play"), nullptr);
 }
