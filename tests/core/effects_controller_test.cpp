@@ -17,7 +17,8 @@ protected:
         platform::SceneObject& rig = world.Spawn("Rig", {2.0f, 3.0f, -10.0f});
         camera = rig.AddComponent<platform::Camera>();
         platform::SceneObject& navigationObject = world.Spawn("Navigation");
-        navigationObject.AddComponent<Navigation::SceneNavigationController>()->mainCamera = camera;
+        navigation = navigationObject.AddComponent<Navigation::SceneNavigationController>();
+        navigation->mainCamera = camera;
         platform::SceneObject& object = world.Spawn("Effects");
         effects = object.AddComponent<EffectsController>();
         effects->TapParticles = Group("Tap", 3);
@@ -34,6 +35,7 @@ protected:
 
     platform::testing::TestWorld world;
     platform::Ref<platform::Camera> camera;
+    platform::Ref<Navigation::SceneNavigationController> navigation;
     platform::Ref<EffectsController> effects;
 };
 
@@ -124,6 +126,14 @@ TEST_F(EffectsControllerTest, ReactivatingAnInstanceRestartsItsActivationCalls) 
     Probe& probe = *Instance(effects->TapParticles, 0).AddComponent<Probe>();
     effects->ShowTapParticles({0, 0, 0}, true);
     EXPECT_EQ(probe.enables, 2);
+}
+
+TEST_F(EffectsControllerTest, AScreenPositionWithoutAMainCameraIsReportedOnce) {
+    navigation->mainCamera.Reset();
+    effects->ShowTapParticles({300.0f, 200.0f, 0.0f});
+    effects->ShowSmokeParticles({300.0f, 200.0f, 0.0f});
+    effects->ShowTapParticles({1.0f, 2.0f, 3.0f}, true);
+    EXPECT_EQ(world.LogSink().Count("Effects Controller has no main camera"), 1);
 }
 
 TEST_F(EffectsControllerTest, AMissingOrEmptyGroupShowsNothingAndWarnsOnce) {
