@@ -114,6 +114,24 @@ TEST_F(StartUpTest, LaunchGoesBehindTheCurtainThroughTheLogoToTheTitleAndOnToPla
     EXPECT_EQ(world.LogSink().CountLevel(platform::LogLevel::Error), 0);
 }
 
+TEST_F(StartUpTest, TheTitleOpensAfterTheLogoAndTheCurtainsOwnPausesWithNothingWaitedForTwice) {
+    // The logo starts 1 s after launch and lasts 3 s while the play scene loads behind it; the first
+    // title then opens the curtain after 1 s, its own 1 s delay, the 0.2 s fade and the 0.6 s move.
+    ASSERT_NE(Load("Start"), nullptr);
+    const double launch = world->Time().UnscaledSeconds();
+    double logo = -1.0, title = -1.0, open = -1.0;
+    for (int i = 0; i < 500 && open < 0.0; ++i) {
+        world.Step();
+        const double t = world->Time().UnscaledSeconds() - launch;
+        if (logo < 0.0 && Played("introJingle")) logo = t;
+        if (title < 0.0 && GameManager::instance()->gameState() == GameState::GameTitle) title = t;
+        if (title >= 0.0 && !Curtain().curtainRootGroup->Object().ActiveSelf()) open = t;
+    }
+    EXPECT_NEAR(logo, 1.0, 0.07);
+    EXPECT_NEAR(title, 4.0, 0.07);
+    EXPECT_NEAR(open, 6.8, 0.1);
+}
+
 TEST_F(StartUpTest, APlaySceneAlreadyLoadedSkipsTheLogoAndGoesStraightToTheTitle) {
     // Opened together, as when the play scene is opened directly: it is loaded when the start scene starts.
     const platform::Ref<platform::AsyncOperation> play = world->Scenes().LoadSceneAsync("Play");
