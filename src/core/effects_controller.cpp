@@ -21,7 +21,13 @@ void EffectsController::Describe(platform::Schema<EffectsController>& s) {
 platform::Vec3 EffectsController::CalculateWorldPosition(platform::Vec3 screenPosition) const {
     const platform::Ref<Navigation::SceneNavigationController> navigation = Navigation::SceneNavigationController::instance();
     const platform::Camera* camera = navigation ? navigation->mainCamera.Get() : nullptr;
-    if (camera == nullptr) return screenPosition;
+    if (camera == nullptr) {
+        platform::Log::WarningOnce("EffectsController.mainCamera",
+                                   "Effects Controller has no main camera (Scene Navigation Controller.mainCamera); "
+                                   "an effect asked for at a screen position is shown there as a world position",
+                                   &Object());
+        return screenPosition;
+    }
     const platform::Ray ray = camera->ScreenPointToRay({screenPosition.x, screenPosition.y});
     return ray.origin + glm::normalize(ray.direction) * kScreenDepth;
 }

@@ -26,7 +26,7 @@ public:
     void ShowBagParticles(platform::Vec3 effectPosition);
 
     /// The world point kScreenDepth units along the main camera's ray through a screen point; the
-    /// point itself (as a world position) without a main camera.
+    /// point itself (as a world position), with a warning once, without a main camera.
     platform::Vec3 CalculateWorldPosition(platform::Vec3 screenPosition) const;
 
     static constexpr float kScreenDepth = 12.0f;

@@ -17,6 +17,7 @@
 #include "ui/ad_bundle_loader.h"
 #include "ui/game_title_controller.h"
 #include "ui/game_ui_manager.h"
+#include "ui/intro.h"
 #include "ui/introduction.h"
 #include "ui/kestrova_curtain.h"
 #include "ui/ui_controller.h"
@@ -104,7 +105,18 @@ void GameManager::AfterCurtainShow() {
     platform::StartRoutine(*this, &GameManager::LoadSceneRoutine);
 }
 
+bool GameManager::FirstLoadPending() const {
+    const platform::SceneObject* introObject = kestrovaIntro.Get();
+    const platform::Ref<Intro> intro = introObject != nullptr ? introObject->GetComponent<Intro>() : platform::Ref<Intro>();
+    const platform::AsyncOperation* load = intro ? intro->sceneLoader().Get() : nullptr;
+    return load != nullptr && !load->Done();
+}
+
 platform::Routine GameManager::LoadSceneRoutine() {
+    // The intro's first play scene may still be held back behind the logo: it comes first and is
+    // then replaced like any other, so there is never a second play scene.
+    const platform::WaitUntil firstLoadDone{[this] { return !FirstLoadPending(); }};
+    co_await firstLoadDone;
     platform::SceneManager& scenes = GetWorld().Scenes();
     // Only a play scene is unloaded: when the last loaded scene is the start scene, this only loads.
     const auto& loaded = scenes.LoadedScenes();

@@ -71,7 +71,8 @@ public:
     /// The current state.
     GameState gameState() const { return gameState_; }
     /// Replaces the play scene behind the curtain. An empty or unknown name is refused with a
-    /// warning, so the curtain never closes for a load that cannot happen.
+    /// warning, so the curtain never closes for a load that cannot happen. Asked for while the
+    /// logo still holds the first play scene back, it waits for that one and then replaces it.
     void LoadScene(std::string sceneName);
     /// The scene requested by LoadScene and still waiting for the curtain ("" when none).
     const std::string& newSceneName() const { return newSceneName_; }
@@ -97,6 +98,8 @@ public:
 
 private:
     void AfterCurtainShow();
+    /// True while the intro's first play scene is loading or held back behind the logo.
+    bool FirstLoadPending() const;
     platform::Routine LoadSceneRoutine();
 
     GameState gameState_ = GameState::AppStart;

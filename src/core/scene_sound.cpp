@@ -23,6 +23,10 @@ void SceneSound::Start() {
     PlayMusic();
 }
 
+void SceneSound::OnDestroy() {
+    if (platform::AudioSource* source = musicSource.Get()) source->Stop();
+}
+
 void SceneSound::PlayMusic() {
     nextTrackCall_.Kill();
     const int tracks = std::min<int>(kRotationLength, static_cast<int>(backgroundMusics.size()));

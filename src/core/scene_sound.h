@@ -42,6 +42,9 @@ public:
 
     /// Sets the music volume to 1 and starts the first track (index 1).
     void Start() override;
+    /// The music channel belongs to the sound kit, which outlives the scene: the scene's track
+    /// stops with the scene.
+    void OnDestroy() override;
 
     /// Fades the current track out over 0.5 s, then stops it and plays the next one.
     void ChangeMusic();

@@ -17,13 +17,19 @@ bool PlaySoundOnTouchEvent::OnTouchStarted(platform::PointerEventData*) {
 }
 
 bool PlaySoundOnTouchEvent::OnTouchEnded(platform::PointerEventData*) {
+    StopChannel();
+    return false;
+}
+
+void PlaySoundOnTouchEvent::OnDestroy() { StopChannel(); }
+
+void PlaySoundOnTouchEvent::StopChannel() {
     if (platform::AudioSource* channel = channel_.Get()) {
         // The kit may have handed the channel to another clip since; stop it only if it still plays ours.
         if (channel->Clip().Path() == clip.Path()) channel->Stop();
         channel->SetLoop(false);
     }
     channel_.Reset();
-    return false;
 }
 
 void PlaySoundWhileTouchEvent::Describe(platform::Schema<PlaySoundWhileTouchEvent>& s) {

@@ -11,11 +11,14 @@ public:
     static void Describe(platform::Schema<PlaySoundOnTouchEvent>& s);
     bool OnTouchStarted(platform::PointerEventData* eventData) override;
     bool OnTouchEnded(platform::PointerEventData* eventData) override;
+    /// The channel belongs to the sound kit, which outlives the scene: a loop stops with its object.
+    void OnDestroy() override;
 
     platform::Asset<platform::AudioClip> clip;
     bool playInLoop = false;
 
 private:
+    void StopChannel();
     platform::Ref<platform::AudioSource> channel_;
 };
 

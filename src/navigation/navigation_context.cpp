@@ -14,9 +14,8 @@ void LocationNavigationController::Awake() {
     if (platform::Node* group = GetNode().FindChild(kInteractablesName)) {
         interactablesGroup_ = group->GetRef();
     } else {
-        platform::Log::WarningOnce("LocationNavigationController.Interactables",
-                                   "location has no direct child named \"Interactables\"; add one for released objects",
-                                   &Object());
+        platform::Log::Warning("location has no direct child named \"Interactables\"; add one for released objects",
+                               &Object());
     }
 }
 
@@ -40,7 +39,12 @@ void SceneNavigationController::Describe(platform::Schema<SceneNavigationControl
     s.Field("startingLocation", &SceneNavigationController::startingLocation, "the location shown when the scene starts");
 }
 
-void SceneNavigationController::Awake() { actualLocation_ = startingLocation; }
+void SceneNavigationController::Awake() {
+    actualLocation_ = startingLocation;
+    if (!actualLocation_) {
+        platform::Log::Warning("Scene Navigation Controller doesn't have a Starting Location reference", &Object());
+    }
+}
 
 void CameraNavigationController::Describe(platform::Schema<CameraNavigationController>&) {}
 

@@ -58,7 +58,7 @@ class SceneNavigationController final : public KestrovaKit::Singleton<SceneNavig
 public:
     static void Describe(platform::Schema<SceneNavigationController>& s);
 
-    /// The current location starts as startingLocation.
+    /// The current location starts as startingLocation (a warning when the scene gives none).
     void Awake() override;
 
     /// The current location; replaced only at the end of a move.

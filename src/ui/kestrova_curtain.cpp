@@ -53,12 +53,27 @@ void KestrovaCurtain::FadeArtwork(float alpha, float delay, bool callAfterShow) 
     if (caption.IsActive()) {
         caption.OnComplete(*this, &KestrovaCurtain::OnShown);
     } else {
-        tweens->DelayedCall(*this, delay + kFadeSeconds, &KestrovaCurtain::OnShown);
+        shownCall_ = tweens->DelayedCall(*this, delay + kFadeSeconds, &KestrovaCurtain::OnShown);
+    }
+}
+
+void KestrovaCurtain::StopAnimation() {
+    hideLater_.Kill();
+    shownCall_.Kill();
+    platform::TweenService* tweens = platform::Tweens(GetWorld());
+    if (tweens == nullptr) return;
+    if (const platform::Node* root = curtainRootGroup.Get()) tweens->KillTweensOf(*root);
+    for (const platform::Component* graphic : {static_cast<const platform::Component*>(starBackground.Get()),
+                                               static_cast<const platform::Component*>(logo.Get()),
+                                               static_cast<const platform::Component*>(segui.Get())}) {
+        if (graphic != nullptr) tweens->KillTweensOf(*graphic);
     }
 }
 
 void KestrovaCurtain::Show(platform::Callback<> afterShow) {
     if (isAnimating_) return;
+    // A delayed opening still to come would cut this closing short.
+    hideLater_.Kill();
     isAnimating_ = true;
     afterShow_ = afterShow;
     platform::TweenService* tweens = platform::Tweens(GetWorld());
@@ -87,7 +102,10 @@ void KestrovaCurtain::Hide(platform::Ref<platform::AsyncOperation> sceneLoader) 
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     platform::Node* root = curtainRootGroup.Get();
     isAnimating_ = true;
-    openMove_.Kill();
+    // Whatever the curtain was doing stops here: a closing in progress never ends in afterShow,
+    // and its fade-in never brings the artwork back over the opened curtain.
+    StopAnimation();
+    afterShow_.Reset();
     if (tweens != nullptr) FadeArtwork(0.0f, 0.0f, false);
     if (root != nullptr && tweens != nullptr) {
         const platform::WorldSettings& screen = GetWorld().Settings();
@@ -95,7 +113,7 @@ void KestrovaCurtain::Hide(platform::Ref<platform::AsyncOperation> sceneLoader) 
         const platform::TweenDef move{.duration = kMoveSeconds, .ease = platform::Ease::InOutQuad, .delay = kFadeSeconds};
         tweens->LocalRotate(*root, platform::Euler(0.0f, 0.0f, 90.0f), move);
         tweens->Scale(*root, {scale, scale, 1.0f}, move);
-        openMove_ = tweens->LocalMove(*root, platform::Vec3(0.0f), move).OnComplete(*this, &KestrovaCurtain::OnOpened);
+        tweens->LocalMove(*root, platform::Vec3(0.0f), move).OnComplete(*this, &KestrovaCurtain::OnOpened);
     } else {
         OnOpened();
     }
@@ -107,7 +125,8 @@ void KestrovaCurtain::HideWithoutLoader() { Hide(); }
 void KestrovaCurtain::HideWithDelay() {
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     if (tweens == nullptr) return Hide();
-    tweens->CreateSequence().AppendInterval(1.0f).AppendCallback(*this, &KestrovaCurtain::HideWithoutLoader);
+    hideLater_.Kill();
+    hideLater_ = tweens->CreateSequence().AppendInterval(1.0f).AppendCallback(*this, &KestrovaCurtain::HideWithoutLoader);
 }
 
 void KestrovaCurtain::OnOpened() {

@@ -24,9 +24,10 @@ public:
     void Start() override;
 
     /// Closes the curtain and calls afterShow once when closed (0.7 s later); ignored, and
-    /// afterShow never called, while busy.
+    /// afterShow never called, while busy. It cancels an opening HideWithDelay still has to make.
     void Show(platform::Callback<> afterShow);
-    /// Opens the curtain; a given load may activate its scene at once. Accepted at any time.
+    /// Opens the curtain; a given load may activate its scene at once. Accepted at any time: a
+    /// closing in progress stops where it is and never calls its afterShow.
     void Hide(platform::Ref<platform::AsyncOperation> sceneLoader = {});
     /// Hide() after 1 s of game time.
     void HideWithDelay();
@@ -46,11 +47,14 @@ public:
 
 private:
     void FadeArtwork(float alpha, float delay, bool callAfterShow);
+    /// Kills every tween of the artwork, the pending delayed opening and the end of a closing.
+    void StopAnimation();
     void OnShown();
     void OnOpened();
 
     platform::Callback<> afterShow_;
-    platform::TweenHandle openMove_;  // the running opening move; a later Hide replaces it
+    platform::TweenHandle shownCall_;        // ends a closing when there is no caption to fade
+    platform::SequenceHandle hideLater_;     // HideWithDelay's pending opening
     bool isAnimating_ = false;
 };
 

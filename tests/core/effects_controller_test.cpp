@@ -17,7 +17,8 @@ protected:
         platform::SceneObject& rig = world.Spawn("Rig", {2.0f, 3.0f, -10.0f});
         camera = rig.AddComponent<platform::Camera>();
         platform::SceneObject& navigationObject = world.Spawn("Navigation");
-        navigationObject.AddComponent<Navigation::SceneNavigationController>()->mainCamera = camera;
+        navigation = navigationObject.AddComponent<Navigation::SceneNavigationController>();
+        navigation->mainCamera = camera;
         platform::SceneObject& object = world.Spawn("Effects");
         effects = object.AddComponent<EffectsController>();
         effects->TapParticles = Group("Tap", 3);
@@ -34,6 +35,7 @@ protected:
 
     platform::testing::TestWorld world;
     platform::Ref<platform::Camera> camera;
+    platform::Ref<Navigation::SceneNavigationController> navigation;
     platform::Ref<EffectsController> effects;
 };
 
@@ -62,6 +64,55 @@ TEST_F(EffectsControllerTest, AScreenPositionPutsTheEffectTwelveUnitsAlongTheCam
     ExpectNear(glm::normalize(placed - ray.origin), glm::normalize(ray.direction));
 }
 
+TEST_F(EffectsControllerTest, EveryKindShowsTheNextInstanceOfItsOwnGroupWhereItIsAsked) {
+    using GroupField = platform::Ref<platform::SceneObject> EffectsController::*;
+    using Show = void (*)(EffectsController&, platform::Vec3);
+    using Index = std::int32_t (EffectsController::*)() const;
+    struct Case {
+        const char* kind;
+        GroupField group;
+        Index index;
+        Show show;
+        bool onScreen;  // the position is a screen point, placed 12 units along the camera's ray
+    };
+    const Case cases[] = {
+        {"success", &EffectsController::SuccessParticles, &EffectsController::numSuccess, [](EffectsController& e, platform::Vec3 p) { e.ShowSuccessParticles(p, true); }, false},
+        {"success on screen", &EffectsController::SuccessParticles, &EffectsController::numSuccess, [](EffectsController& e, platform::Vec3 p) { e.ShowSuccessParticles(p); }, true},
+        {"smoke", &EffectsController::DustParticles, &EffectsController::numDust, [](EffectsController& e, platform::Vec3 p) { e.ShowSmokeParticles(p, true); }, false},
+        {"smoke on screen", &EffectsController::DustParticles, &EffectsController::numDust, [](EffectsController& e, platform::Vec3 p) { e.ShowSmokeParticles(p); }, true},
+        {"clothes", &EffectsController::changeClothesParticles, &EffectsController::numClothes, [](EffectsController& e, platform::Vec3 p) { e.ShowChangeClothesParticles(p); }, false},
+        {"food", &EffectsController::FoodParticles, &EffectsController::numFood, [](EffectsController& e, platform::Vec3 p) { e.ShowFoodParticles(p); }, false},
+        {"money", &EffectsController::MoneyParticles, &EffectsController::numMoney, [](EffectsController& e, platform::Vec3 p) { e.ShowMoneyParticles(p); }, false},
+        {"bag", &EffectsController::BagParticles, &EffectsController::numBag, [](EffectsController& e, platform::Vec3 p) { e.ShowBagParticles(p); }, false},
+    };
+    const GroupField all[] = {&EffectsController::SuccessParticles, &EffectsController::DustParticles,
+                         &EffectsController::changeClothesParticles, &EffectsController::FoodParticles,
+                         &EffectsController::MoneyParticles, &EffectsController::BagParticles};
+    for (const Case& c : cases) {
+        effects = world.Spawn(c.kind).AddComponent<EffectsController>();
+        for (const GroupField g : all) (*effects).*g = Group(c.kind, 3);
+        const platform::Vec3 asked{300.0f, 200.0f, 0.0f};
+        c.show(*effects, asked);
+        c.show(*effects, asked + platform::Vec3(1.0f, 0.0f, 0.0f));
+        const platform::Ref<platform::SceneObject>& group = (*effects).*c.group;
+        const platform::Vec3 expected =
+            c.onScreen ? [&] {
+                const platform::Ray ray = camera->ScreenPointToRay({asked.x, asked.y});
+                return ray.origin + glm::normalize(ray.direction) * 12.0f;
+            }()
+                       : asked;
+        SCOPED_TRACE(c.kind);
+        ExpectNear(Instance(group, 0).GetNode().Position(), expected);
+        EXPECT_TRUE(Instance(group, 0).ActiveSelf());
+        EXPECT_TRUE(Instance(group, 1).ActiveSelf()) << "the second show takes the next instance";
+        EXPECT_EQ(((*effects).*c.index)(), 2);
+        for (const GroupField g : all) {
+            if (g == c.group) continue;
+            EXPECT_EQ(Instance((*effects).*g, 0).GetNode().Position(), platform::Vec3(0.0f)) << "another kind's group moved";
+        }
+    }
+}
+
 TEST_F(EffectsControllerTest, HeartsRiseAboveAndTowardTheViewer) {
     effects->ShowLoveParticles({1.0f, 1.0f, 1.0f});
     ExpectNear(Instance(effects->LoveParticles, 0).GetNode().Position(), {1.0f, 1.75f, 0.7f});
@@ -75,6 +126,14 @@ TEST_F(EffectsControllerTest, ReactivatingAnInstanceRestartsItsActivationCalls) 
     Probe& probe = *Instance(effects->TapParticles, 0).AddComponent<Probe>();
     effects->ShowTapParticles({0, 0, 0}, true);
     EXPECT_EQ(probe.enables, 2);
+}
+
+TEST_F(EffectsControllerTest, AScreenPositionWithoutAMainCameraIsReportedOnce) {
+    navigation->mainCamera.Reset();
+    effects->ShowTapParticles({300.0f, 200.0f, 0.0f});
+    effects->ShowSmokeParticles({300.0f, 200.0f, 0.0f});
+    effects->ShowTapParticles({1.0f, 2.0f, 3.0f}, true);
+    EXPECT_EQ(world.LogSink().Count("Effects Controller has no main camera"), 1);
 }
 
 TEST_F(EffectsControllerTest, AMissingOrEmptyGroupShowsNothingAndWarnsOnce) {

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/language_kit.h"
 #include "core/sound_kit.h"
 #include "platform/audio/audio_service.h"
 #include "platform/input/raycasters.h"
 #include "platform/render/post_effects.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/tween.h"
 #include "spine_scenes.h"
+#include "support/scene_text.h"
 #include "support/test_world.h"
 #include "ui/ad_bundle_loader.h"
 #include "ui/game_title_controller.h"
@@ -43,6 +48,16 @@ TEST_F(GameManagerTest, CreationActivatesTheInterfaceAndIntroAndClearsEveryDebug
     EXPECT_FALSE(Manager().languageKit->debugLanguageKit);
     EXPECT_FALSE(Manager().adBundleLoader->debugAdBundleLoader);
     EXPECT_FALSE(UIController::instance()->debugUIController);
+}
+
+TEST_F(GameManagerTest, TheFirstFrameMakesRoomForFiveHundredTweensAndFiftySequences) {
+    world.Step();
+    platform::TweenService& tweens = *platform::Tweens(world.GetWorld());
+    platform::SceneObject& target = world.Spawn("Target");
+    for (int i = 0; i < 499; ++i) tweens.MoveX(target.GetNode(), 1.0f, {.duration = 10.0f});
+    for (int i = 0; i < 49; ++i) tweens.CreateSequence().AppendInterval(10.0f);
+    world.Step();
+    EXPECT_FALSE(world.LogContains("at once; growing")) << "the default room (200 tweens) was not raised";
 }
 
 class GameManagerDebugTest : public GameManagerTest {
@@ -187,6 +202,20 @@ TEST_F(GameDelegateTest, ThePlayButtonRunsTheIntroductionOnlyTheFirstTime) {
 }
 
 // --- LoadSceneOnStart, TimeSpeed ------------------------------------------------------------------
+
+TEST(LoadSceneOnStartTest, TheFirstFrameLoadsTheSceneAlongsideAndLetsItActivate) {
+    platform::testing::TestWorld world;
+    platform::testing::SceneDataOf(world.GetWorld());
+    platform::SceneObject& object = world.Spawn("Loader");
+    object.SetActive(false);
+    object.AddComponent<LoadSceneOnStart>()->sceneName = "Demo";
+    object.SetActive(true);
+    world.Step(3);
+    const auto& loaded = world->Scenes().LoadedScenes();
+    EXPECT_TRUE(std::any_of(loaded.begin(), loaded.end(), [](const platform::Scene* s) { return s->Name() == "Demo"; }));
+    EXPECT_TRUE(std::any_of(loaded.begin(), loaded.end(), [](const platform::Scene* s) { return s->Name() == "Test"; }))
+        << "added to the loaded scenes, not in their place";
+}
 
 TEST(TimeSpeedTest, HoldsTheTimeScaleEveryFrame) {
     platform::testing::TestWorld world;

@@ -28,14 +28,28 @@ TEST(MotionTouchReactionsTest, MovingAndRotatingPartsSwingWhileHeldAndRestAtZero
                                              {"type": "RotateOnTouchEvents", "target": "Robot/View", "startRotation": [0, 0, -20],
                                                "endRotation": [0, 0, 20], "duration": 0.2})"));
     platform::Node& body = room.Find("Robot/View/Body").GetNode();
+    platform::Node& view = room.Find("Robot/View").GetNode();
+    const auto roll = [&] {
+        const float z = view.LocalEulerAngles().z;
+        return z > 180.0f ? z - 360.0f : z;
+    };
     room.BeginDrag("Robot");
+    EXPECT_NEAR(roll(), -20.0f, 0.5f) << "the swing starts at its start rotation";
     float highest = 0.0f;
+    float rightmost = -90.0f;
+    float backAfterRight = 90.0f;
     for (int i = 0; i < 25; ++i) {
         room.world.Step(1);
         highest = std::max(highest, body.LocalPosition().y);
         EXPECT_GE(body.LocalPosition().y, 1.0f - 1e-4f);
+        rightmost = std::max(rightmost, roll());
+        if (rightmost > 19.5f) backAfterRight = std::min(backAfterRight, roll());
+        EXPECT_LE(std::abs(roll()), 20.0f + 0.01f);
+        EXPECT_NEAR(view.LocalEulerAngles().x, 0.0f, 0.01f);
     }
     EXPECT_NEAR(highest, 2.0f, 0.05f);
+    EXPECT_NEAR(rightmost, 20.0f, 0.5f);
+    EXPECT_NEAR(backAfterRight, -20.0f, 0.5f) << "and swings back";
     // Two loops of 0.2 s each ended within the half second.
     EXPECT_EQ(room.Plays("servoMovement1"), 2);
     room.finger.Release();

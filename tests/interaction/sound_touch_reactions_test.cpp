@@ -27,6 +27,17 @@ TEST(SoundTouchReactionsTest, ASoundFromDragBeginLoopsAsAskedAndStopsAtTheDropEi
     }
 }
 
+TEST(SoundTouchReactionsTest, ALoopStopsWhenItsObjectGoesWithItsScene) {
+    PlayRoom room("," + InteractableJson("Car", {0, 0.5f, 0}, R"(, {"type": "PlaySoundOnTouchEvent",
+                                              "clip": "sounds/music/Music1.wav", "playInLoop": true})"));
+    room.BeginDrag("Car");
+    room.world.Step(20);  // the drag sound is over; the loop goes on
+    ASSERT_EQ(room.PlayingEffects(), (std::vector<std::string>{"sounds/music/Music1.wav"}));
+    room.world->Destroy(room.Find("Car"));
+    room.world.Step(2);
+    EXPECT_TRUE(room.PlayingEffects().empty());
+}
+
 TEST(SoundTouchReactionsTest, ARepeatingClickPlaysAtDragBeginAndEveryDelayUntilTheDrop) {
     PlayRoom room("," + InteractableJson("Clicker", {0, 0.5f, 0}, R"(, {"type": "PlaySoundWhileTouchEvent",
                                               "clip": "sounds/clockClip.wav", "delayBetweenReps": 0.3})"));

@@ -48,6 +48,15 @@ TEST(LocationGroupTest, TheObjectGroupIsTheDirectChildNamedInteractables) {
     EXPECT_TRUE(world.LogContains("no direct child named \"Interactables\""));
 }
 
+TEST(LocationGroupTest, EveryLocationWithoutAnObjectGroupAndAControllerWithoutAStartAreReported) {
+    platform::testing::TestWorld world;
+    for (const char* name : {"Street", "Alley"}) world.Spawn(name).AddComponent<LocationNavigationController>();
+    EXPECT_EQ(world.LogSink().Count("no direct child named \"Interactables\""), 2) << "one warning for each location";
+    platform::SceneObject& navigation = world.Spawn("Navigation");
+    navigation.AddComponent<SceneNavigationController>();
+    EXPECT_EQ(world.LogSink().Count("Scene Navigation Controller doesn't have a Starting Location reference"), 1);
+}
+
 TEST_F(NavigationContextTest, AddingListsACharacterOnceAndParentsItKeepingItsWorldPlace) {
     TestCharacter& ana = Character("Ana", {1.0f, 2.0f, 3.0f});
     location.AddCharacterToLocation(ana);

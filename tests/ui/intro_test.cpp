@@ -119,15 +119,39 @@ TEST_F(StartUpTest, LaunchGoesBehindTheCurtainThroughTheLogoToTheTitleAndOnToPla
     EXPECT_EQ(world.LogSink().CountLevel(platform::LogLevel::Error), 0);
 }
 
-TEST_F(StartUpTest, APlaySceneAlreadyLoadedSkipsTheLogoAndGoesStraightToTheTitle) {
-    ASSERT_NE(Load("Play"), nullptr);
+TEST_F(StartUpTest, TheTitleOpensAfterTheLogoAndTheCurtainsOwnPausesWithNothingWaitedForTwice) {
+    // The logo starts 1 s after launch and lasts 3 s while the play scene loads behind it; the first
+    // title then opens the curtain after 1 s, its own 1 s delay, the 0.2 s fade and the 0.6 s move.
     ASSERT_NE(Load("Start"), nullptr);
+    const double launch = world->Time().UnscaledSeconds();
+    double logo = -1.0, title = -1.0, open = -1.0;
+    for (int i = 0; i < 500 && open < 0.0; ++i) {
+        world.Step();
+        const double t = world->Time().UnscaledSeconds() - launch;
+        if (logo < 0.0 && Played("introJingle")) logo = t;
+        if (title < 0.0 && GameManager::instance()->gameState() == GameState::GameTitle) title = t;
+        if (title >= 0.0 && !Curtain().curtainRootGroup->Object().ActiveSelf()) open = t;
+    }
+    EXPECT_NEAR(logo, 1.0, 0.07);
+    EXPECT_NEAR(title, 4.0, 0.07);
+    EXPECT_NEAR(open, 6.8, 0.1);
+}
+
+TEST_F(StartUpTest, APlaySceneAlreadyLoadedSkipsTheLogoAndGoesStraightToTheTitle) {
+    // Opened together, as when the play scene is opened directly: it is loaded when the start scene starts.
+    const platform::Ref<platform::AsyncOperation> play = world->Scenes().LoadSceneAsync("Play");
+    ASSERT_NE(Load("Start"), nullptr);
+    ASSERT_TRUE(play->Done());
     world.Step();
     EXPECT_EQ(GameManager::instance()->gameState(), GameState::GameTitle);
     EXPECT_EQ(world->Scenes().ActiveScene(), LoadedScene("Play"));
     world.StepSeconds(5.0);
     EXPECT_FALSE(Played("introJingle"));
     EXPECT_EQ(StateLines().size(), 2u);
+    EXPECT_FALSE(LoadedScene("Start")->FindByPath("Intro")->ActiveInHierarchy()) << "the logo's canvas is off";
+    for (const auto& record : world.LogSink().Records()) {
+        if (record.level == platform::LogLevel::Error) ADD_FAILURE() << record.text;
+    }
 }
 
 TEST_F(StartUpTest, ReplacingThePlaySceneKeepsTheStartSceneAndDropsTheOldScenesSubscribers) {
@@ -151,6 +175,9 @@ TEST_F(StartUpTest, ReplacingThePlaySceneKeepsTheStartSceneAndDropsTheOldScenesS
     manager.SetGameState(GameState::Playing);
 
     EXPECT_FALSE(oldDelegate);
+    int musicPlaying = 0;
+    for (const auto& channel : manager.soundKit->musicChannels()) musicPlaying += channel->IsPlaying() ? 1 : 0;
+    EXPECT_EQ(musicPlaying, 1) << "the old scene's track stopped with its scene";
     ASSERT_NE(LoadedScene("Play"), nullptr);
     EXPECT_NE(LoadedScene("Play"), oldPlay);
     EXPECT_NE(LoadedScene("Start"), nullptr);
@@ -159,6 +186,20 @@ TEST_F(StartUpTest, ReplacingThePlaySceneKeepsTheStartSceneAndDropsTheOldScenesS
     EXPECT_TRUE(GameDelegate::instance()->touchRaycaster->Enabled());  // the new scene applied the state
     EXPECT_FALSE(Curtain().isAnimating());
     EXPECT_FALSE(Curtain().curtainRootGroup->Object().ActiveSelf());
+}
+
+TEST_F(StartUpTest, ALoadAskedForWhileTheLogoPlaysWaitsForTheFirstAndLeavesOnePlayScene) {
+    ASSERT_NE(Load("Start"), nullptr);
+    world.StepSeconds(1.5);  // the logo plays; the first play scene waits, loaded and held back
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::AppStart);
+    GameManager::instance()->LoadScene("Play");
+    world.StepSeconds(12.0);
+    int plays = 0;
+    for (platform::Scene* scene : world->Scenes().LoadedScenes()) plays += scene->Name() == "Play" ? 1 : 0;
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(GameManager::instance()->gameState(), GameState::GameTitle);
+    EXPECT_TRUE(GameManager::instance()->newSceneName().empty());
+    EXPECT_FALSE(Curtain().curtainRootGroup->Object().ActiveSelf()) << "the curtain opened at the end";
 }
 
 TEST_F(StartUpTest, WithoutAPlaySceneLoadSceneOnlyLoads) {
@@ -200,6 +241,7 @@ TEST_F(StartUpTest, ThePlaySceneWaitsForTheEndOfTheLogo) {
     EXPECT_EQ(LoadedScene("Play"), nullptr);
     EXPECT_EQ(GameManager::instance()->gameState(), GameState::AppStart);
     ASSERT_TRUE(StepUntil(GameState::GameTitle, 2.0));
+    EXPECT_FALSE(LoadedScene("start.json")->FindByPath("IntroRoot")->ActiveSelf()) << "the logo's canvas is off";
     world.Step(3);
     EXPECT_NE(LoadedScene("Play"), nullptr);
 }

@@ -68,6 +68,44 @@ TEST_F(KestrovaCurtainTest, ShowCallsBackOnceWhenClosedAndEveryShowUntilTheNextH
     EXPECT_EQ(probe->shown, 2);
 }
 
+TEST_F(KestrovaCurtainTest, AHideWhileClosingOpensItForGoodAndTheCloseNeverCallsBack) {
+    for (const double into : {0.2, 0.55, 0.65}) {
+        curtain->Show(probe->Callback());
+        world.StepSeconds(into);
+        curtain->Hide();
+        world.StepSeconds(1.5);
+        EXPECT_EQ(probe->shown, 0) << into;
+        EXPECT_FLOAT_EQ(curtain->logo->Alpha(), 0.0f) << into;
+        EXPECT_FALSE(root->ActiveSelf()) << into;
+        EXPECT_FALSE(curtain->isAnimating()) << into;
+    }
+}
+
+TEST_F(KestrovaCurtainTest, AShowCancelsTheOpeningADelayedHideStillHadToMake) {
+    curtain->HideWithDelay();
+    world.StepSeconds(0.5);
+    curtain->Show(probe->Callback());
+    world.StepSeconds(1.5);
+    EXPECT_EQ(probe->shown, 1);
+    EXPECT_TRUE(root->ActiveSelf());
+    EXPECT_TRUE(curtain->isAnimating()) << "closed, and busy until the next Hide";
+}
+
+TEST_F(KestrovaCurtainTest, ShowEndsInTheClosedPoseAndHideWaitsForTheFadeThenEasesInAndOut) {
+    curtain->Show(probe->Callback());
+    world.StepSeconds(1.0);
+    EXPECT_EQ(Scale(), platform::Vec3(1.0f)) << "full scale once closed, from the flat start";
+    EXPECT_EQ(root->GetNode().LocalPosition(), platform::Vec3(0.0f, 86.0f, 0.0f));
+    curtain->Hide();
+    world.StepSeconds(0.18);
+    EXPECT_EQ(Scale(), platform::Vec3(1.0f)) << "the artwork fades first, 0.2 s";
+    EXPECT_LT(curtain->logo->Alpha(), 0.2f);
+    world.StepSeconds(0.18);
+    // 0.16 s into the 0.6 s opening: in-out-quad has gone 2 * (0.16 / 0.6)^2 of the way to 20.
+    const float t = 0.16f / 0.6f;
+    EXPECT_NEAR(Scale().x, 1.0f + 19.0f * 2.0f * t * t, 0.3f);
+}
+
 TEST_F(KestrovaCurtainTest, HideLetsAHeldBackLoadActivateAtOnce) {
     platform::Ref<platform::AsyncOperation> load = world->Scenes().LoadSceneAsync("Start", false);
     ASSERT_TRUE(load);
