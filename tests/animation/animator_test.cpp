@@ -9,6 +9,7 @@
 #include "platform/data/read_context.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene_object.h"
+#include "support/alloc/allocation_counter.h"
 #include "support/test_world.h"
 
 namespace platform {
@@ -85,6 +86,22 @@ protected:
                 Asset<AnimationClip>("clip", std::make_shared<AnimationClip>(std::move(clip)));
         }
         return Asset<AnimatorController>("test.controller.json", controller);
+    }
+
+    /// Attaches clip to state stateName of layer (a controller built by Controller()).
+    static void AttachClip(Asset<AnimatorController>& controller, const char* stateName, AnimationClip clip,
+                           std::size_t layer = 0) {
+        AnimatorLayer& data = controller->layers[layer];
+        data.states[static_cast<std::size_t>(data.FindState(stateName))].clip =
+            Asset<AnimationClip>(stateName, std::make_shared<AnimationClip>(std::move(clip)));
+    }
+    /// A looping one-second clip holding property at value.
+    static AnimationClip Hold(std::vector<std::pair<const char*, float>> values) {
+        AnimationClip clip{.length = 1.0f, .loop = true};
+        for (const auto& [property, value] : values) {
+            clip.curves.push_back({.path = "", .property = property, .curve = Curve::Linear(0.0f, value, 1.0f, value)});
+        }
+        return clip;
     }
 
     Ref<Animator> Spawn(Asset<AnimatorController> controller) {
@@ -247,6 +264,150 @@ TEST_F(AnimatorTest, BadControllerDataIsReportedAndNeverCrashes) {
     animator->SetTrigger("Missing");
     world_.Step();
     EXPECT_TRUE(world_.LogContains("no parameter of that name"));
+}
+
+constexpr const char* kPoses = R"({
+  "parameters": [{"name": "Sit", "type": "Trigger"}, {"name": "Clap", "type": "Trigger"}],
+  "layers": [{
+    "states": [
+      {"name": "Stand", "transitions": [{"to": "Sit", "duration": 0.2, "conditions": [{"parameter": "Sit"}]}]},
+      {"name": "Sit", "transitions": [{"to": "Stand", "conditions": [{"parameter": "Clap"}]}]}
+    ]
+  }]
+})";
+
+TEST_F(AnimatorTest, ATransitionWithADurationFadesFromThePoseItLeavesTheShortWayRound) {
+    Asset<AnimatorController> controller = Controller(kPoses);
+    AttachClip(controller, "Stand", Hold({{"localPosition.x", 0.0f}, {"localPosition.y", 2.0f}, {"localEulerAngles.z", 350.0f}}));
+    AttachClip(controller, "Sit", Hold({{"localPosition.x", 10.0f}, {"localEulerAngles.z", 10.0f}}));
+    Ref<Animator> animator = Spawn(controller);
+    Node& node = animator->GetNode();
+    world_.Step();
+    EXPECT_FLOAT_EQ(node.LocalPosition().y, 2.0f);
+
+    animator->SetTrigger("Sit");
+    world_.Step();
+    EXPECT_EQ(animator->CurrentStateName(), "Sit");
+    EXPECT_TRUE(animator->IsInTransition());
+    EXPECT_NEAR(node.LocalPosition().x, 0.0f, 1e-4f) << "the fade starts at the pose it leaves";
+    world_.Step(5);  // 0.1 s of 0.2
+    EXPECT_NEAR(node.LocalPosition().x, 5.0f, 1e-3f);
+    EXPECT_NEAR(node.LocalPosition().y, 1.0f, 1e-3f) << "what Sit leaves alone fades to its value before animation";
+    const float z = node.LocalEulerAngles().z;
+    EXPECT_TRUE(z < 1e-2f || z > 360.0f - 1e-2f) << "350 to 10 passes through 0, not 180: " << z;
+    world_.Step(5);
+    EXPECT_FALSE(animator->IsInTransition());
+    EXPECT_NEAR(node.LocalPosition().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(node.LocalPosition().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(node.LocalEulerAngles().z, 10.0f, 1e-3f);
+
+    animator->SetTrigger("Clap");
+    world_.Step();
+    EXPECT_NEAR(node.LocalPosition().x, 0.0f, 1e-4f) << "a transition without a duration cuts";
+}
+
+TEST_F(AnimatorTest, CrossFadeInterruptedMidwayFadesOnFromWhereItWas) {
+    Asset<AnimatorController> controller = Controller(kPoses);
+    AttachClip(controller, "Stand", Hold({{"localPosition.x", 0.0f}}));
+    AttachClip(controller, "Sit", Hold({{"localPosition.x", 10.0f}}));
+    Ref<Animator> animator = Spawn(controller);
+    world_.Step();
+    animator->CrossFade("Sit", 0.2f);
+    world_.Step(6);  // entered, then 0.1 s
+    ASSERT_NEAR(animator->GetNode().LocalPosition().x, 5.0f, 1e-3f);
+    animator->CrossFade("Stand", 0.2f);
+    world_.Step(6);
+    EXPECT_NEAR(animator->GetNode().LocalPosition().x, 2.5f, 1e-3f);
+    animator->CrossFade("Nowhere", 0.2f);
+    EXPECT_TRUE(world_.LogContains("no state named \"Nowhere\""));
+}
+
+constexpr const char* kLayers = R"({
+  "layers": [
+    {"name": "Body", "states": [{"name": "Idle"}]},
+    {"name": "Arms", "defaultWeight": 0.5, "states": [{"name": "Wave"}]}
+  ]
+})";
+
+TEST_F(AnimatorTest, LayersBlendOverTheLayersBelowAtTheirWeight) {
+    Asset<AnimatorController> controller = Controller(kLayers);
+    AttachClip(controller, "Idle", Hold({{"localPosition.x", 0.0f}}), 0);
+    AttachClip(controller, "Wave", Hold({{"localPosition.x", 10.0f}, {"localScale.y", 3.0f}}), 1);
+    Ref<Animator> animator = Spawn(controller);
+    Node& node = animator->GetNode();
+    world_.Step();
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 0.5f);
+    EXPECT_NEAR(node.LocalPosition().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(node.LocalScale().y, 2.0f, 1e-4f) << "nothing below writes it: over its value before animation";
+
+    animator->SetLayerWeight(1, 0.25f);
+    world_.Step();
+    EXPECT_NEAR(node.LocalPosition().x, 2.5f, 1e-4f);
+    animator->SetLayerWeight(1, 7.0f);
+    world_.Step();
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 1.0f);
+    EXPECT_NEAR(node.LocalPosition().x, 10.0f, 1e-4f);
+    animator->SetLayerWeight(1, 0.0f);
+    world_.Step();
+    EXPECT_NEAR(node.LocalPosition().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(node.LocalScale().y, 1.0f, 1e-4f);
+}
+
+/// Notes whether it had started when an animation event reached it.
+class StartThenEvent final : public Component {
+public:
+    static void Describe(Schema<StartThenEvent>& s) { s.Method("Clap", &StartThenEvent::Clap); }
+    void Start() override { started = true; }
+    void Clap() { startedAtEvent = started; ++claps; }
+    bool started = false;
+    bool startedAtEvent = false;
+    int claps = 0;
+};
+
+/// Adds a StartThenEvent to its object in its first Update, the frame the event is due.
+class AddsReceiver final : public Component {
+public:
+    void Update() override {
+        if (!added) receiver = Object().AddComponent<StartThenEvent>();
+        added = true;
+    }
+    bool added = false;
+    Ref<StartThenEvent> receiver;
+};
+
+TEST_F(AnimatorTest, AnEventReachesAReceiverAfterItsStart) {
+    (void)detail::ClassInfoOf<StartThenEvent>();
+    AnimationClip clip{.length = 1.0f};
+    clip.events = {{.time = 0.0f, .method = "Clap"}};
+    Ref<Animator> animator = Spawn(Controller(kController, "Idle", clip));
+    Ref<AddsReceiver> adder = animator->Object().AddComponent<AddsReceiver>();
+    world_.Step();  // Update adds the receiver; the animation phase enters Idle and fires its time-0 event
+    ASSERT_TRUE(adder->receiver);
+    EXPECT_EQ(adder->receiver->claps, 1);
+    EXPECT_TRUE(adder->receiver->startedAtEvent);
+}
+
+TEST_F(AnimatorTest, StateEntriesFadesAndEventsAllocateNothingOnceEachStateWasEntered) {
+    (void)detail::ClassInfoOf<EventProbe>();
+    Asset<AnimatorController> controller = Controller(kPoses);
+    AnimationClip stand = Hold({{"localPosition.x", 0.0f}, {"localEulerAngles.y", 40.0f}});
+    stand.events = {{.time = 0.0f, .method = "Clap"}, {.time = 0.01f, .method = "Clap"}};
+    AttachClip(controller, "Stand", stand);
+    AttachClip(controller, "Sit", Hold({{"localPosition.x", 10.0f}, {"localScale.z", 2.0f}}));
+    Ref<Animator> animator = Spawn(controller);
+    Ref<EventProbe> probe = animator->Object().AddComponent<EventProbe>();
+    world_.Step(2);
+    const auto cycle = [&] {
+        animator->SetTrigger("Sit");
+        world_.Step(4);
+        animator->SetTrigger("Clap");
+        world_.Step(4);
+    };
+    cycle();
+    testing::AllocationCounter counter;
+    for (int i = 0; i < 5; ++i) cycle();
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(probe->claps, 14);
 }
 
 }  // namespace

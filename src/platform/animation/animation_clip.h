@@ -54,6 +54,8 @@ struct AnimatedPropertyBinder {
     Ref<Component> (*find)(SceneObject& object) = nullptr;
     /// Writes value into the property of target.
     void (*write)(Component& target, float value) = nullptr;
+    /// Reads the property (what blending starts from); nullptr reads 0.
+    float (*read)(const Component& target) = nullptr;
 };
 
 /// Makes property name animatable (replaces an earlier binder of the same name). Called from the

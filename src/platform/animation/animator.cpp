@@ -1,5 +1,6 @@
 #include "platform/animation/animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/animation/animation_service.h"
@@ -31,6 +32,26 @@ int NodePropertyOf(std::string_view name) {
     return -1;
 }
 
+bool IsAngle(int property) { return property >= kEulerX && property <= kEulerZ; }
+
+float WrapDegrees(float d) {
+    d = std::fmod(d + 180.0f, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    return d - 180.0f;
+}
+
+/// a towards b by w; angles the short way round.
+float Blend(float a, float b, float w, bool angle) {
+    return angle ? a + WrapDegrees(b - a) * w : a + (b - a) * w;
+}
+
+float ReadNodeProperty(const Node& node, int property) {
+    if (property <= kPositionZ) return node.LocalPosition()[property - kPositionX];
+    if (property <= kEulerZ) return node.LocalEulerAngles()[property - kEulerX];
+    if (property <= kScaleZ) return node.LocalScale()[property - kScaleX];
+    return node.Object().ActiveSelf() ? 1.0f : 0.0f;
+}
+
 }  // namespace
 
 void Animator::Describe(Schema<Animator>& s) {
@@ -51,15 +72,20 @@ void Animator::Awake() { Rebuild(); }
 
 void Animator::OnEnable() {
     if (AnimationService* service = GetWorld().Service<AnimationService>()) service->AddAnimator(*this);
-    if (built_ != controller.Get()) Rebuild();
+    if (Interrupted()) {
+        // Inside one of this animator's own callbacks the data stays; the next step rebuilds.
+        if (busy_ > 0) return;
+        Rebuild();
+    }
     // Every activation plays from the entry states again; the state left by the deactivation is
     // dropped without exit calls, as if it had never been left.
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         LayerState& ls = layers_[l];
         ls.state = -1;
-        ls.behaviours.clear();
-        ls.bindings.clear();
-        ls.pending = controller->layers[l].EntryIndex();
+        ls.pending = built_->layers[l].EntryIndex();
+        ls.pendingFade = 0.0f;
+        ls.fade = ls.faded = 0.0f;
+        std::fill(ls.outputSet.begin(), ls.outputSet.end(), std::uint8_t{0});
     }
 }
 
@@ -69,20 +95,29 @@ void Animator::OnDisable() {
 
 void Animator::SetController(Asset<AnimatorController> newController) {
     controller = std::move(newController);
-    Rebuild();
-    for (std::size_t l = 0; l < layers_.size(); ++l) layers_[l].pending = controller->layers[l].EntryIndex();
+    // Rebuilt by the next step (or activation), never under a callback that may be running now.
+    rebuildPending_ = true;
 }
 
+bool Animator::Interrupted() const { return rebuildPending_ || built_.get() != controller.Get(); }
+
 void Animator::Rebuild() {
-    built_ = controller.Get();
+    rebuildPending_ = false;
+    built_ = controller.Shared();
     parameters_.clear();
     layers_.clear();
-    if (!controller) return;
-    for (const AnimatorParameter& p : controller->parameters) {
+    channels_.clear();
+    if (!built_) return;
+    for (const AnimatorParameter& p : built_->parameters) {
         parameters_.push_back({StringToHash(p.name), p.type, p.defaultBool, p.defaultInt, p.defaultFloat});
     }
-    layers_.resize(controller->layers.size());
-    for (std::size_t l = 0; l < layers_.size(); ++l) layers_[l].pending = controller->layers[l].EntryIndex();
+    layers_.resize(built_->layers.size());
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        const AnimatorLayer& layer = built_->layers[l];
+        layers_[l].pending = layer.EntryIndex();
+        layers_[l].weight = std::isfinite(layer.defaultWeight) ? std::clamp(layer.defaultWeight, 0.0f, 1.0f) : 1.0f;
+        layers_[l].states.resize(layer.states.size());
+    }
 }
 
 Animator::Parameter* Animator::FindParameter(int id) {
@@ -140,24 +175,31 @@ float Animator::GetFloat(int id) const {
     return p != nullptr ? p->floatValue : 0.0f;
 }
 
-void Animator::Play(std::string_view stateName, int layer) {
+void Animator::Queue(std::string_view stateName, int layer, float fade, const char* caller) {
     bool found = false;
-    for (std::size_t l = 0; l < layers_.size(); ++l) {
+    for (std::size_t l = 0; built_ && l < layers_.size(); ++l) {
         if (layer >= 0 && static_cast<std::size_t>(layer) != l) continue;
-        const int state = controller->layers[l].FindState(stateName);
+        const int state = built_->layers[l].FindState(stateName);
         if (state < 0) continue;
         layers_[l].pending = state;
+        layers_[l].pendingFade = std::isfinite(fade) ? std::max(fade, 0.0f) : 0.0f;
         found = true;
     }
     if (!found) {
-        Log::WarningOnce("Animator.Play", "Animator.Play: no state named \"" + std::string(stateName) + "\" in the controller",
+        Log::WarningOnce(caller, std::string(caller) + ": no state named \"" + std::string(stateName) + "\" in the controller",
                          &Object());
     }
 }
 
+void Animator::Play(std::string_view stateName, int layer) { Queue(stateName, layer, 0.0f, "Animator.Play"); }
+
+void Animator::CrossFade(std::string_view stateName, float seconds, int layer) {
+    Queue(stateName, layer, seconds, "Animator.CrossFade");
+}
+
 const AnimatorState* Animator::StateOf(std::size_t layer) const {
-    if (!controller || layer >= layers_.size() || layers_[layer].state < 0) return nullptr;
-    return &controller->layers[layer].states[static_cast<std::size_t>(layers_[layer].state)];
+    if (!built_ || layer >= layers_.size() || layers_[layer].state < 0) return nullptr;
+    return &built_->layers[layer].states[static_cast<std::size_t>(layers_[layer].state)];
 }
 
 std::string_view Animator::CurrentStateName(int layer) const {
@@ -173,6 +215,22 @@ float Animator::NormalizedTime(int layer) const {
     const float length = state->clip ? state->clip->length : 0.0f;
     const float time = layers_[static_cast<std::size_t>(layer)].time;
     return length > 0.0f ? time / length : 1.0f;
+}
+
+bool Animator::IsInTransition(int layer) const {
+    if (layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return false;
+    const LayerState& ls = layers_[static_cast<std::size_t>(layer)];
+    return ls.fade > 0.0f && ls.faded < ls.fade;
+}
+
+float Animator::GetLayerWeight(int layer) const {
+    if (layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return 0.0f;
+    return layers_[static_cast<std::size_t>(layer)].weight;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (layer < 0 || static_cast<std::size_t>(layer) >= layers_.size() || !std::isfinite(weight)) return;
+    layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t, float normalizedTime) const {
@@ -209,59 +267,63 @@ void Animator::Consume(const AnimatorTransition& t) {
     }
 }
 
-void Animator::ExitState(std::size_t layer) {
-    LayerState& ls = layers_[layer];
-    const AnimatorState* state = StateOf(layer);
-    if (state != nullptr) {
-        const std::string name = state->name;
-        // Behaviours may destroy this animator; stop telling them once it is gone.
-        for (std::size_t i = 0; i < ls.behaviours.size() && IsAlive(); ++i) {
-            ls.behaviours[i]->OnStateExit(*this, name, static_cast<int>(layer));
+// ---- states ----------------------------------------------------------------------------------
+
+std::uint32_t Animator::ChannelFor(Node& node, int property, const AnimatedPropertyBinder* binder,
+                                   Ref<Component> target) {
+    for (std::size_t i = 0; i < channels_.size(); ++i) {
+        const Channel& c = channels_[i];
+        if (c.property == property && c.binder == binder && c.node.Get() == &node && c.component == target) {
+            return static_cast<std::uint32_t>(i);
         }
     }
-    if (!IsAlive()) return;
-    ls.state = -1;
-    ls.behaviours.clear();
-    ls.bindings.clear();
+    Channel made;
+    made.node = node.GetRef();
+    made.component = target;
+    made.binder = binder;
+    made.property = property;
+    if (property >= 0) {
+        made.rest = ReadNodeProperty(node, property);
+    } else if (binder->read != nullptr) {
+        made.rest = binder->read(*target);
+    }
+    channels_.push_back(made);
+    const std::size_t count = channels_.size();
+    if (IsAngle(property)) {
+        const auto self = static_cast<std::int32_t>(count - 1);
+        std::int32_t leader = self;
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            if (IsAngle(channels_[i].property) && channels_[i].node.Get() == &node) leader = channels_[i].leader;
+        }
+        channels_.back().leader = leader;
+        channels_[static_cast<std::size_t>(leader)].axes[property - kEulerX] = self;
+    }
+    // Every per-channel list grows here, so fades never allocate.
+    for (LayerState& ls : layers_) {
+        ls.output.resize(count, 0.0f);
+        ls.outputSet.resize(count, 0);
+        ls.from.resize(count, 0.0f);
+        ls.fromSet.resize(count, 0);
+    }
+    return static_cast<std::uint32_t>(count - 1);
 }
 
-void Animator::EnterState(std::size_t layer, int state) {
-    ExitState(layer);
-    if (!IsAlive()) return;
-    LayerState& ls = layers_[layer];
-    ls.state = state;
-    ls.time = 0.0f;
-    ls.fresh = true;
-    const AnimatorState& data = controller->layers[layer].states[static_cast<std::size_t>(state)];
-    for (const StateBehaviourEntry& entry : data.behaviours) {
-        if (entry.prototype && entry.clone) ls.behaviours.push_back(entry.clone(*entry.prototype));
-    }
-    Bind(layer);
-    Sample(layer);
-    const std::string name = data.name;
-    for (std::size_t i = 0; i < ls.behaviours.size(); ++i) {
-        // A behaviour may switch state, deactivate or destroy the object; the rest are not told then.
-        if (!IsAlive() || layers_[layer].state != state) return;
-        layers_[layer].behaviours[i]->OnStateEnter(*this, name, static_cast<int>(layer));
-    }
-}
-
-void Animator::Bind(std::size_t layer) {
-    LayerState& ls = layers_[layer];
-    ls.bindings.clear();
-    const AnimatorState* state = StateOf(layer);
-    if (state == nullptr || !state->clip) return;
-    const std::vector<ClipCurve>& curves = state->clip->curves;
+void Animator::Bind(StateCache& cache, const AnimatorState& state) {
+    cache.bindings.clear();
+    cache.built = true;
+    if (!state.clip) return;
+    const std::vector<ClipCurve>& curves = state.clip->curves;
     for (std::size_t i = 0; i < curves.size(); ++i) {
         Node* node = curves[i].path.empty() ? &GetNode() : GetNode().Find(curves[i].path);
         if (node == nullptr) {
             Log::WarningOnce("Animator.path", "Animator: clip curve path \"" + curves[i].path + "\" names no object below",
                              &Object());
+            cache.built = false;  // looked for again on the next entry: the object may come later
             continue;
         }
         const int property = NodePropertyOf(curves[i].property);
         if (property >= 0) {
-            ls.bindings.push_back({i, node->GetRef(), {}, property, nullptr});
+            cache.bindings.push_back({static_cast<std::uint32_t>(i), ChannelFor(*node, property, nullptr, {})});
             continue;
         }
         const AnimatedPropertyBinder* binder = FindAnimatedProperty(curves[i].property);
@@ -270,82 +332,184 @@ void Animator::Bind(std::size_t layer) {
             Log::WarningOnce("Animator.property", "Animator: no \"" + curves[i].property + "\" to animate on \"" +
                                                       curves[i].path + "\"",
                              &Object());
+            cache.built = false;
             continue;
         }
-        ls.bindings.push_back({i, node->GetRef(), target, -1, binder});
+        cache.bindings.push_back({static_cast<std::uint32_t>(i), ChannelFor(*node, -1, binder, target)});
     }
 }
 
-void Animator::Sample(std::size_t layer) {
-    LayerState& ls = layers_[layer];
+Animator::StateCache& Animator::CacheOf(std::size_t layer, int state) {
+    StateCache& cache = layers_[layer].states[static_cast<std::size_t>(state)];
+    const AnimatorState& data = built_->layers[layer].states[static_cast<std::size_t>(state)];
+    bool stale = !cache.built;
+    for (const Binding& b : cache.bindings) {
+        const Channel& c = channels_[b.channel];
+        stale = stale || !c.node || (c.binder != nullptr && !c.component);
+    }
+    if (stale) Bind(cache, data);
+    if (cache.behaviours.size() != data.behaviours.size()) {
+        cache.behaviours.clear();
+        for (const StateBehaviourEntry& entry : data.behaviours) {
+            if (entry.prototype && entry.clone) cache.behaviours.push_back(entry.clone(*entry.prototype));
+        }
+    }
+    return cache;
+}
+
+void Animator::ExitState(std::size_t layer) {
     const AnimatorState* state = StateOf(layer);
-    if (state == nullptr || !state->clip) return;
-    const AnimationClip& clip = *state->clip;
-    float t = ls.time;
-    if (clip.loop && clip.length > 0.0f) t = std::fmod(t, clip.length);
-    // Euler angles go in as one rotation per node, so several axes of one node are gathered first.
-    Node* eulerNode = nullptr;
-    Vec3 euler(0.0f);
-    const auto flushEuler = [&] {
-        if (eulerNode != nullptr) eulerNode->SetLocalEulerAngles(euler);
-        eulerNode = nullptr;
-    };
-    for (const Binding& b : ls.bindings) {
-        Node* node = b.node.Get();
-        if (node == nullptr) continue;
-        const float v = clip.curves[b.curve].curve.Evaluate(t);
-        if (b.property < 0) {
-            if (Component* target = b.component.Get()) b.binder->write(*target, v);
-            continue;
+    if (state != nullptr) {
+        // The built controller keeps the name alive; callbacks cannot rebuild it (see SetController).
+        const std::string_view name = state->name;
+        StateCache& cache = layers_[layer].states[static_cast<std::size_t>(layers_[layer].state)];
+        ++busy_;
+        // Behaviours may destroy this animator; stop telling them once it is gone.
+        for (std::size_t i = 0; i < cache.behaviours.size() && IsAlive() && !Interrupted(); ++i) {
+            cache.behaviours[i]->OnStateExit(*this, name, static_cast<int>(layer));
         }
-        if (b.property >= kEulerX && b.property <= kEulerZ) {
-            if (eulerNode != node) {
-                flushEuler();
-                eulerNode = node;
-                euler = node->LocalEulerAngles();
+        --busy_;
+    }
+    if (!IsAlive() || Interrupted()) return;
+    layers_[layer].state = -1;
+}
+
+void Animator::EnterState(std::size_t layer, int state, float fade) {
+    ExitState(layer);
+    if (!IsAlive() || Interrupted()) return;
+    LayerState& ls = layers_[layer];
+    if (fade > 0.0f) {
+        // Fades from what the layer showed last (mid-fade too); assignment keeps the storage.
+        ls.from = ls.output;
+        ls.fromSet = ls.outputSet;
+    }
+    ls.fade = fade;
+    ls.faded = 0.0f;
+    ls.state = state;
+    ls.time = 0.0f;
+    ls.fresh = true;
+    StateCache& cache = CacheOf(layer, state);
+    // The behaviours see the state's first pose.
+    Evaluate();
+    if (!IsAlive() || Interrupted()) return;
+    const std::string_view name = built_->layers[layer].states[static_cast<std::size_t>(state)].name;
+    ++busy_;
+    for (std::size_t i = 0; i < cache.behaviours.size(); ++i) {
+        // A behaviour may switch state, deactivate or destroy the object; the rest are not told then.
+        if (!IsAlive() || Interrupted() || layers_[layer].state != state) break;
+        cache.behaviours[i]->OnStateEnter(*this, name, static_cast<int>(layer));
+    }
+    --busy_;
+}
+
+// ---- sampling --------------------------------------------------------------------------------
+
+void Animator::Evaluate() {
+    for (Channel& c : channels_) c.written = false;
+    const std::size_t count = channels_.size();
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        LayerState& ls = layers_[l];
+        std::fill(ls.outputSet.begin(), ls.outputSet.end(), std::uint8_t{0});
+        if (const AnimatorState* state = StateOf(l); state != nullptr && state->clip) {
+            const AnimationClip& clip = *state->clip;
+            float t = ls.time;
+            if (clip.loop && clip.length > 0.0f) t = std::fmod(t, clip.length);
+            for (const Binding& b : ls.states[static_cast<std::size_t>(ls.state)].bindings) {
+                ls.output[b.channel] = clip.curves[b.curve].curve.Evaluate(t);
+                ls.outputSet[b.channel] = 1;
             }
-            euler[b.property - kEulerX] = v;
-            continue;
         }
-        if (b.property <= kPositionZ) {
+        if (ls.fade > 0.0f) {
+            // The frame the fade ends still writes what the old pose had and the new one leaves
+            // alone (at full weight: what lies below), then the fade is over.
+            const float w = std::min(ls.faded / ls.fade, 1.0f);
+            if (w >= 1.0f) ls.fade = ls.faded = 0.0f;
+            for (std::size_t c = 0; c < count; ++c) {
+                const bool from = c < ls.fromSet.size() && ls.fromSet[c] != 0;
+                if (!from && ls.outputSet[c] == 0) continue;
+                const Channel& ch = channels_[c];
+                const float below = ch.written ? ch.value : ch.rest;
+                const float a = from ? ls.from[c] : below;
+                const float b = ls.outputSet[c] != 0 ? ls.output[c] : below;
+                ls.output[c] = Blend(a, b, w, IsAngle(ch.property));
+                ls.outputSet[c] = 1;
+            }
+        }
+        for (std::size_t c = 0; c < count; ++c) {
+            if (ls.outputSet[c] == 0) continue;
+            Channel& ch = channels_[c];
+            const float below = ch.written ? ch.value : ch.rest;
+            ch.value = ls.weight >= 1.0f ? ls.output[c] : Blend(below, ls.output[c], ls.weight, IsAngle(ch.property));
+            ch.written = true;
+        }
+    }
+    WriteChannels();
+}
+
+void Animator::WriteChannels() {
+    for (std::size_t i = 0; i < channels_.size(); ++i) {
+        const Channel& c = channels_[i];
+        const bool leader = IsAngle(c.property) && c.leader == static_cast<std::int32_t>(i);
+        if (!c.written && !leader) continue;
+        Node* node = c.node.Get();
+        if (node == nullptr) continue;
+        if (c.property < 0) {
+            if (Component* target = c.component.Get()) c.binder->write(*target, c.value);
+        } else if (IsAngle(c.property)) {
+            if (!leader) continue;
+            // Axes no layer wrote this frame keep what the node has.
+            Vec3 euler(0.0f);
+            bool any = false;
+            for (int axis = 0; axis < 3; ++axis) {
+                const std::int32_t k = c.axes[axis];
+                if (k < 0 || !channels_[static_cast<std::size_t>(k)].written) continue;
+                if (!any) euler = node->LocalEulerAngles();
+                any = true;
+                euler[axis] = channels_[static_cast<std::size_t>(k)].value;
+            }
+            if (any) node->SetLocalEulerAngles(euler);
+        } else if (c.property <= kPositionZ) {
             Vec3 p = node->LocalPosition();
-            p[b.property - kPositionX] = v;
+            p[c.property - kPositionX] = c.value;
             node->SetLocalPosition(p);
-        } else if (b.property <= kScaleZ) {
+        } else if (c.property <= kScaleZ) {
             Vec3 s = node->LocalScale();
-            s[b.property - kScaleX] = v;
+            s[c.property - kScaleX] = c.value;
             node->SetLocalScale(s);
-        } else if (b.property == kActive) {
-            const bool on = v > 0.5f;
+        } else {
+            const bool on = c.value > 0.5f;
             if (node->Object().ActiveSelf() != on) node->Object().SetActive(on);
         }
     }
-    flushEuler();
 }
 
 void Animator::Dispatch(const ClipEvent& event) {
-    // Event handlers may add or destroy components; walk Refs taken before the first call.
-    std::vector<Ref<Component>> receivers;
-    for (const auto& c : Object().Components()) {
-        if (c->IsAlive()) receivers.emplace_back(c.get(), c->Handle());
-    }
+    // An index loop over the count at the start: handlers may add components (they get this event
+    // from the next one on); destroyed ones keep their memory until the end of the frame.
+    SceneObject& object = Object();
+    const std::size_t count = object.Components().size();
     bool handled = false;
-    for (const Ref<Component>& ref : receivers) {
-        Component* component = ref.Get();
-        if (component == nullptr || !component->IsActiveAndEnabled()) continue;
+    ++busy_;
+    for (std::size_t i = 0; i < count && IsAlive(); ++i) {
+        Component* component = object.Components()[i].get();
+        if (!component->IsActiveAndEnabled()) continue;
         const ClassInfo* info = detail::FindClassInfo(std::type_index(typeid(*component)));
         const MethodInfo* method = info != nullptr ? info->FindMethod(event.method) : nullptr;
         if (method == nullptr) continue;
         handled = true;
+        // As with pointer and contact events, a receiver's Start comes before its first event.
+        GetWorld().EnsureStarted(*component);
+        if (!component->IsActiveAndEnabled()) continue;
         if (!method->access->Invoke(component, event.argument)) {
             Log::WarningOnce("Animator.eventArgument", "animation event \"" + event.method + "\": argument \"" +
                                                            event.argument + "\" does not convert",
-                             &Object());
+                             &object);
         }
     }
-    if (!handled) {
+    --busy_;
+    if (!handled && IsAlive()) {
         Log::WarningOnce("Animator.event", "animation event \"" + event.method + "\" has no receiver on the animated object",
-                         &Object());
+                         &object);
     }
 }
 
@@ -355,18 +519,18 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
     if (!clip.loop || length <= 0.0f) {
         for (const ClipEvent& e : clip.events) {
             const bool after = includeFrom ? e.time >= from : e.time > from;
-            if (after && e.time <= to && IsAlive()) Dispatch(e);
+            if (after && e.time <= to && IsAlive() && !Interrupted()) Dispatch(e);
         }
         return;
     }
     // Looping: walk each pass the step covers.
     float passStart = std::floor(from / length) * length;
     bool first = true;
-    while (passStart <= to && IsAlive()) {
+    while (passStart <= to && IsAlive() && !Interrupted()) {
         for (const ClipEvent& e : clip.events) {
             const float at = passStart + e.time;
             const bool after = (first && includeFrom) ? at >= from : at > from;
-            if (after && at <= to && IsAlive()) Dispatch(e);
+            if (after && at <= to && IsAlive() && !Interrupted()) Dispatch(e);
         }
         passStart += length;
         first = false;
@@ -374,17 +538,24 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
 }
 
 void Animator::Step(float seconds) {
-    if (!controller) return;
-    if (built_ != controller.Get()) Rebuild();
+    if (Interrupted()) {
+        Rebuild();
+        for (std::size_t l = 0; l < layers_.size(); ++l) layers_[l].pending = built_->layers[l].EntryIndex();
+    }
+    if (!built_) return;
+    const auto stopped = [this] { return !IsAlive() || !IsActiveAndEnabled() || Interrupted(); };
+    const float rate = std::max(0.0f, speed);
     for (std::size_t l = 0; l < layers_.size(); ++l) {
-        if (!IsAlive() || !IsActiveAndEnabled()) return;
+        if (stopped()) return;
         if (layers_[l].pending >= 0) {
             // The frame a state is started (entry, reactivation, Play) shows its time 0 and runs its
             // time-0 events; it advances from the next frame on. Its transitions are tested at once.
             const int pending = layers_[l].pending;
+            const float fade = layers_[l].pendingFade;
             layers_[l].pending = -1;
-            EnterState(l, pending);
-            if (!IsAlive() || !IsActiveAndEnabled() || layers_[l].state < 0) return;
+            layers_[l].pendingFade = 0.0f;
+            EnterState(l, pending, fade);
+            if (stopped() || layers_[l].state < 0) return;
             layers_[l].fresh = false;
             if (const AnimatorState* entered = StateOf(l); entered != nullptr && entered->clip) {
                 FireEvents(*entered->clip, 0.0f, 0.0f, true);
@@ -392,16 +563,21 @@ void Animator::Step(float seconds) {
         } else if (const AnimatorState* playing = StateOf(l)) {
             LayerState& ls = layers_[l];
             const float from = ls.time;
-            ls.time += seconds * std::max(0.0f, speed * playing->speed);
+            ls.time += seconds * rate * std::max(0.0f, playing->speed);
+            if (ls.fade > 0.0f) {
+                ls.faded += seconds * rate;
+                // Frame steps add up in floats: a hair of slack ends the fade on the frame it should.
+                if (ls.faded >= ls.fade - 1e-5f) ls.faded = ls.fade;
+            }
             const bool fresh = ls.fresh;
             ls.fresh = false;
             if (playing->clip) FireEvents(*playing->clip, from, ls.time, fresh);
         }
         // An event handler may have destroyed, deactivated or re-controlled the animator.
-        if (!IsAlive() || !IsActiveAndEnabled() || built_ != controller.Get()) return;
+        if (stopped()) return;
         const AnimatorState* state = StateOf(l);
         if (state == nullptr) continue;
-        const AnimatorLayer& layer = controller->layers[l];
+        const AnimatorLayer& layer = built_->layers[l];
         // One transition per layer per frame: any-state transitions first, then the state's own.
         const float normalized = NormalizedTime(static_cast<int>(l));
         const int current = layers_[l].state;
@@ -424,12 +600,10 @@ void Animator::Step(float seconds) {
         }
         if (taken != nullptr) {
             Consume(*taken);
-            EnterState(l, layer.FindState(taken->to));
-            if (!IsAlive() || !IsActiveAndEnabled()) return;
-        } else {
-            Sample(l);
+            EnterState(l, layer.FindState(taken->to), std::isfinite(taken->duration) ? std::max(taken->duration, 0.0f) : 0.0f);
         }
     }
+    if (!stopped()) Evaluate();
 }
 
 }  // namespace platform

@@ -106,6 +106,7 @@ void AnimatorTransition::Describe(Schema<AnimatorTransition>& s) {
     s.Field("hasExitTime", &AnimatorTransition::hasExitTime, "waits for exitTime of the current state");
     s.Field("exitTime", &AnimatorTransition::exitTime, "normalised time of the current state");
     s.Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf, "any-state: may re-enter the current state");
+    s.Field("duration", &AnimatorTransition::duration, "seconds of the cross-fade into the new state (0: a cut)");
 }
 
 void AnimatorState::Describe(Schema<AnimatorState>& s) {
@@ -121,6 +122,7 @@ void AnimatorLayer::Describe(Schema<AnimatorLayer>& s) {
     s.Field("entryState", &AnimatorLayer::entryState, "entered first and on every reactivation");
     s.Field("states", &AnimatorLayer::states, "the layer's states");
     s.Field("anyStateTransitions", &AnimatorLayer::anyStateTransitions, "tested before the current state's own");
+    s.Field("defaultWeight", &AnimatorLayer::defaultWeight, "0..1: how much the layer shows over the layers below");
 }
 
 void AnimatorController::Describe(Schema<AnimatorController>& s) {

@@ -52,6 +52,8 @@ struct AnimatorTransition {
     float exitTime = 1.0f;
     /// For any-state transitions: may go to the state it is already in.
     bool canTransitionToSelf = false;
+    /// Seconds over which the layer fades from its pose to the new state's (0: a cut).
+    float duration = 0.0f;
 };
 
 /// A hook attached to a state in controller data, told when the state machine enters or leaves that
@@ -96,6 +98,9 @@ struct AnimatorLayer {
     std::string entryState;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> anyStateTransitions;
+    /// How much the layer shows over the layers below it, 0..1 (changed at run time with
+    /// Animator::SetLayerWeight).
+    float defaultWeight = 1.0f;
 
     /// The index of the state named name, or -1.
     int FindState(std::string_view stateName) const;

@@ -197,6 +197,14 @@ void WriteAnchoredY(Component& c, float v) {
     auto& rect = static_cast<RectTransform&>(c);
     rect.SetAnchoredPosition({rect.AnchoredPosition().x, v});
 }
+float ReadAnchoredX(const Component& c) { return static_cast<const RectTransform&>(c).AnchoredPosition().x; }
+float ReadAnchoredY(const Component& c) { return static_cast<const RectTransform&>(c).AnchoredPosition().y; }
+float ReadGraphicAlpha(const Component& c) { return static_cast<const Graphic&>(c).color.a; }
+float ReadGroupAlpha(const Component& c) { return static_cast<const UIGroup&>(c).alpha; }
+template <int Channel>
+float ReadGraphicChannel(const Component& c) {
+    return (&static_cast<const Graphic&>(c).color.r)[Channel];
+}
 void WriteGraphicAlpha(Component& c, float v) { static_cast<Graphic&>(c).SetAlpha(v); }
 void WriteGroupAlpha(Component& c, float v) { static_cast<UIGroup&>(c).SetAlpha(v); }
 template <int Channel>
@@ -218,14 +226,14 @@ void RegisterCanvasComponents(Registry& registry) {
     registry.Add<Slider>("Slider");
     registry.Add<ScrollArea>("ScrollArea");
 
-    RegisterAnimatedProperty("anchoredPosition.x", {&FindOn<RectTransform>, &WriteAnchoredX});
-    RegisterAnimatedProperty("anchoredPosition.y", {&FindOn<RectTransform>, &WriteAnchoredY});
-    RegisterAnimatedProperty("alpha", {&FindOn<Graphic>, &WriteGraphicAlpha});
-    RegisterAnimatedProperty("groupAlpha", {&FindOn<UIGroup>, &WriteGroupAlpha});
-    RegisterAnimatedProperty("color.r", {&FindOn<Graphic>, &WriteGraphicChannel<0>});
-    RegisterAnimatedProperty("color.g", {&FindOn<Graphic>, &WriteGraphicChannel<1>});
-    RegisterAnimatedProperty("color.b", {&FindOn<Graphic>, &WriteGraphicChannel<2>});
-    RegisterAnimatedProperty("color.a", {&FindOn<Graphic>, &WriteGraphicChannel<3>});
+    RegisterAnimatedProperty("anchoredPosition.x", {&FindOn<RectTransform>, &WriteAnchoredX, &ReadAnchoredX});
+    RegisterAnimatedProperty("anchoredPosition.y", {&FindOn<RectTransform>, &WriteAnchoredY, &ReadAnchoredY});
+    RegisterAnimatedProperty("alpha", {&FindOn<Graphic>, &WriteGraphicAlpha, &ReadGraphicAlpha});
+    RegisterAnimatedProperty("groupAlpha", {&FindOn<UIGroup>, &WriteGroupAlpha, &ReadGroupAlpha});
+    RegisterAnimatedProperty("color.r", {&FindOn<Graphic>, &WriteGraphicChannel<0>, &ReadGraphicChannel<0>});
+    RegisterAnimatedProperty("color.g", {&FindOn<Graphic>, &WriteGraphicChannel<1>, &ReadGraphicChannel<1>});
+    RegisterAnimatedProperty("color.b", {&FindOn<Graphic>, &WriteGraphicChannel<2>, &ReadGraphicChannel<2>});
+    RegisterAnimatedProperty("color.a", {&FindOn<Graphic>, &WriteGraphicChannel<3>, &ReadGraphicChannel<3>});
 }
 
 }  // namespace platform

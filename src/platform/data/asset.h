@@ -28,6 +28,8 @@ public:
     T* Get() const { return value_.get(); }
     T* operator->() const { return value_.get(); }
     T& operator*() const { return *value_; }
+    /// The loaded instance's ownership, for holders that must keep it alive past this handle.
+    const std::shared_ptr<T>& Shared() const { return value_; }
     /// The path it was loaded from ("sounds/pop.wav"); empty for an empty handle.
     const std::string& Path() const { return path_; }
 

@@ -46,8 +46,12 @@ void ParticleSystem::Describe(Schema<ParticleSystem>& s) {
     s.Field("material", &ParticleSystem::material, "how particles are drawn");
 }
 
+void ParticleSystem::Awake() {
+    // Never zero: the generator would stay there.
+    random_ = GetWorld().NewSeed() | 1u;
+}
+
 void ParticleSystem::OnEnable() {
-    random_ ^= (static_cast<std::uint64_t>(Handle().slot) << 32) ^ Handle().generation;
     if (RenderService* service = GetWorld().Service<RenderService>()) service->AddParticleSystem(*this);
     if (playOnAwake) Play();
 }

@@ -51,6 +51,7 @@ public:
           bursts(other.bursts), maxParticles(other.maxParticles), shape(other.shape), shapeRadius(other.shapeRadius),
           coneAngle(other.coneAngle), worldSpace(other.worldSpace), fadeOut(other.fadeOut), material(other.material) {}
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

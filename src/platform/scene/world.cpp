@@ -128,6 +128,14 @@ Random& World::GetRandom() {
     return *random_;
 }
 
+std::uint64_t World::NewSeed() {
+    // splitmix64 over the world's seed and the count: well spread, never the same twice.
+    std::uint64_t z = settings_.randomSeed + 0x9e3779b97f4a7c15ull * ++seedsHandedOut_;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
 void World::SetScreenSize(int width, int height) {
     settings_.screenWidth = std::max(width, 1);
     settings_.screenHeight = std::max(height, 1);

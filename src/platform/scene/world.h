@@ -83,6 +83,9 @@ public:
     /// Sets the global time scale (clamped to >= 0).
     void SetTimeScale(float scale);
     Random& GetRandom();
+    /// A seed for one more user of randomness (a particle system, a shake): from the world's seed
+    /// and how many seeds were handed out before, so two worlds built and played alike agree.
+    std::uint64_t NewSeed();
     const WorldSettings& Settings() const { return settings_; }
     void SetScreenSize(int width, int height);
 
@@ -175,6 +178,7 @@ private:
     std::vector<std::unique_ptr<WorldService>> services_;
     std::unique_ptr<Dispatch> dispatch_;
     std::unique_ptr<Random> random_;
+    std::uint64_t seedsHandedOut_ = 0;
     bool quitRequested_ = false;
     bool backlogLogged_ = false;
     bool shuttingDown_ = false;

@@ -312,7 +312,7 @@ TweenHandle TweenService::ShakeRotation(Node& node, ShakeDef shake, TweenDef def
         const double swings = std::max(shake.vibrato, 1) * t.duration * 1e-6;
         t.record.intParam = std::max(2, static_cast<int>(std::lround(swings)));
         t.record.flag = shake.fadeOut;
-        t.record.seed = static_cast<std::uint32_t>(world_->Settings().randomSeed) ^ h.Generation();
+        t.record.seed = static_cast<std::uint32_t>(world_->NewSeed());
     }
     return h;
 }
