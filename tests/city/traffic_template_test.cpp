@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
+#include "city/city_pedestrian_ai.h"
 #include "city_scenes.h"
 
 namespace Kestrova::Quennet::testing {
@@ -70,6 +72,35 @@ TEST(TrafficTemplateTest, TheFleetDrivesForMinutesWithoutJammingCollidingOrLeavi
     EXPECT_GT(parked, 0);
     EXPECT_GT(leftTheBay, 0);
     EXPECT_GT(turned, 0);
+}
+
+TEST(TrafficTemplateTest, TheCrowdWalksToEveryPlaceOfTheStreetAndNobodyGetsStuck) {
+    platform::testing::TestWorld world;
+    platform::Scene& scene = world.LoadSceneText(SceneJson(R"({"name": "Door 1"}, {"name": "Door 2"}, {"name": "Door 3"},
+        {"template": "templates/city/traffic.json", "name": "Traffic", "overrides": {"Pedestrians": {"components": {"PedestriansController":
+          {"doorBuilding1": "Door 1", "doorBuilding2": "Door 2", "doorBuilding3": "Door 3"}}}}})"));
+    ASSERT_TRUE(platform::SceneData::Of(world.GetWorld())->Issues().Empty());
+    std::vector<CityPedestrianAI*> crowd;
+    for (platform::Node* child : Find(scene, "Traffic/Pedestrians").GetNode().Children()) {
+        if (auto walker = child->Object().GetComponent<CityPedestrianAI>()) crowd.push_back(walker.Get());
+    }
+    ASSERT_GE(crowd.size(), 12u);
+    std::set<Places> reached;
+    std::vector<int> arrivals(crowd.size(), 0);
+    std::vector<Places> last(crowd.size(), Places::Null);
+    for (int frame = 0; frame < 50 * 300; ++frame) {
+        world.Step(1);
+        for (std::size_t i = 0; i < crowd.size(); ++i) {
+            if (crowd[i]->actualPlace != last[i]) {
+                last[i] = crowd[i]->actualPlace;
+                reached.insert(last[i]);
+                ++arrivals[i];
+            }
+        }
+    }
+    EXPECT_EQ(reached.size(), 11u) << "every place but Null";
+    for (std::size_t i = 0; i < crowd.size(); ++i) EXPECT_GE(arrivals[i], 6) << crowd[i]->Object().Name();
+    EXPECT_EQ(world.LogSink().CountLevel(platform::LogLevel::Warning), 0);
 }
 
 }  // namespace
