@@ -3,7 +3,6 @@
 // vehicles' and pedestrians' per-frame logic with their forward rays and node writes, whole
 // headless frames of the same street, and raw Bullet casting the same rays at the same colliders.
 #include <benchmark/benchmark.h>
-
 #include <btBulletCollisionCommon.h>
 
 #include <memory>
@@ -30,40 +29,52 @@ constexpr int kVehiclesPerLane = 20;
 constexpr int kPedestrians = 60;
 constexpr float kSpacing = 7.0f;  // between vehicles, units; a lane is 140 long
 
-std::uint64_t Allocations() { return bench::AllocationsWithBullet(); }
-std::string N(float v) { return std::to_string(v); }
+std::uint64_t Allocations() {
+    return bench::AllocationsWithBullet();
+}
+std::string N(float v) {
+    return std::to_string(v);
+}
 
 std::string Lamps(const std::string& path) {
-    return R"("Vehicles_Red": ")" + path + R"(/R", "Vehicles_Yellow": ")" + path + R"(/Y", "Vehicles_Green": ")" + path +
-           R"(/G", "Pedestrians_Red": ")" + path + R"(/PR", "Pedestrians_Green": ")" + path + R"(/PG")";
+    return R"("Vehicles_Red": ")" + path + R"(/R", "Vehicles_Yellow": ")" + path +
+           R"(/Y", "Vehicles_Green": ")" + path + R"(/G", "Pedestrians_Red": ")" + path +
+           R"(/PR", "Pedestrians_Green": ")" + path + R"(/PG")";
 }
-const char* kLampChildren = R"([{"name": "R"}, {"name": "Y"}, {"name": "G"}, {"name": "PR"}, {"name": "PG"}])";
+const char* kLampChildren =
+    R"([{"name": "R"}, {"name": "Y"}, {"name": "G"}, {"name": "PR"}, {"name": "PG"}])";
 
 /// A stop line across the lane at z, facing vehicles coming from the side given by sign.
 std::string StopLine(const std::string& group, const std::string& name, float x, float z) {
     const std::string path = "Crossing/" + group + "/" + name;
-    return R"({"name": ")" + name + R"(", "tag": "TrafficLight", "layer": 29, "transform": {"position": [)" + N(x) + ", 0, " + N(z) +
+    return R"({"name": ")" + name +
+           R"(", "tag": "TrafficLight", "layer": 29, "transform": {"position": [)" + N(x) +
+           ", 0, " + N(z) +
            R"(]}, "components": [{"type": "BoxCollider", "isTrigger": true, "size": [0.3, 2, 3.5]}, {"type": "TrafficLight", )" +
            Lamps(path) + R"(}], "children": )" + kLampChildren + "}";
 }
 
 std::string Vehicle(int index, float x, float z, float yaw) {
     const std::string name = "Car" + std::to_string(index);
-    return R"({"name": ")" + name + R"(", "tag": "Vehicle", "layer": 29, "transform": {"position": [)" + N(x) + ", 0, " + N(z) +
-           R"(], "rotation": [0, )" + N(yaw) + R"(, 0]}, "components": [
+    return R"({"name": ")" + name +
+           R"(", "tag": "Vehicle", "layer": 29, "transform": {"position": [)" + N(x) + ", 0, " +
+           N(z) + R"(], "rotation": [0, )" + N(yaw) + R"(, 0]}, "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [1.8, 1.6, 4], "center": [0, 0.6, 0]},
-      {"type": "VehicleAI", "FrontWheels": ")" + name + R"(/Front", "BackWheels": ")" + name + R"(/Back", "BlinkersLeft": ")" +
-           name + R"(/BL", "BlinkersRight": ")" + name + R"(/BR"}],
+      {"type": "VehicleAI", "FrontWheels": ")" +
+           name + R"(/Front", "BackWheels": ")" + name + R"(/Back", "BlinkersLeft": ")" + name +
+           R"(/BL", "BlinkersRight": ")" + name + R"(/BR"}],
      "children": [{"name": "Front"}, {"name": "Back"}, {"name": "BL", "active": false}, {"name": "BR", "active": false}]})";
 }
 
 std::string Holder(const std::string& name, const std::vector<std::pair<float, float>>& points) {
     std::string children;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        children += std::string(i > 0 ? "," : "") + R"({"name": "W)" + std::to_string(i) + R"(", "transform": {"position": [)" +
-                    N(points[i].first) + ", 0, " + N(points[i].second) + "]}}";
+        children += std::string(i > 0 ? "," : "") + R"({"name": "W)" + std::to_string(i) +
+                    R"(", "transform": {"position": [)" + N(points[i].first) + ", 0, " +
+                    N(points[i].second) + "]}}";
     }
-    return R"({"name": ")" + name + R"(", "components": [{"type": "WaypointsHolder"}], "children": [)" + children + "]}";
+    return R"({"name": ")" + name +
+           R"(", "components": [{"type": "WaypointsHolder"}], "children": [)" + children + "]}";
 }
 
 /// Two lanes (z = 0.08 towards -x, z = -4.1 towards +x) with their end markers, an intersection at
@@ -75,7 +86,8 @@ std::string StreetText() {
   {"name": "Respawn R", "tag": "Respawn", "transform": {"position": [72, 0, -4.1]}, "components": [{"type": "BoxCollider", "isTrigger": true, "size": [0.4, 2, 3]}]},
   {"name": "Crossing", "components": [{"type": "TrafficSystemIntersection"}], "children": [
     {"name": "Main", "components": [{"type": "TrafficLightsGroup"}], "children": [)" +
-                    StopLine("Main", "West", -9.0f, -4.1f) + "," + StopLine("Main", "East", 9.0f, 0.08f) + R"(]},
+                    StopLine("Main", "West", -9.0f, -4.1f) + "," +
+                    StopLine("Main", "East", 9.0f, 0.08f) + R"(]},
     {"name": "Side", "components": [{"type": "TrafficLightsGroup"}], "children": [)" +
                     StopLine("Side", "Side", 0.0f, 20.0f) + "]}]}";
     int index = 0;
@@ -96,17 +108,25 @@ std::string StreetText() {
      "trafficLight1": "Crossing/Main/West", "trafficLight2": "Crossing/Main/East",
      "doorBuilding1": "Doors/D1", "doorBuilding2": "Doors/D2", "doorBuilding3": "Doors/D3"}],
    "children": [{"name": "Paths", "children": [)" +
-         Holder("B1", {{-6, 4}, {-12, 4}, {-12, 6}, {-12, 8}}) + "," + Holder("B2", {{6, 4}, {12, 4}, {12, 6}, {12, 8}}) + "," +
-         Holder("B3", {{6, -8}, {12, -8}, {12, -10}, {12, -12}}) + "," + Holder("C1", {{-6, 4}, {-6, -8}}) + "," +
-         Holder("C2", {{6, 4}, {6, -8}}) + "," + Holder("Works", {{6, -8}, {20, -8}, {24, -10}}) + "," +
-         Holder("ATM", {{-6, 4}, {-20, 4}, {-22, 5}}) + "," + Holder("Club", {{-6, -8}, {-18, -8}, {-20, -10}}) + "," +
-         Holder("Bus", {{-6, -8}, {-2, -8}, {0, -9}}) + "," + Holder("Left", {{-6, 4}, {0, 4}, {6, 4}}) + "]}";
+         Holder("B1", {{-6, 4}, {-12, 4}, {-12, 6}, {-12, 8}}) + "," +
+         Holder("B2", {{6, 4}, {12, 4}, {12, 6}, {12, 8}}) + "," +
+         Holder("B3", {{6, -8}, {12, -8}, {12, -10}, {12, -12}}) + "," +
+         Holder("C1", {{-6, 4}, {-6, -8}}) + "," + Holder("C2", {{6, 4}, {6, -8}}) + "," +
+         Holder("Works", {{6, -8}, {20, -8}, {24, -10}}) + "," +
+         Holder("ATM", {{-6, 4}, {-20, 4}, {-22, 5}}) + "," +
+         Holder("Club", {{-6, -8}, {-18, -8}, {-20, -10}}) + "," +
+         Holder("Bus", {{-6, -8}, {-2, -8}, {0, -9}}) + "," +
+         Holder("Left", {{-6, 4}, {0, 4}, {6, 4}}) + "]}";
     const char* places[] = {"StartPoint", "Crosswalk2", "ATM", "Club", "Bus", "Works"};
-    const std::pair<float, float> at[] = {{-6, 4}, {6, 4}, {-22, 5}, {-20, -10}, {0, -9}, {24, -10}};
+    const std::pair<float, float> at[] = {{-6, 4},    {6, 4},  {-22, 5},
+                                          {-20, -10}, {0, -9}, {24, -10}};
     for (int i = 0; i < kPedestrians; ++i) {
         const int p = i % 6;
-        o += R"(, {"name": "P)" + std::to_string(i) + R"(", "transform": {"position": [)" + N(at[p].first) + ", 0, " + N(at[p].second) +
-             R"(]}, "components": [{"type": "CityPedestrianAI", "controller": "Street", "actualPlace": ")" + places[p] + R"("}]})";
+        o +=
+            R"(, {"name": "P)" + std::to_string(i) + R"(", "transform": {"position": [)" +
+            N(at[p].first) + ", 0, " + N(at[p].second) +
+            R"(]}, "components": [{"type": "CityPedestrianAI", "controller": "Street", "actualPlace": ")" +
+            places[p] + R"("}]})";
     }
     return o + "]}\n]}";
 }
@@ -126,7 +146,8 @@ struct Street {
         scene = &world.CreateScene("Bench");
         data.BuildSceneText(*scene, StreetText());
         for (platform::SceneObject* root : scene->Roots()) {
-            if (auto v = root->GetComponent<Kestrova::Quennet::VehicleAI>()) vehicles.push_back(v.Get());
+            if (auto v = root->GetComponent<Kestrova::Quennet::VehicleAI>())
+                vehicles.push_back(v.Get());
         }
         std::vector<platform::Ref<Kestrova::Quennet::CityPedestrianAI>> found;
         scene->FindRoot("Street")->GetComponentsInChildren(found);
@@ -148,8 +169,8 @@ void BM_CityLogic40Vehicles60Pedestrians(benchmark::State& state) {
         for (auto* p : street.pedestrians) p->Update();
         physics.SyncTransforms();
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations()));
     state.counters["vehicles"] = static_cast<double>(street.vehicles.size());
     state.counters["pedestrians"] = static_cast<double>(street.pedestrians.size());
     state.counters["rays/frame"] = static_cast<double>(street.vehicles.size()) / 5.0;
@@ -163,8 +184,8 @@ void BM_HeadlessStreetFrame(benchmark::State& state) {
     Street street;
     const std::uint64_t before = Allocations();
     for (auto _ : state) street.world.RunFrame(20'000);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations()));
     int moving = 0;
     for (auto* v : street.vehicles) moving += v->currentSpeed() > 0.0f ? 1 : 0;
     state.counters["vehicles moving"] = moving;
@@ -203,10 +224,13 @@ void BM_SameRaysRawBullet(benchmark::State& state) {
     };
     std::vector<btCollisionObject*> cars;
     std::vector<float> speeds;
-    const btQuaternion west(btVector3(0, 1, 0), -SIMD_HALF_PI), east(btVector3(0, 1, 0), SIMD_HALF_PI);
+    const btQuaternion west(btVector3(0, 1, 0), -SIMD_HALF_PI),
+        east(btVector3(0, 1, 0), SIMD_HALF_PI);
     for (int i = 0; i < kVehiclesPerLane; ++i) {
-        cars.push_back(add(&car, btVector3(70.0f - kSpacing * static_cast<float>(i), 0.6f, 0.08f), west, kTraffic));
-        cars.push_back(add(&car, btVector3(-70.0f + kSpacing * static_cast<float>(i), 0.6f, -4.1f), east, kTraffic));
+        cars.push_back(add(&car, btVector3(70.0f - kSpacing * static_cast<float>(i), 0.6f, 0.08f),
+                           west, kTraffic));
+        cars.push_back(add(&car, btVector3(-70.0f + kSpacing * static_cast<float>(i), 0.6f, -4.1f),
+                           east, kTraffic));
     }
     add(&line, btVector3(-9, 0, -4.1f), btQuaternion::getIdentity(), kTraffic);
     add(&line, btVector3(9, 0, 0.08f), btQuaternion::getIdentity(), kTraffic);
@@ -226,7 +250,8 @@ void BM_SameRaysRawBullet(benchmark::State& state) {
             world.updateSingleAabb(cars[i]);
         }
         for (std::size_t i = static_cast<std::size_t>(frame % 5); i < cars.size(); i += 5) {
-            const btVector3 from(cars[i]->getWorldTransform().getOrigin().x(), 0.0f, cars[i]->getWorldTransform().getOrigin().z());
+            const btVector3 from(cars[i]->getWorldTransform().getOrigin().x(), 0.0f,
+                                 cars[i]->getWorldTransform().getOrigin().z());
             const btVector3 to = from + cars[i]->getWorldTransform().getBasis().getColumn(2) * 5.0f;
             ClosestOnLayer ray(from, to);
             ray.m_collisionFilterMask = kTraffic;
@@ -236,8 +261,8 @@ void BM_SameRaysRawBullet(benchmark::State& state) {
         }
         ++frame;
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations()));
     state.counters["rays/frame"] = static_cast<double>(cars.size()) / 5.0;
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
     for (auto& o : objects) world.removeCollisionObject(o.get());

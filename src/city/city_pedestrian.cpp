@@ -32,10 +32,13 @@ void IntroClothes::Describe(platform::Schema<IntroClothes>& s) {
     s.Field("randomPants3", &IntroClothes::randomPants3, "third alternative set of trousers");
     s.Field("isMaleClothes", &IntroClothes::isMaleClothes, "a male pedestrian may wear it");
     s.Field("isFemaleClothes", &IntroClothes::isFemaleClothes, "a female pedestrian may wear it");
-    s.Field("useRandomPants", &IntroClothes::useRandomPants, "one of the three trouser sets is shown with it");
+    s.Field("useRandomPants", &IntroClothes::useRandomPants,
+            "one of the three trouser sets is shown with it");
 }
 
-void IntroClothes::SetVisible(bool isVisible) { SetAll(clothesObjects, isVisible); }
+void IntroClothes::SetVisible(bool isVisible) {
+    SetAll(clothesObjects, isVisible);
+}
 
 void IntroClothes::SetPantsVisible() {
     const int k = GetWorld().GetRandom().RangeInclusive(0, 2);
@@ -58,18 +61,22 @@ void VariableColorMaterial::SetColor(platform::Color newColor) {
 }
 
 std::vector<platform::Color> CityPedestrian::DefaultHairColors() {
-    return {platform::Color(0.45f, 0.25f, 0.06f), platform::Color(0.2f, 0.1f, 0.07f), platform::Color(0.06f, 0.03f, 0.0f),
-            platform::Color(0.5f, 0.5f, 0.5f),    platform::Color(0.8f, 0.8f, 0.8f),  platform::Color(1.0f, 0.8f, 0.2f),
+    return {platform::Color(0.45f, 0.25f, 0.06f), platform::Color(0.2f, 0.1f, 0.07f),
+            platform::Color(0.06f, 0.03f, 0.0f),  platform::Color(0.5f, 0.5f, 0.5f),
+            platform::Color(0.8f, 0.8f, 0.8f),    platform::Color(1.0f, 0.8f, 0.2f),
             platform::Color(1.0f, 0.5f, 0.0f)};
 }
 
 void CityPedestrian::Describe(platform::Schema<CityPedestrian>& s) {
     using P = CityPedestrian;
     s.Field("hairGroup", &P::hairGroup, "children are the haircuts: 0-6 male, 7-11 female");
-    s.Field("eyesGroup", &P::eyesGroup, "children are the eye colours; the last child is the female eye detail");
-    s.Field("beardGroup", &P::beardGroup, "children are beard styles; each style's children are its variants by hair colour");
+    s.Field("eyesGroup", &P::eyesGroup,
+            "children are the eye colours; the last child is the female eye detail");
+    s.Field("beardGroup", &P::beardGroup,
+            "children are beard styles; each style's children are its variants by hair colour");
     s.Field("neckGroup", &P::neckGroup, "skin group: children 0-2 are the three skin tones");
-    s.Field("headGroup", &P::headGroup, "skin group; the first child of each of its first three children shows on males");
+    s.Field("headGroup", &P::headGroup,
+            "skin group; the first child of each of its first three children shows on males");
     s.Field("leftForearmGroup", &P::leftForearmGroup, "skin group");
     s.Field("leftArmGroup", &P::leftArmGroup, "skin group");
     s.Field("leftHandsGroup", &P::leftHandsGroup, "skin group");
@@ -82,10 +89,13 @@ void CityPedestrian::Describe(platform::Schema<CityPedestrian>& s) {
     s.Field("rightLegsDwGroup", &P::rightLegsDwGroup, "skin group");
     s.Field("leftFootGroup", &P::leftFootGroup, "the left foot; not varied");
     s.Field("rightFootGroup", &P::rightFootGroup, "the right foot; not varied");
-    s.Field("hairColors", &P::hairColors, "hair and beard colours; the last two are never given to skin tone 2");
+    s.Field("hairColors", &P::hairColors,
+            "hair and beard colours; the last two are never given to skin tone 2");
 }
 
-void CityPedestrian::Awake() { SetupHairColors(); }
+void CityPedestrian::Awake() {
+    SetupHairColors();
+}
 
 void CityPedestrian::OnEnable() {
     Blink();
@@ -93,7 +103,8 @@ void CityPedestrian::OnEnable() {
 }
 
 void CityPedestrian::OnDisable() {
-    if (platform::TweenService* tweens = platform::Tweens(GetWorld())) tweens->KillTweensOf(GetNode());
+    if (platform::TweenService* tweens = platform::Tweens(GetWorld()))
+        tweens->KillTweensOf(GetNode());
     if (blinkTweener_.IsActive()) {
         blinkTweener_.Kill();
         if (platform::Node* eyes = eyesGroup.Get()) eyes->SetLocalScale(platform::Vec3(1.0f));
@@ -138,18 +149,21 @@ void CityPedestrian::SetGender() {
     const platform::Node* head = headGroup.Get();
     if (head == nullptr) return;
     for (std::size_t i = 0; i < 3 && i < head->ChildCount(); ++i) {
-        if (platform::Node* first = head->Child(i)->Child(0)) first->Object().SetActive(randomGen_ == 0);
+        if (platform::Node* first = head->Child(i)->Child(0))
+            first->Object().SetActive(randomGen_ == 0);
     }
 }
 
 void CityPedestrian::SetSkinColor() {
     randomSkinColor_ = GetWorld().GetRandom().RangeInclusive(0, kSkinTones - 1);
     for (const platform::Ref<platform::Node>* group :
-         {&neckGroup, &headGroup, &leftForearmGroup, &leftArmGroup, &leftHandsGroup, &rightForearmGroup, &rightArmGroup,
-          &rightHandsGroup, &leftLegsUpGroup, &leftLegsDwGroup, &rightLegsUpGroup, &rightLegsDwGroup}) {
+         {&neckGroup, &headGroup, &leftForearmGroup, &leftArmGroup, &leftHandsGroup,
+          &rightForearmGroup, &rightArmGroup, &rightHandsGroup, &leftLegsUpGroup, &leftLegsDwGroup,
+          &rightLegsUpGroup, &rightLegsDwGroup}) {
         const platform::Node* g = group->Get();
         if (g == nullptr) continue;
-        for (std::size_t k = 0; k < static_cast<std::size_t>(kSkinTones) && k < g->ChildCount(); ++k) {
+        for (std::size_t k = 0; k < static_cast<std::size_t>(kSkinTones) && k < g->ChildCount();
+             ++k) {
             g->Child(k)->Object().SetActive(static_cast<int>(k) == randomSkinColor_);
         }
     }
@@ -160,7 +174,8 @@ void CityPedestrian::SetEyesColor() {
     if (eyes == nullptr || eyes->ChildCount() < 2) return;
     const int last = static_cast<int>(eyes->ChildCount()) - 1;
     randomEyes_ = GetWorld().GetRandom().RangeInclusive(0, last - 1);
-    for (int i = 0; i < last; ++i) eyes->Child(static_cast<std::size_t>(i))->Object().SetActive(i == randomEyes_);
+    for (int i = 0; i < last; ++i)
+        eyes->Child(static_cast<std::size_t>(i))->Object().SetActive(i == randomEyes_);
     eyes->Child(static_cast<std::size_t>(last))->Object().SetActive(randomGen_ == 1);
 }
 
@@ -178,7 +193,8 @@ void CityPedestrian::SetHairColor() {
 void CityPedestrian::SetBeard() {
     const platform::Node* beards = beardGroup.Get();
     if (beards == nullptr || beards->ChildCount() == 0) return;
-    beardGroupNum_ = GetWorld().GetRandom().RangeInclusive(0, static_cast<int>(beards->ChildCount()) - 1);
+    beardGroupNum_ =
+        GetWorld().GetRandom().RangeInclusive(0, static_cast<int>(beards->ChildCount()) - 1);
     int index = 0;
     for (platform::Node* style : beards->Children()) {
         const bool shown = randomGen_ == 0 && index++ == beardGroupNum_;
@@ -188,8 +204,9 @@ void CityPedestrian::SetBeard() {
 }
 
 void CityPedestrian::SetHaircut() {
-    hairGroupNum_ = randomGen_ == 0 ? GetWorld().GetRandom().RangeInclusive(0, kMaleHaircuts - 1)
-                                    : GetWorld().GetRandom().RangeInclusive(kMaleHaircuts, kLastHaircut);
+    hairGroupNum_ = randomGen_ == 0
+                        ? GetWorld().GetRandom().RangeInclusive(0, kMaleHaircuts - 1)
+                        : GetWorld().GetRandom().RangeInclusive(kMaleHaircuts, kLastHaircut);
     if (const platform::Node* hair = hairGroup.Get()) ShowOnlyChild(*hair, hairGroupNum_);
 }
 
@@ -199,13 +216,15 @@ void CityPedestrian::SetClothes() {
         return outfit != nullptr && (male ? outfit->isMaleClothes : outfit->isFemaleClothes);
     };
     int suitable = 0;
-    for (const platform::Ref<IntroClothes>& outfit : introClothes_) suitable += suits(outfit.Get()) ? 1 : 0;
+    for (const platform::Ref<IntroClothes>& outfit : introClothes_)
+        suitable += suits(outfit.Get()) ? 1 : 0;
     if (suitable == 0) {
         // Drawing until an outfit suits would never end.
-        platform::Log::WarningOnce(male ? "CityPedestrian.noMaleClothes" : "CityPedestrian.noFemaleClothes",
-                                   male ? "City Pedestrian has no Intro Clothes a male may wear"
-                                        : "City Pedestrian has no Intro Clothes a female may wear",
-                                   &Object());
+        platform::Log::WarningOnce(
+            male ? "CityPedestrian.noMaleClothes" : "CityPedestrian.noFemaleClothes",
+            male ? "City Pedestrian has no Intro Clothes a male may wear"
+                 : "City Pedestrian has no Intro Clothes a female may wear",
+            &Object());
         return;
     }
     int pick = GetWorld().GetRandom().RangeExclusive(0, suitable);
@@ -216,20 +235,23 @@ void CityPedestrian::SetClothes() {
         }
     }
     for (std::size_t i = 0; i < introClothes_.size(); ++i) {
-        if (IntroClothes* outfit = introClothes_[i].Get()) outfit->SetVisible(static_cast<int>(i) == randomClothes_);
+        if (IntroClothes* outfit = introClothes_[i].Get())
+            outfit->SetVisible(static_cast<int>(i) == randomClothes_);
     }
-    if (IntroClothes* chosen = introClothes_[static_cast<std::size_t>(randomClothes_)].Get()) chosen->SetPantsVisible();
+    if (IntroClothes* chosen = introClothes_[static_cast<std::size_t>(randomClothes_)].Get())
+        chosen->SetPantsVisible();
 }
 
 void CityPedestrian::Blink() {
     platform::Node* eyes = eyesGroup.Get();
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     if (eyes == nullptr || tweens == nullptr) return;
-    blinkTweener_ = tweens->ScaleY(*eyes, 0.05f,
-                                   {.duration = 0.05f,
-                                    .delay = GetWorld().GetRandom().Range(2.0f, 4.0f),
-                                    .loops = 2,
-                                    .loopType = platform::LoopType::Yoyo})
+    blinkTweener_ = tweens
+                        ->ScaleY(*eyes, 0.05f,
+                                 {.duration = 0.05f,
+                                  .delay = GetWorld().GetRandom().Range(2.0f, 4.0f),
+                                  .loops = 2,
+                                  .loopType = platform::LoopType::Yoyo})
                         .OnComplete(*this, &CityPedestrian::Blink);
 }
 

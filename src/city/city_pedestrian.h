@@ -71,7 +71,9 @@ public:
     int hairGroupNum() const { return hairGroupNum_; }
     int hairColorNum() const { return hairColorNum_; }
     const std::vector<platform::Ref<IntroClothes>>& introClothes() const { return introClothes_; }
-    const std::vector<VariableColorMaterial>& hairVariableColorMaterials() const { return hairVariableColorMaterials_; }
+    const std::vector<VariableColorMaterial>& hairVariableColorMaterials() const {
+        return hairVariableColorMaterials_;
+    }
 
     /// The seven default hair and beard colours.
     static std::vector<platform::Color> DefaultHairColors();

@@ -39,10 +39,13 @@ void CityPedestrianAI::OnEnable() {
     // A pedestrian switched off on its own lost its pending decision; it decides again. When the
     // whole street comes back, the controller has already started a new walk.
     const PedestriansController* street = controller.Get();
-    if (street != nullptr && street->isInitialized() && stopped_ && !pendingCall_.IsActive()) SetPath();
+    if (street != nullptr && street->isInitialized() && stopped_ && !pendingCall_.IsActive())
+        SetPath();
 }
 
-void CityPedestrianAI::OnDisable() { pendingCall_.Kill(); }
+void CityPedestrianAI::OnDisable() {
+    pendingCall_.Kill();
+}
 
 void CityPedestrianAI::Reset() {
     pendingCall_.Kill();
@@ -50,12 +53,14 @@ void CityPedestrianAI::Reset() {
     actualPlace = startingPlace_;
     previousPlace_ = startingPlace_;
     SetMoving(false);
-    if (platform::Animator* animator = characterAnimator_.Get()) animator->SetBool(isSittingHash_, false);
+    if (platform::Animator* animator = characterAnimator_.Get())
+        animator->SetBool(isSittingHash_, false);
     GetNode().SetLocalPosition(startingPosition_);
     GetNode().SetLocalRotation(startingRotation_);
 }
 
-const std::vector<platform::Vec3>& CityPedestrianAI::ReversePath(const std::vector<platform::Vec3>& orgPath) {
+const std::vector<platform::Vec3>& CityPedestrianAI::ReversePath(
+    const std::vector<platform::Vec3>& orgPath) {
     reversedPath_.assign(orgPath.rbegin(), orgPath.rend());
     return reversedPath_;
 }
@@ -100,7 +105,8 @@ void CityPedestrianAI::SetPath() {
     path_.clear();
     const PedestriansController* street = controller.Get();
     if (street == nullptr) {
-        platform::Log::WarningOnce("CityPedestrianAI.controller", "City Pedestrian AI doesn't have a Controller reference",
+        platform::Log::WarningOnce("CityPedestrianAI.controller",
+                                   "City Pedestrian AI doesn't have a Controller reference",
                                    &Object());
         return;
     }
@@ -116,14 +122,19 @@ void CityPedestrianAI::SetPath() {
             // Never straight back to where it came from: draw again until another place comes up.
             Places destination = Places::Null;
             do {
-                constexpr Places kFromStart[] = {Places::Building1, Places::ATM, Places::PostCrosswalk1, Places::Crosswalk2};
+                constexpr Places kFromStart[] = {Places::Building1, Places::ATM,
+                                                 Places::PostCrosswalk1, Places::Crosswalk2};
                 destination = kFromStart[random.RangeInclusive(0, 3)];
             } while (destination == previousPlace_);
             goToPlace = destination;
-            if (destination == Places::Building1) EnterBuilding(c.pathToBuilding1(), c.doorBuilding1);
-            else if (destination == Places::ATM) Walk(c.pathToATM(), false);
-            else if (destination == Places::PostCrosswalk1) Cross(c.pathToCrosswalk1(), false, c.trafficLight1);
-            else Walk(c.pathToLeft(), false);
+            if (destination == Places::Building1)
+                EnterBuilding(c.pathToBuilding1(), c.doorBuilding1);
+            else if (destination == Places::ATM)
+                Walk(c.pathToATM(), false);
+            else if (destination == Places::PostCrosswalk1)
+                Cross(c.pathToCrosswalk1(), false, c.trafficLight1);
+            else
+                Walk(c.pathToLeft(), false);
             break;
         }
         case Places::PostCrosswalk1:
@@ -137,9 +148,12 @@ void CityPedestrianAI::SetPath() {
                 hasWalk = false;
                 break;
             }
-            if (goToPlace == Places::Bus) Walk(c.pathToBus(), false);
-            else if (goToPlace == Places::Club) Walk(c.pathToClub(), false);
-            else Cross(c.pathToCrosswalk1(), true, c.trafficLight1);
+            if (goToPlace == Places::Bus)
+                Walk(c.pathToBus(), false);
+            else if (goToPlace == Places::Club)
+                Walk(c.pathToClub(), false);
+            else
+                Cross(c.pathToCrosswalk1(), true, c.trafficLight1);
             break;
         case Places::Crosswalk2:
             if (previousPlace_ == Places::PostCrosswalk2) {
@@ -149,9 +163,12 @@ void CityPedestrianAI::SetPath() {
             } else {
                 goToPlace = r == 0 ? Places::StartPoint : Places::PostCrosswalk2;
             }
-            if (goToPlace == Places::Building2) EnterBuilding(c.pathToBuilding2(), c.doorBuilding2);
-            else if (goToPlace == Places::StartPoint) Walk(c.pathToLeft(), true);
-            else Cross(c.pathToCrosswalk2(), false, c.trafficLight2);
+            if (goToPlace == Places::Building2)
+                EnterBuilding(c.pathToBuilding2(), c.doorBuilding2);
+            else if (goToPlace == Places::StartPoint)
+                Walk(c.pathToLeft(), true);
+            else
+                Cross(c.pathToCrosswalk2(), false, c.trafficLight2);
             break;
         case Places::PostCrosswalk2:
             if (previousPlace_ == Places::Works) {
@@ -164,9 +181,12 @@ void CityPedestrianAI::SetPath() {
                 hasWalk = false;
                 break;
             }
-            if (goToPlace == Places::Crosswalk2) Cross(c.pathToCrosswalk2(), true, c.trafficLight2);
-            else if (goToPlace == Places::Building3) EnterBuilding(c.pathToBuilding3(), c.doorBuilding3);
-            else Walk(c.pathToWorks(), false);
+            if (goToPlace == Places::Crosswalk2)
+                Cross(c.pathToCrosswalk2(), true, c.trafficLight2);
+            else if (goToPlace == Places::Building3)
+                EnterBuilding(c.pathToBuilding3(), c.doorBuilding3);
+            else
+                Walk(c.pathToWorks(), false);
             break;
         case Places::Building1:
             goToPlace = Places::StartPoint;
@@ -196,7 +216,8 @@ void CityPedestrianAI::SetPath() {
             // Off the bench before walking away.
             const platform::Vec3 local = GetNode().LocalPosition();
             GetNode().SetLocalPosition(platform::Vec3(local.x, 0.0f, local.z));
-            if (platform::Animator* animator = characterAnimator_.Get()) animator->SetBool(isSittingHash_, false);
+            if (platform::Animator* animator = characterAnimator_.Get())
+                animator->SetBool(isSittingHash_, false);
             goToPlace = Places::PostCrosswalk1;
             Walk(c.pathToBus(), true);
             break;
@@ -206,11 +227,13 @@ void CityPedestrianAI::SetPath() {
             break;
     }
     if (!hasWalk) {
-        platform::Log::WarningOnce("CityPedestrianAI.noWalk", "City Pedestrian AI has no walk from its place", &Object());
+        platform::Log::WarningOnce("CityPedestrianAI.noWalk",
+                                   "City Pedestrian AI has no walk from its place", &Object());
         return;
     }
     if (path_.size() < 2) {
-        platform::Log::WarningOnce("CityPedestrianAI.shortPath", "City Pedestrian AI path has fewer than two waypoints",
+        platform::Log::WarningOnce("CityPedestrianAI.shortPath",
+                                   "City Pedestrian AI path has fewer than two waypoints",
                                    &Object());
         path_.clear();
         return;
@@ -221,7 +244,8 @@ void CityPedestrianAI::SetPath() {
 }
 
 void CityPedestrianAI::Update() {
-    if (stopped_ || waypointIndex_ < 0 || static_cast<std::size_t>(waypointIndex_) >= path_.size()) return;
+    if (stopped_ || waypointIndex_ < 0 || static_cast<std::size_t>(waypointIndex_) >= path_.size())
+        return;
     const PedestriansController* street = controller.Get();
     if (street == nullptr) return;
     platform::Node& node = GetNode();
@@ -239,7 +263,8 @@ void CityPedestrianAI::Update() {
 }
 
 void CityPedestrianAI::SetMoving(bool moving) {
-    if (platform::Animator* animator = characterAnimator_.Get()) animator->SetBool(isMovingHash_, moving);
+    if (platform::Animator* animator = characterAnimator_.Get())
+        animator->SetBool(isMovingHash_, moving);
 }
 
 void CityPedestrianAI::Resume() {
@@ -270,10 +295,13 @@ void CityPedestrianAI::CheckPoint() {
         if (platform::Node* door = door_.Get()) {
             if (platform::TweenService* tweens = platform::Tweens(GetWorld())) {
                 tweens->KillTweensOf(*door);
-                tweens->LocalRotate(*door, platform::Vec3(0.0f, -90.0f, 0.0f),
-                                    {.duration = kDoorOpenSeconds, .ease = platform::Ease::OutExpo});
+                tweens->LocalRotate(
+                    *door, platform::Vec3(0.0f, -90.0f, 0.0f),
+                    {.duration = kDoorOpenSeconds, .ease = platform::Ease::OutExpo});
                 tweens->LocalRotate(*door, platform::Vec3(0.0f),
-                                    {.duration = kDoorCloseSeconds, .ease = platform::Ease::InOutExpo, .delay = kDoorHeldOpenSeconds});
+                                    {.duration = kDoorCloseSeconds,
+                                     .ease = platform::Ease::InOutExpo,
+                                     .delay = kDoorHeldOpenSeconds});
             }
         }
         ++waypointIndex_;
@@ -294,7 +322,9 @@ void CityPedestrianAI::AskPermissionToCross() {
     stopped_ = true;
     SetMoving(false);
     if (platform::TweenService* tweens = platform::Tweens(GetWorld())) {
-        pendingCall_ = tweens->DelayedCall(*this, kCrossingPollSeconds, &CityPedestrianAI::AskPermissionToCross, {.unscaled = true});
+        pendingCall_ =
+            tweens->DelayedCall(*this, kCrossingPollSeconds,
+                                &CityPedestrianAI::AskPermissionToCross, {.unscaled = true});
     }
 }
 
@@ -334,9 +364,15 @@ void CityPedestrianAI::ChangeLook() {
     StayThenSetPath();
 }
 
-void CityPedestrianAI::GoToATM() { StayThenSetPath(); }
-void CityPedestrianAI::GoToBus() { StayThenSetPath(); }
-void CityPedestrianAI::GoToWander() { StayThenSetPath(); }
+void CityPedestrianAI::GoToATM() {
+    StayThenSetPath();
+}
+void CityPedestrianAI::GoToBus() {
+    StayThenSetPath();
+}
+void CityPedestrianAI::GoToWander() {
+    StayThenSetPath();
+}
 
 void CityPedestrianAI::StayThenSetPath() {
     pendingCall_.Kill();

@@ -50,7 +50,8 @@ public:
 
     /// Squared distance below which a waypoint counts as reached.
     static constexpr float kReachDistanceSq = 0.1f;
-    /// How fast the pedestrian turns towards its waypoint (times the frame time, as a slerp factor).
+    /// How fast the pedestrian turns towards its waypoint (times the frame time, as a slerp
+    /// factor).
     static constexpr float kTurnRate = 4.0f;
 
     platform::Ref<PedestriansController> controller;
@@ -68,9 +69,12 @@ private:
     void StayThenSetPath();
     void Resume();
     void SetMoving(bool moving);
-    void EnterBuilding(const std::vector<platform::Vec3>& buildingPath, const platform::Ref<platform::Node>& buildingDoor);
-    void LeaveBuilding(const std::vector<platform::Vec3>& buildingPath, const platform::Ref<platform::Node>& buildingDoor);
-    void Cross(const std::vector<platform::Vec3>& crossing, bool reversed, const platform::Ref<TrafficLight>& light);
+    void EnterBuilding(const std::vector<platform::Vec3>& buildingPath,
+                       const platform::Ref<platform::Node>& buildingDoor);
+    void LeaveBuilding(const std::vector<platform::Vec3>& buildingPath,
+                       const platform::Ref<platform::Node>& buildingDoor);
+    void Cross(const std::vector<platform::Vec3>& crossing, bool reversed,
+               const platform::Ref<TrafficLight>& light);
     void Walk(const std::vector<platform::Vec3>& walkPath, bool reversed);
 
     Places previousPlace_ = Places::StartPoint;

@@ -105,9 +105,18 @@ namespace platform {
 template <>
 struct EnumNames<Kestrova::Quennet::Places> {
     static constexpr std::array<std::pair<std::string_view, int>, 12> values{{
-        {"StartPoint", 0}, {"PostCrosswalk1", 1}, {"Crosswalk2", 2}, {"PostCrosswalk2", 3},
-        {"Building1", 4},  {"Building2", 5},      {"Building3", 6},  {"Works", 7},
-        {"Club", 8},       {"ATM", 9},            {"Bus", 10},       {"Null", 11},
+        {"StartPoint", 0},
+        {"PostCrosswalk1", 1},
+        {"Crosswalk2", 2},
+        {"PostCrosswalk2", 3},
+        {"Building1", 4},
+        {"Building2", 5},
+        {"Building3", 6},
+        {"Works", 7},
+        {"Club", 8},
+        {"ATM", 9},
+        {"Bus", 10},
+        {"Null", 11},
     }};
 };
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "city/vehicle_ai.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -24,6 +25,9 @@ constexpr float kNearDistanceSq = 30.0f;
 constexpr float kManoeuvreSeconds = 2.0f;
 constexpr float kWheelDegreesPerUnit = 90.0f;
 constexpr float kUnparkRetrySeconds = 0.5f;
+// How far back along its lane a vehicle waits when its lane's start is taken, and how often.
+constexpr float kRespawnStep = 1.0f;
+constexpr int kRespawnSteps = 12;
 
 void SetActive(const platform::Ref<platform::SceneObject>& object, bool active) {
     if (platform::SceneObject* o = object.Get()) o->SetActive(active);
@@ -42,7 +46,8 @@ void VehicleAI::Describe(platform::Schema<VehicleAI>& s) {
             "the back wheel assembly; copies the front wheels' rotation");
     s.Field("BlinkersLeft", &VehicleAI::BlinkersLeft, "left indicator lamps");
     s.Field("BlinkersRight", &VehicleAI::BlinkersRight, "right indicator lamps");
-    s.Field("BrakeLights", &VehicleAI::BrakeLights, "lit while the vehicle brakes, stands or backs off");
+    s.Field("BrakeLights", &VehicleAI::BrakeLights,
+            "lit while the vehicle brakes, stands or backs off");
     s.Field("parkingVehicle", &VehicleAI::parkingVehicle, "this vehicle may use the parking bay");
     s.Field("parkingTrafficLight", &VehicleAI::parkingTrafficLight,
             "the light that lets it leave the bay");
@@ -52,6 +57,7 @@ void VehicleAI::Describe(platform::Schema<VehicleAI>& s) {
 
 void VehicleAI::Awake() {
     vTransform_ = GetNode().GetRef();
+    body_ = Object().GetComponent<platform::BoxCollider>();
     startingPosition_ = GetNode().LocalPosition();
     startingRotation_ = GetNode().LocalRotation();
     vehicleState_ = VehicleState::MovingForward;
@@ -283,8 +289,33 @@ void VehicleAI::OnDirectionOption(platform::SceneObject& marker) {
 
 void VehicleAI::Respawn(const platform::SceneObject& marker) {
     const bool left = marker.Name() == "Respawn L";
-    GetNode().SetPositionAndRotation(left ? kRespawnLeftPosition : kRespawnPosition,
-                                     platform::Euler(left ? kRespawnLeftEuler : kRespawnEuler));
+    platform::Node& node = GetNode();
+    node.SetPositionAndRotation(left ? kRespawnLeftPosition : kRespawnPosition,
+                                platform::Euler(left ? kRespawnLeftEuler : kRespawnEuler));
+    // A vehicle put down inside another could never see it (a ray does not meet a box it starts
+    // in) and the two would drive on as one: wait further back, behind the one already there.
+    for (int step = 0; step < kRespawnSteps && StartIsTaken(); ++step) {
+        node.SetPosition(node.Position() - node.Forward() * kRespawnStep);
+    }
+}
+
+bool VehicleAI::StartIsTaken() const {
+    const platform::BoxCollider* body = body_.Get();
+    if (body == nullptr) return false;
+    const platform::Node& node = GetNode();
+    const platform::Vec3 center = node.TransformPoint(body->Center());
+    const platform::Vec3 halfExtents = body->Size() * node.LossyScale() * 0.5f;
+    std::array<platform::Ref<platform::Collider>, 8> found;
+    const int count =
+        platform::Physics::Of(GetWorld())
+            .OverlapBox(center, halfExtents, node.Rotation(), 1u << kTrafficLayer, found);
+    for (int i = 0; i < count; ++i) {
+        const platform::Collider* other = found[static_cast<std::size_t>(i)].Get();
+        if (other != nullptr && &other->Object() != &Object() &&
+            other->Object().CompareTag("Vehicle"))
+            return true;
+    }
+    return false;
 }
 
 void VehicleAI::Parking() {

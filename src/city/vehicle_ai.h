@@ -99,6 +99,7 @@ private:
     void SpinWheels(float degrees);
     void OnDirectionOption(platform::SceneObject& marker);
     void Respawn(const platform::SceneObject& marker);
+    bool StartIsTaken() const;
     void Parking();
     void TryToUnpark();
     void Unparking();
@@ -107,6 +108,7 @@ private:
     void ShowBlinkers(bool left, bool right);
 
     platform::Ref<platform::Node> vTransform_;
+    platform::Ref<platform::BoxCollider> body_;
     float currentSpeed_ = 5.0f;
     platform::Vec3 direction_{0.0f};
     platform::Quat finalRotation_{1.0f, 0.0f, 0.0f, 0.0f};

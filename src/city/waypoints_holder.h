@@ -31,6 +31,7 @@ public:
 
 /// The world positions of holder's direct children, in child order, written into path (which is
 /// emptied first; an empty holder Ref gives an empty path).
-void SampleWaypoints(const platform::Ref<platform::Node>& holder, std::vector<platform::Vec3>& path);
+void SampleWaypoints(const platform::Ref<platform::Node>& holder,
+                     std::vector<platform::Vec3>& path);
 
 }  // namespace Kestrova::Quennet

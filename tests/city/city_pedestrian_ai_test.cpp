@@ -2,10 +2,10 @@
 // back rule, re-activation and the walks that cannot start.
 #include "city/city_pedestrian_ai.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "pedestrian_street.h"
 #include "platform/math/euler.h"
@@ -18,14 +18,17 @@ namespace {
 /// count pedestrians "P0" ... at place standing at position.
 std::string Crowd(int count, const std::string& place, Vec3 position) {
     std::string crowd;
-    for (int i = 0; i < count; ++i) crowd += "," + PedestrianJson("P" + std::to_string(i), place, position);
+    for (int i = 0; i < count; ++i)
+        crowd += "," + PedestrianJson("P" + std::to_string(i), place, position);
     return crowd;
 }
 
-TEST(CityPedestrianAITest, AtACrossingItStandsWhileVehiclesHaveGreenOrYellowAndGoesWithinHalfASecondOfRed) {
+TEST(CityPedestrianAITest,
+     AtACrossingItStandsWhileVehiclesHaveGreenOrYellowAndGoesWithinHalfASecondOfRed) {
     platform::testing::TestWorld world;
     world->SetTimeScale(0.25f);  // the poll counts real time, whatever the time scale
-    platform::Scene& scene = world.LoadSceneText(PedestrianStreetJson(Crowd(10, "Crosswalk2", kCrosswalk2)));
+    platform::Scene& scene =
+        world.LoadSceneText(PedestrianStreetJson(Crowd(10, "Crosswalk2", kCrosswalk2)));
     TrafficLight& light = *Find(scene, "Light2").GetComponent<TrafficLight>();
     light.SetLight(TrafficSystemStates::GreenLight);
     world.Step(1);
@@ -56,18 +59,22 @@ TEST(CityPedestrianAITest, AtACrossingItStandsWhileVehiclesHaveGreenOrYellowAndG
     for (int frame = 0; frame < 50 * 30; ++frame) {
         world.Step(1);
         for (const CityPedestrianAI* p : crossing) {
-            if (p->actualPlace != Places::Crosswalk2) continue;  // over; what comes next is another walk
-            nearestBeyond = std::min(nearestBeyond, glm::distance(p->GetNode().Position(), kBeyondCrossing2));
+            if (p->actualPlace != Places::Crosswalk2)
+                continue;  // over; what comes next is another walk
+            nearestBeyond =
+                std::min(nearestBeyond, glm::distance(p->GetNode().Position(), kBeyondCrossing2));
         }
     }
-    for (const CityPedestrianAI* p : crossing) EXPECT_NE(p->actualPlace, Places::Crosswalk2) << "all went over";
+    for (const CityPedestrianAI* p : crossing)
+        EXPECT_NE(p->actualPlace, Places::Crosswalk2) << "all went over";
     EXPECT_GT(nearestBeyond, 2.0f);
 }
 
 TEST(CityPedestrianAITest, StaysLastBetweenTheShortestAndLongestDelayOfRealTime) {
     platform::testing::TestWorld world;
     world->SetTimeScale(4.0f);
-    platform::Scene& scene = world.LoadSceneText(PedestrianStreetJson(Crowd(8, "Club", kPostCrosswalk1 + Vec3(-2, 0, 0)), false));
+    platform::Scene& scene = world.LoadSceneText(
+        PedestrianStreetJson(Crowd(8, "Club", kPostCrosswalk1 + Vec3(-2, 0, 0)), false));
     // Each walks from the club to the far kerb and stays when it comes back to the club or reaches
     // the bus stop; crossing is held back by a green light.
     Find(scene, "Light1").GetComponent<TrafficLight>()->SetLight(TrafficSystemStates::GreenLight);
@@ -78,8 +85,10 @@ TEST(CityPedestrianAITest, StaysLastBetweenTheShortestAndLongestDelayOfRealTime)
         const double now = platform::Time::UnscaledTime();
         for (int i = 0; i < 8; ++i) {
             CityPedestrianAI& p = Walker(scene, "P" + std::to_string(i));
-            const bool staying = p.stopped() && (p.actualPlace == Places::Club || p.actualPlace == Places::Bus);
-            if (staying && arrivedAt[static_cast<std::size_t>(i)] < 0.0 && p.previousPlace() == Places::PostCrosswalk1) {
+            const bool staying =
+                p.stopped() && (p.actualPlace == Places::Club || p.actualPlace == Places::Bus);
+            if (staying && arrivedAt[static_cast<std::size_t>(i)] < 0.0 &&
+                p.previousPlace() == Places::PostCrosswalk1) {
                 arrivedAt[static_cast<std::size_t>(i)] = now;
             } else if (!staying && arrivedAt[static_cast<std::size_t>(i)] >= 0.0) {
                 stays.push_back(now - arrivedAt[static_cast<std::size_t>(i)]);
@@ -96,7 +105,8 @@ TEST(CityPedestrianAITest, StaysLastBetweenTheShortestAndLongestDelayOfRealTime)
 
 TEST(CityPedestrianAITest, BackAtTheStartPointItNeverSetsOffStraightBackToWhereItCameFrom) {
     platform::testing::TestWorld world;
-    platform::Scene& scene = world.LoadSceneText(PedestrianStreetJson(Crowd(20, "ATM", {-2, 0, 0}), false));
+    platform::Scene& scene =
+        world.LoadSceneText(PedestrianStreetJson(Crowd(20, "ATM", {-2, 0, 0}), false));
     std::set<Places> next;
     std::vector<bool> seen(20, false);
     for (int frame = 0; frame < 50 * 4; ++frame) {
@@ -116,7 +126,8 @@ TEST(CityPedestrianAITest, BackAtTheStartPointItNeverSetsOffStraightBackToWhereI
 
 TEST(CityPedestrianAITest, LeavingABuildingSwingsItsDoorOpenAndShutWithoutStopping) {
     platform::testing::TestWorld world;
-    platform::Scene& scene = world.LoadSceneText(PedestrianStreetJson(Crowd(1, "Building2", kBuilding2Inside)));
+    platform::Scene& scene =
+        world.LoadSceneText(PedestrianStreetJson(Crowd(1, "Building2", kBuilding2Inside)));
     const platform::Node& door = Find(scene, "Door2").GetNode();
     world.Step(2);
     CityPedestrianAI& p = Walker(scene, "P0");
@@ -128,17 +139,20 @@ TEST(CityPedestrianAITest, LeavingABuildingSwingsItsDoorOpenAndShutWithoutStoppi
         widest = std::max(widest, 360.0f - door.LocalEulerAngles().y);
     }
     EXPECT_NEAR(widest, 90.0f, 0.5f) << "open to -90 degrees about the vertical";
-    EXPECT_LT(platform::Angle(door.LocalRotation(), platform::Euler(0, -90, 0)), 0.5f) << "held open";
+    EXPECT_LT(platform::Angle(door.LocalRotation(), platform::Euler(0, -90, 0)), 0.5f)
+        << "held open";
     world.StepSeconds(2.6);
-    EXPECT_LT(platform::Angle(door.LocalRotation(), platform::Quat(1, 0, 0, 0)), 1e-3f) << "and shut again after 2 s";
+    EXPECT_LT(platform::Angle(door.LocalRotation(), platform::Quat(1, 0, 0, 0)), 1e-3f)
+        << "and shut again after 2 s";
 }
 
-TEST(CityPedestrianAITest, ReactivatingTheStreetPutsEveryoneBackAtTheStartWithOneDecisionChainEach) {
+TEST(CityPedestrianAITest,
+     ReactivatingTheStreetPutsEveryoneBackAtTheStartWithOneDecisionChainEach) {
     platform::testing::TestWorld world;
     // No doors, bodies or intersection: every tween alive is a pedestrian's pending stay or poll.
     const Vec3 club = kPostCrosswalk1 + Vec3(-2, 0, 0);
-    platform::Scene& scene =
-        world.LoadSceneText(PedestrianStreetJson(Crowd(3, "StartPoint", kStartPoint) + "," + PedestrianJson("Q", "Club", club), false));
+    platform::Scene& scene = world.LoadSceneText(PedestrianStreetJson(
+        Crowd(3, "StartPoint", kStartPoint) + "," + PedestrianJson("Q", "Club", club), false));
     Find(scene, "Light1").GetComponent<TrafficLight>()->SetLight(TrafficSystemStates::GreenLight);
     Find(scene, "Light2").GetComponent<TrafficLight>()->SetLight(TrafficSystemStates::RedLight);
     platform::TweenService& tweens = *platform::Tweens(world.GetWorld());
@@ -166,8 +180,10 @@ TEST(CityPedestrianAITest, ReactivatingTheStreetPutsEveryoneBackAtTheStartWithOn
                 CityPedestrianAI& p = Walker(scene, names[i]);
                 if (p.actualPlace != p.startingPlace()) continue;
                 ASSERT_EQ(p.goToPlace, going[i]) << names[i] << " frame " << frame;
-                ASSERT_FALSE(p.stopped() && p.waypointIndex() != p.crosswalkWaypoint()) << names[i] << " frame " << frame;
-                ASSERT_GE(p.waypointIndex(), index[static_cast<std::size_t>(i)]) << names[i] << " frame " << frame;
+                ASSERT_FALSE(p.stopped() && p.waypointIndex() != p.crosswalkWaypoint())
+                    << names[i] << " frame " << frame;
+                ASSERT_GE(p.waypointIndex(), index[static_cast<std::size_t>(i)])
+                    << names[i] << " frame " << frame;
                 index[static_cast<std::size_t>(i)] = p.waypointIndex();
             }
         }
@@ -186,11 +202,15 @@ TEST(CityPedestrianAITest, APedestrianWithNoWalkFromItsPlaceOrTooShortAPathStand
         std::vector<Vec3> atmPath;
         const char* warning;
     };
-    for (const Case& c : {Case{"PostCrosswalk1", {kStartPoint, {-2, 0, 0}}, "City Pedestrian AI has no walk from its place"},
-                          Case{"Null", {kStartPoint, {-2, 0, 0}}, "City Pedestrian AI has no walk from its place"},
-                          Case{"ATM", {{-2, 0, 0}}, "City Pedestrian AI path has fewer than two waypoints"}}) {
+    for (const Case& c :
+         {Case{"PostCrosswalk1",
+               {kStartPoint, {-2, 0, 0}},
+               "City Pedestrian AI has no walk from its place"},
+          Case{"Null", {kStartPoint, {-2, 0, 0}}, "City Pedestrian AI has no walk from its place"},
+          Case{"ATM", {{-2, 0, 0}}, "City Pedestrian AI path has fewer than two waypoints"}}) {
         platform::testing::TestWorld world;
-        platform::Scene& scene = world.LoadSceneText(PedestrianStreetJson(Crowd(1, c.place, {-2, 0, 0}), false, c.atmPath));
+        platform::Scene& scene = world.LoadSceneText(
+            PedestrianStreetJson(Crowd(1, c.place, {-2, 0, 0}), false, c.atmPath));
         world.StepSeconds(3.0);
         Find(scene, "Street").SetActive(false);
         Find(scene, "Street").SetActive(true);
@@ -203,19 +223,23 @@ TEST(CityPedestrianAITest, APedestrianWithNoWalkFromItsPlaceOrTooShortAPathStand
 
 TEST(CityPedestrianAITest, APedestrianLeavingTheBusStopIsFirstLoweredToTheGround) {
     platform::testing::TestWorld world;
-    platform::Scene& scene = world.LoadSceneText(PedestrianStreetJson(Crowd(1, "Bus", {0, 0.45f, -5}), false));
+    platform::Scene& scene =
+        world.LoadSceneText(PedestrianStreetJson(Crowd(1, "Bus", {0, 0.45f, -5}), false));
     world.Step(1);
     EXPECT_EQ(Find(scene, "Street/P0").GetNode().LocalPosition().y, 0.0f);
     EXPECT_EQ(Walker(scene, "P0").goToPlace, Places::PostCrosswalk1);
 }
 
-TEST(CityPedestrianAITest, APedestrianReachesEveryWaypointOfASharpZigZagAtThirtyAndSixtyFramesASecond) {
+TEST(CityPedestrianAITest,
+     APedestrianReachesEveryWaypointOfASharpZigZagAtThirtyAndSixtyFramesASecond) {
     for (const std::int64_t frameUs : {33'333, 16'667}) {
         platform::testing::TestWorld world;
         world.SetFrameUs(frameUs);
         // Corners of 90 and 135 degrees one to two units apart, walked from the cash machine back.
-        const std::vector<Vec3> zigzag = {kStartPoint, {0, 0, 1.5f}, {-1.5f, 0, 1.5f}, {-0.5f, 0, 0.5f}, {-2.5f, 0, 0.5f}, {-2.5f, 0, -1}};
-        platform::Scene& scene = world.LoadSceneText(PedestrianStreetJson(Crowd(1, "ATM", zigzag.back()), false, zigzag));
+        const std::vector<Vec3> zigzag = {kStartPoint,      {0, 0, 1.5f},     {-1.5f, 0, 1.5f},
+                                          {-0.5f, 0, 0.5f}, {-2.5f, 0, 0.5f}, {-2.5f, 0, -1}};
+        platform::Scene& scene = world.LoadSceneText(
+            PedestrianStreetJson(Crowd(1, "ATM", zigzag.back()), false, zigzag));
         CityPedestrianAI& p = Walker(scene, "P0");
         world.Step(1);
         for (int frame = 0; frame < 600 && p.actualPlace == Places::ATM; ++frame) world.Step(1);

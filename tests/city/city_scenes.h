@@ -65,7 +65,8 @@ inline std::string VehicleJson(const std::string& name, Vec3 position, float yaw
       {"type": "VehicleAI", "FrontWheels": ")" +
            name + R"(/Front", "BackWheels": ")" + name + R"(/Back",
        "BlinkersLeft": ")" +
-           name + R"(/BlinkL", "BlinkersRight": ")" + name + R"(/BlinkR", "BrakeLights": ")" + name + R"(/Brake")" + settings + R"(}],
+           name + R"(/BlinkL", "BlinkersRight": ")" + name + R"(/BlinkR", "BrakeLights": ")" +
+           name + R"(/Brake")" + settings + R"(}],
      "children": [{"name": "Front", "transform": {"position": [0, 0.3, 1.3]}}, {"name": "Back", "transform": {"position": [0, 0.3, -1.3]}},
                   {"name": "BlinkL", "active": false}, {"name": "BlinkR", "active": false}, {"name": "Brake"})" +
            children + "]}";

@@ -2,9 +2,9 @@
 // the parking bay; on the real physics and clocks.
 #include "city/vehicle_ai.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "city_scenes.h"
 #include "platform/audio/audio_source.h"
@@ -15,19 +15,24 @@ namespace {
 
 using platform::Quat;
 
-VehicleAI& Vehicle(platform::Scene& scene, const std::string& name) { return *Find(scene, name).GetComponent<VehicleAI>(); }
-Vec3 Position(platform::Scene& scene, const std::string& name) { return Find(scene, name).GetNode().Position(); }
+VehicleAI& Vehicle(platform::Scene& scene, const std::string& name) {
+    return *Find(scene, name).GetComponent<VehicleAI>();
+}
+Vec3 Position(platform::Scene& scene, const std::string& name) {
+    return Find(scene, name).GetNode().Position();
+}
 
 TEST(VehicleAITest, AVehicleStopsAtARedOrYellowStopLineAndSetsOffWithinFiveFramesOfGreen) {
     struct Case {
         TrafficSystemStates light;
         bool stops;
     };
-    for (const Case c : {Case{TrafficSystemStates::RedLight, true}, Case{TrafficSystemStates::YellowLight, true},
-                         Case{TrafficSystemStates::GreenLight, false}}) {
+    for (const Case c :
+         {Case{TrafficSystemStates::RedLight, true}, Case{TrafficSystemStates::YellowLight, true},
+          Case{TrafficSystemStates::GreenLight, false}}) {
         platform::testing::TestWorld world;
-        platform::Scene& scene =
-            world.LoadSceneText(SceneJson(VehicleJson("Car", {0, 0, 0}, 90) + "," + StopLineJson("", "Stop", {20, 0, 0})));
+        platform::Scene& scene = world.LoadSceneText(SceneJson(
+            VehicleJson("Car", {0, 0, 0}, 90) + "," + StopLineJson("", "Stop", {20, 0, 0})));
         TrafficLight& light = *Find(scene, "Stop").GetComponent<TrafficLight>();
         VehicleAI& car = Vehicle(scene, "Car");
         light.SetLight(c.light);
@@ -42,7 +47,8 @@ TEST(VehicleAITest, AVehicleStopsAtARedOrYellowStopLineAndSetsOffWithinFiveFrame
             EXPECT_GT(Position(scene, "Car").x, 25.0f);
             continue;
         }
-        ASSERT_EQ(car.vehicleState(), VehicleState::StoppedForTrafficLight) << TrafficSystemStateName(c.light);
+        ASSERT_EQ(car.vehicleState(), VehicleState::StoppedForTrafficLight)
+            << TrafficSystemStateName(c.light);
         const float before = car.currentSpeed();
         world.Step(1);
         EXPECT_NEAR(car.currentSpeed(), before - 10.0f * 0.02f, 1e-4f);
@@ -66,7 +72,9 @@ TEST(VehicleAITest, AVehicleStopsAtARedOrYellowStopLineAndSetsOffWithinFiveFrame
 TEST(VehicleAITest, AVehicleTooCloseBehindAnotherBacksOffSlowlyWithItsHornThenWaits) {
     platform::testing::TestWorld world;
     platform::Scene& scene = world.LoadSceneText(SceneJson(
-        VehicleJson("Car", {0, 0, 0}, 90, R"(, "horn": "Car/Horn")", R"(, {"name": "Horn", "components": [{"type": "AudioSource", "clip": "sounds/OnDrop.wav"}]})") +
+        VehicleJson(
+            "Car", {0, 0, 0}, 90, R"(, "horn": "Car/Horn")",
+            R"(, {"name": "Horn", "components": [{"type": "AudioSource", "clip": "sounds/OnDrop.wav"}]})") +
         "," + VehicleJson("Parked", {4, 0, 0}, 90, R"(, "maxMoveSpeed": 0)")));
     VehicleAI& car = Vehicle(scene, "Car");
     float slowest = 0.0f;
@@ -74,7 +82,8 @@ TEST(VehicleAITest, AVehicleTooCloseBehindAnotherBacksOffSlowlyWithItsHornThenWa
     for (int frame = 0; frame < 400; ++frame) {
         world.Step(1);
         slowest = std::min(slowest, car.currentSpeed());
-        honked = honked || Find(scene, "Car/Horn").GetComponent<platform::AudioSource>()->IsPlaying();
+        honked =
+            honked || Find(scene, "Car/Horn").GetComponent<platform::AudioSource>()->IsPlaying();
     }
     EXPECT_NEAR(slowest, -1.0f, 1e-4f) << "it reverses at no more than 1 unit per second";
     EXPECT_TRUE(honked);
@@ -87,9 +96,9 @@ TEST(VehicleAITest, AVehicleTooCloseBehindAnotherBacksOffSlowlyWithItsHornThenWa
 
 TEST(VehicleAITest, AVehicleQueueingBehindOneAtARedLightWaitsForTheLightAndBothGoOnGreen) {
     platform::testing::TestWorld world;
-    platform::Scene& scene = world.LoadSceneText(SceneJson(VehicleJson("Second", {-9, 0, 0}, 90) + "," +
-                                                           VehicleJson("First", {0, 0, 0}, 90) + "," +
-                                                           StopLineJson("", "Stop", {20, 0, 0})));
+    platform::Scene& scene = world.LoadSceneText(SceneJson(
+        VehicleJson("Second", {-9, 0, 0}, 90) + "," + VehicleJson("First", {0, 0, 0}, 90) + "," +
+        StopLineJson("", "Stop", {20, 0, 0})));
     TrafficLight& light = *Find(scene, "Stop").GetComponent<TrafficLight>();
     light.SetLight(TrafficSystemStates::RedLight);
     world.StepSeconds(8.0);
@@ -106,13 +115,18 @@ TEST(VehicleAITest, AVehicleQueueingBehindOneAtARedLightWaitsForTheLightAndBothG
 }
 
 /// A turning marker on the lane z = 0 at x = 10 with the given ways (each a name at a pivot).
-std::string MarkerJson(const std::string& ways, const std::string& wayChildren, float width = 3.0f) {
-    // The marker is turned so that its lane point (-10.5, 0, -2.1) falls on (10, 0, 0); its box sits
-    // two units further on, where a vehicle's bonnet reaches it as its centre passes the point.
+std::string MarkerJson(const std::string& ways, const std::string& wayChildren,
+                       float width = 3.0f) {
+    // The marker is turned so that its lane point (-10.5, 0, -2.1) falls on (10, 0, 0); its box
+    // sits two units further on, where a vehicle's bonnet reaches it as its centre passes the
+    // point.
     return R"({"name": "Marker", "tag": "DirectionOption", "transform": {"position": [12.1, 0, -10.5], "rotation": [0, 90, 0]},
-      "components": [{"type": "BoxCollider", "isTrigger": true, "size": [)" + Num(width) + R"(, 2, 0.4], "center": [-10.5, 0.5, 0.1]},
-                     {"type": "DirectionOption", "Directions": [)" + ways + R"(]}],
-      "children": [)" + wayChildren + "]}";
+      "components": [{"type": "BoxCollider", "isTrigger": true, "size": [)" +
+           Num(width) + R"(, 2, 0.4], "center": [-10.5, 0.5, 0.1]},
+                     {"type": "DirectionOption", "Directions": [)" +
+           ways + R"(]}],
+      "children": [)" +
+           wayChildren + "]}";
 }
 
 TEST(VehicleAITest, ATurnEndsExactlyOnItsHeadingWithBlinkersOnlyWhereThereWasAChoice) {
@@ -124,10 +138,12 @@ TEST(VehicleAITest, ATurnEndsExactlyOnItsHeadingWithBlinkersOnlyWhereThereWasACh
     };
     const std::string right = R"({"name": "Right", "transform": {"position": [-16.5, 0, -2.1]}})";
     const std::string left = R"({"name": "Left", "transform": {"position": [-4.5, 0, -2.1]}})";
-    for (const Case& c : {Case{R"("Marker/Right")", right, 180.0f, false}, Case{R"("Marker/Left")", left, 0.0f, false},
+    for (const Case& c : {Case{R"("Marker/Right")", right, 180.0f, false},
+                          Case{R"("Marker/Left")", left, 0.0f, false},
                           Case{R"("Marker/Right", "Marker/Right")", right, 180.0f, true}}) {
         platform::testing::TestWorld world;
-        platform::Scene& scene = world.LoadSceneText(SceneJson(VehicleJson("Car", {0, 0, 0}, 90) + "," + MarkerJson(c.ways, c.children)));
+        platform::Scene& scene = world.LoadSceneText(
+            SceneJson(VehicleJson("Car", {0, 0, 0}, 90) + "," + MarkerJson(c.ways, c.children)));
         VehicleAI& car = Vehicle(scene, "Car");
         const bool isRight = c.finalYaw == 180.0f;
         SceneObject& blinker = Find(scene, isRight ? "Car/BlinkR" : "Car/BlinkL");
@@ -144,9 +160,11 @@ TEST(VehicleAITest, ATurnEndsExactlyOnItsHeadingWithBlinkersOnlyWhereThereWasACh
             }
         }
         ASSERT_TRUE(turned) << c.ways;
-        EXPECT_LT(platform::Angle(car.finalRotation(), platform::Euler(0.0f, c.finalYaw, 0.0f)), 1e-3f)
+        EXPECT_LT(platform::Angle(car.finalRotation(), platform::Euler(0.0f, c.finalYaw, 0.0f)),
+                  1e-3f)
             << "the heading turned by 90 degrees";
-        EXPECT_EQ(Find(scene, "Car").GetNode().Rotation(), car.finalRotation()) << "exactly, never short of it";
+        EXPECT_EQ(Find(scene, "Car").GetNode().Rotation(), car.finalRotation())
+            << "exactly, never short of it";
         EXPECT_EQ(lit, c.blinks) << c.ways;
         EXPECT_EQ(dark, true);
         EXPECT_FALSE(blinker.ActiveSelf()) << "dark once the turn is done";
@@ -159,16 +177,19 @@ TEST(VehicleAITest, AboutHalfTheVehiclesTurnAtAMarkerOfferingRightOrStraightOn) 
     constexpr int kVehicles = 40;
     for (int i = 0; i < kVehicles; ++i) {
         // Lanes far enough apart that no vehicle's ray sees another.
-        objects += VehicleJson("Car" + std::to_string(i), {0, 0, 10.0f * static_cast<float>(i)}, 90) + ",";
+        objects +=
+            VehicleJson("Car" + std::to_string(i), {0, 0, 10.0f * static_cast<float>(i)}, 90) + ",";
     }
-    objects += R"({"name": "Marker", "tag": "DirectionOption", "transform": {"position": [12.1, 0, -10.5], "rotation": [0, 90, 0]},
+    objects +=
+        R"({"name": "Marker", "tag": "DirectionOption", "transform": {"position": [12.1, 0, -10.5], "rotation": [0, 90, 0]},
       "components": [{"type": "BoxCollider", "isTrigger": true, "size": [900, 2, 0.4], "center": [-10.5, 0.5, 0.1]},
                      {"type": "DirectionOption", "Directions": ["Marker/Right", "Marker/Ahead"]}],
       "children": [{"name": "Right", "transform": {"position": [-16.5, 0, -2.1]}}, {"name": "Ahead"}]})";
     platform::Scene& scene = world.LoadSceneText(SceneJson(objects));
     int turning = 0;
     world.StepSeconds(2.5);
-    for (int i = 0; i < kVehicles; ++i) turning += Vehicle(scene, "Car" + std::to_string(i)).turningRight() ? 1 : 0;
+    for (int i = 0; i < kVehicles; ++i)
+        turning += Vehicle(scene, "Car" + std::to_string(i)).turningRight() ? 1 : 0;
     EXPECT_GE(turning, 12);
     EXPECT_LE(turning, 28);
 }
@@ -178,14 +199,18 @@ TEST(VehicleAITest, AMovingVehicleIsStraightenedOntoTheRoadGridAtAMarker) {
         float yaw;
         float snappedYaw;
     };
-    for (const Case c : {Case{92.0f, 90.0f}, Case{44.0f, 0.0f}, Case{136.0f, 180.0f}, Case{271.0f, 270.0f}}) {
+    for (const Case c :
+         {Case{92.0f, 90.0f}, Case{44.0f, 0.0f}, Case{136.0f, 180.0f}, Case{271.0f, 270.0f}}) {
         platform::testing::TestWorld world;
         // The vehicle starts inside the marker's box, off the lane and off the grid.
-        platform::Scene& scene = world.LoadSceneText(SceneJson(
-            VehicleJson("Car", {10.3f, 0, 0.4f}, c.yaw) + "," + MarkerJson(R"("Marker/Ahead")", R"({"name": "Ahead"})")));
+        platform::Scene& scene =
+            world.LoadSceneText(SceneJson(VehicleJson("Car", {10.3f, 0, 0.4f}, c.yaw) + "," +
+                                          MarkerJson(R"("Marker/Ahead")", R"({"name": "Ahead"})")));
         world.Step(1);
         const platform::Node& node = Find(scene, "Car").GetNode();
-        EXPECT_LT(platform::Angle(node.Rotation(), platform::Euler(0.0f, c.snappedYaw, 0.0f)), 1e-3f) << c.yaw;
+        EXPECT_LT(platform::Angle(node.Rotation(), platform::Euler(0.0f, c.snappedYaw, 0.0f)),
+                  1e-3f)
+            << c.yaw;
         // Put on the marker's lane point, then one frame's drive along the new heading.
         const Vec3 expected = Vec3(10, 0, 0) + node.Forward() * (5.0f * 0.02f);
         EXPECT_NEAR(node.Position().x, expected.x, 1e-3f) << c.yaw;
@@ -195,7 +220,8 @@ TEST(VehicleAITest, AMovingVehicleIsStraightenedOntoTheRoadGridAtAMarker) {
 
 TEST(VehicleAITest, AMarkerWithoutWaysLetsTheVehicleDriveStraightOn) {
     platform::testing::TestWorld world;
-    platform::Scene& scene = world.LoadSceneText(SceneJson(VehicleJson("Car", {0, 0, 0}, 90) + "," + MarkerJson("", "")));
+    platform::Scene& scene = world.LoadSceneText(
+        SceneJson(VehicleJson("Car", {0, 0, 0}, 90) + "," + MarkerJson("", "")));
     world.StepSeconds(4.0);
     const platform::Node& node = Find(scene, "Car").GetNode();
     EXPECT_GT(node.Position().x, 15.0f);
@@ -209,33 +235,61 @@ TEST(VehicleAITest, AnEndMarkerPutsTheVehicleBackAtTheStartOfItsLane) {
         Vec3 position;
         Vec3 forward;
     };
-    for (const Case& c : {Case{"Respawn L", {70.0f, 0.0f, 0.08f}, {-1, 0, 0}}, Case{"Respawn R", {-70.0f, 0.0f, -4.1f}, {1, 0, 0}},
+    for (const Case& c : {Case{"Respawn L", {70.0f, 0.0f, 0.08f}, {-1, 0, 0}},
+                          Case{"Respawn R", {-70.0f, 0.0f, -4.1f}, {1, 0, 0}},
                           Case{"End", {-70.0f, 0.0f, -4.1f}, {1, 0, 0}}}) {
         platform::testing::TestWorld world;
-        platform::Scene& scene = world.LoadSceneText(SceneJson(
-            VehicleJson("Car", {0, 0, 0}, 90) + R"(, {"name": ")" + c.marker + R"(", "tag": "Respawn", "transform": {"position": [3, 0, 0]},
+        platform::Scene& scene = world.LoadSceneText(
+            SceneJson(VehicleJson("Car", {0, 0, 0}, 90) + R"(, {"name": ")" + c.marker +
+                      R"(", "tag": "Respawn", "transform": {"position": [3, 0, 0]},
               "components": [{"type": "BoxCollider", "isTrigger": true, "size": [0.4, 2, 3]}]})"));
         VehicleAI& car = Vehicle(scene, "Car");
         const platform::Node& node = Find(scene, "Car").GetNode();
-        for (int frame = 0; frame < 100 && node.Position().x < 10.0f && node.Position().x > -10.0f; ++frame) world.Step(1);
+        for (int frame = 0; frame < 100 && node.Position().x < 10.0f && node.Position().x > -10.0f;
+             ++frame)
+            world.Step(1);
         // Placed there in the step, then one frame's drive: speed and state are kept.
-        EXPECT_NEAR(glm::distance(node.Position(), c.position), car.currentSpeed() * 0.02f, 1e-3f) << c.marker;
+        EXPECT_NEAR(glm::distance(node.Position(), c.position), car.currentSpeed() * 0.02f, 1e-3f)
+            << c.marker;
         EXPECT_NEAR(glm::dot(node.Forward(), c.forward), 1.0f, 1e-4f) << c.marker;
         EXPECT_EQ(car.vehicleState(), VehicleState::MovingForward);
     }
 }
 
+TEST(VehicleAITest, AVehiclePutBackWhereAnotherJustLandedWaitsBehindItInsteadOfInsideIt) {
+    platform::testing::TestWorld world;
+    // Both start inside one end marker and are put back at the same lane start in the same step.
+    platform::Scene& scene = world.LoadSceneText(SceneJson(
+        VehicleJson("First", {0, 0, 0}, 90) + "," + VehicleJson("Second", {0, 0, 8}, 90) +
+        R"(, {"name": "End", "tag": "Respawn", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [6, 2, 20], "center": [0, 0, 4]}]})"));
+    world.Step(1);
+    const Vec3 first = Position(scene, "First");
+    const Vec3 second = Position(scene, "Second");
+    EXPECT_NEAR(first.z, -4.1f, 1e-4f);
+    EXPECT_NEAR(second.z, -4.1f, 1e-4f);
+    EXPECT_GT(std::fabs(first.x - second.x), 4.0f)
+        << "one waits behind the other, on the same lane";
+    EXPECT_LT(std::min(first.x, second.x), -70.0f);
+    // From there the one behind sees the one in front and keeps its distance.
+    world.StepSeconds(10.0);
+    EXPECT_GT(std::fabs(Position(scene, "First").x - Position(scene, "Second").x), 4.0f);
+}
+
 /// A parking vehicle on the lane z = -4 heading +x towards the bay's entry, with its light.
 std::string ParkingStreet() {
-    return SceneJson(VehicleJson("Car", {0, 0, -4}, 90, R"(, "parkingVehicle": true, "parkingTrafficLight": "Exit")") + "," +
-                     R"({"name": "Entry", "tag": "Parking", "layer": 29, "transform": {"position": [8, 0, -4]},
+    return SceneJson(
+        VehicleJson("Car", {0, 0, -4}, 90,
+                    R"(, "parkingVehicle": true, "parkingTrafficLight": "Exit")") +
+        "," +
+        R"({"name": "Entry", "tag": "Parking", "layer": 29, "transform": {"position": [8, 0, -4]},
                          "components": [{"type": "BoxCollider", "isTrigger": true, "size": [0.3, 2, 3]}]},)" +
-                     TrafficLightJson("", "Exit"));
+        TrafficLightJson("", "Exit"));
 }
 
 /// Steps until the vehicle has started parking (at most seconds); false when it never did.
 bool StepUntilParking(platform::testing::TestWorld& world, VehicleAI& car, double seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 50.0) && !car.parking(); ++frame) world.Step(1);
+    for (int frame = 0; frame < static_cast<int>(seconds * 50.0) && !car.parking(); ++frame)
+        world.Step(1);
     return car.parking();
 }
 
@@ -263,7 +317,8 @@ TEST(VehicleAITest, AParkingVehicleTakesTheBayStaysAndLeavesOnlyOnGreen) {
     EXPECT_FALSE(car.parking());
     EXPECT_NEAR(node.Position().x, VehicleAI::kBayExitX, 1e-3f);
     EXPECT_NEAR(node.Position().z, VehicleAI::kBayExitZ, 0.1f);
-    EXPECT_LT(platform::Angle(node.Rotation(), Quat(1, 0, 0, 0)), 1e-2f) << "heading along +z out of the bay";
+    EXPECT_LT(platform::Angle(node.Rotation(), Quat(1, 0, 0, 0)), 1e-2f)
+        << "heading along +z out of the bay";
     world.StepSeconds(1.0);
     EXPECT_GT(node.Position().z, VehicleAI::kBayExitZ + 1.0f) << "and drives on";
 }
