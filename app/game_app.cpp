@@ -163,13 +163,14 @@ std::string SceneNames(const SceneManager& scenes) {
 // recording.
 bool SnapshotPlayerData(const std::string& dataDir, const fs::path& snapshot, std::string& error) {
     std::error_code ec;
-    fs::remove_all(snapshot, ec);
     // Only the snapshot's own folder is made: a recording into a folder that is not there fails.
     fs::create_directory(snapshot, ec);
     if (ec) {
         error = "cannot create " + snapshot.string() + ": " + ec.message();
         return false;
     }
+    // A copy left by an earlier recording to the same name must not outlive the player's own file.
+    fs::remove(snapshot / kPreferencesFile, ec);
     const fs::path preferences = fs::path(dataDir) / kPreferencesFile;
     if (fs::is_regular_file(preferences, ec)) {
         fs::copy_file(preferences, snapshot / kPreferencesFile,

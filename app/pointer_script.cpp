@@ -154,6 +154,12 @@ bool PointerScript::Parse(std::string_view text, std::string* error) {
                 if (rest.empty())
                     return fail(w[0] == "scene" ? "scene takes a NAME"
                                                 : "player-data takes a FOLDER");
+                // The recording's own snapshot sits beside it: a bare folder name, never a path
+                // that could point a replay at another folder.
+                if (w[0] == "player-data" &&
+                    (rest.find('/') != std::string_view::npos || rest == "." || rest == "..")) {
+                    return fail("player-data takes the name of a folder beside the script");
+                }
                 (w[0] == "scene" ? scene_ : playerData_) = std::string(rest);
             }
             continue;

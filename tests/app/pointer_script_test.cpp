@@ -211,6 +211,10 @@ TEST(PointerScriptTest, RefusesABadLineNamingIt) {
         {"screen 10 10", "line 1: screen takes WIDTH HEIGHT, each 16 to 16384"},
         {"0 back\nscene Demo", "line 2: belongs to the header, before the first action"},
         {"player-data", "line 1: player-data takes a FOLDER"},
+        {"player-data ../../home/someone",
+         "line 1: player-data takes the name of a folder beside the script"},
+        {"player-data /etc", "line 1: player-data takes the name of a folder beside the script"},
+        {"player-data ..", "line 1: player-data takes the name of a folder beside the script"},
     };
     for (const Case& c : cases) {
         PointerScript script;
