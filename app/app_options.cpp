@@ -9,7 +9,8 @@ namespace {
 bool ParseInt(std::string_view text, int low, int high, int& out) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        return false;
     out = value;
     return true;
 }
@@ -30,7 +31,8 @@ const char* UsageText() {
            "  --scene NAME          start in the scene NAME of the scene list (default Start)\n"
            "  --assets DIR          read scenes and assets from DIR\n"
            "  --size WxH            screen size in pixels (headless) or window size in points\n"
-           "  --quality Q           0: no shadows, fewer particles; 1: everything (default: chosen\n"
+           "  --quality Q           0: no shadows, fewer particles; 1: everything (default: "
+           "chosen\n"
            "                        by the game)\n"
            "  --fullscreen          start fullscreen (F11 switches)\n"
            "  --debug               print the game's debug lines\n"
@@ -39,7 +41,8 @@ const char* UsageText() {
            "  --version             show the version and quit\n"
            "\n"
            "Exit status: 0 when the game ended normally, 1 when something failed while it ran\n"
-           "(a screenshot or a recording that could not be written, no OpenGL), 2 for a bad command\n"
+           "(a screenshot or a recording that could not be written, no OpenGL), 2 for a bad "
+           "command\n"
            "line, no display or missing assets.\n";
 }
 
@@ -71,10 +74,12 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
             options.version = true;
         } else if (flag == "--frames") {
             if (!value(text)) return false;
-            if (!ParseInt(text, 0, 100'000'000, options.frames)) return fail("--frames takes a count of frames");
+            if (!ParseInt(text, 0, 100'000'000, options.frames))
+                return fail("--frames takes a count of frames");
         } else if (flag == "--bench-frames") {
             if (!value(text)) return false;
-            if (!ParseInt(text, 1, 1'000'000, options.benchFrames)) return fail("--bench-frames takes a count of frames");
+            if (!ParseInt(text, 1, 1'000'000, options.benchFrames))
+                return fail("--bench-frames takes a count of frames");
         } else if (flag == "--quality") {
             if (!value(text)) return false;
             if (!ParseInt(text, 0, 1, options.quality)) return fail("--quality takes 0 or 1");
@@ -83,21 +88,23 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
             if (!ParseInt(text, 1, 1'000'000, options.screenshotEvery)) {
                 return fail("--screenshot-every takes a count of frames and a folder");
             }
-            if (!value(text)) return fail("--screenshot-every takes a count of frames and a folder");
+            if (!value(text))
+                return fail("--screenshot-every takes a count of frames and a folder");
             options.screenshotDir = std::string(text);
-        } else if (flag == "--script" || flag == "--record" || flag == "--screenshot" || flag == "--scene" ||
-                   flag == "--assets") {
+        } else if (flag == "--script" || flag == "--record" || flag == "--screenshot" ||
+                   flag == "--scene" || flag == "--assets") {
             if (!value(text)) return false;
-            std::string& target = flag == "--script"     ? options.script
-                                  : flag == "--record"   ? options.record
-                                  : flag == "--scene"    ? options.scene
-                                  : flag == "--assets"   ? options.assets
-                                                         : options.screenshot;
+            std::string& target = flag == "--script"   ? options.script
+                                  : flag == "--record" ? options.record
+                                  : flag == "--scene"  ? options.scene
+                                  : flag == "--assets" ? options.assets
+                                                       : options.screenshot;
             target = std::string(text);
         } else if (flag == "--size") {
             if (!value(text)) return false;
             const std::size_t x = text.find('x');
-            if (x == std::string_view::npos || !ParseInt(text.substr(0, x), 16, 16384, options.width) ||
+            if (x == std::string_view::npos ||
+                !ParseInt(text.substr(0, x), 16, 16384, options.width) ||
                 !ParseInt(text.substr(x + 1), 16, 16384, options.height)) {
                 return fail("--size takes WIDTHxHEIGHT, each 16 to 16384");
             }

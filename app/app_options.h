@@ -7,11 +7,13 @@ namespace dovrel {
 /// What the command line asked for.
 struct AppOptions {
     bool headless = false;
-    /// Frames to run before quitting; -1 runs until the window closes (headless: to the script's end).
+    /// Frames to run before quitting; -1 runs until the window closes (headless: to the script's
+    /// end).
     int frames = -1;
     /// A pointer script or a recorded session to play (see pointer_script.h); empty for none.
     std::string script;
-    /// Writes every pointer and key event of the run, with its frame times, to this file; empty for none.
+    /// Writes every pointer and key event of the run, with its frame times, to this file; empty for
+    /// none.
     std::string record;
     /// Saves the last frame as a PNG here before quitting; empty for none.
     std::string screenshot;
@@ -20,7 +22,8 @@ struct AppOptions {
     std::string screenshotDir;
     /// The first scene, by its name in the scene list; empty for the default.
     std::string scene;
-    /// The assets folder; empty searches beside the executable, the install prefix and XDG_DATA_DIRS.
+    /// The assets folder; empty searches beside the executable, the install prefix and
+    /// XDG_DATA_DIRS.
     std::string assets;
     /// Renders this many frames as fast as possible and prints frame-time figures; 0 is off.
     int benchFrames = 0;
@@ -35,10 +38,11 @@ struct AppOptions {
     bool debug = false;
     bool help = false;
     bool version = false;
-    /// Headless runs draw with OpenGL offscreen when they can; false keeps the null renderer (no flag:
-    /// tests that need no pictures).
+    /// Headless runs draw with OpenGL offscreen when they can; false keeps the null renderer (no
+    /// flag: tests that need no pictures).
     bool offscreenGl = true;
-    /// Player data folder (no flag: tests and replays point it at a folder of their own); empty means XDG.
+    /// Player data folder (no flag: tests and replays point it at a folder of their own); empty
+    /// means XDG.
     std::string dataDir;
 };
 

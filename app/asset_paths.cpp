@@ -13,8 +13,9 @@ std::vector<std::string> AssetCandidates(const AssetSearch& search) {
         candidates.push_back((exe / "assets").string());
         candidates.push_back((exe.parent_path() / "share" / "dovrel").lexically_normal().string());
     }
-    const std::string_view dirs = search.xdgDataDirs.empty() ? std::string_view("/usr/local/share:/usr/share")
-                                                             : std::string_view(search.xdgDataDirs);
+    const std::string_view dirs = search.xdgDataDirs.empty()
+                                      ? std::string_view("/usr/local/share:/usr/share")
+                                      : std::string_view(search.xdgDataDirs);
     std::size_t start = 0;
     while (start <= dirs.size()) {
         std::size_t end = dirs.find(':', start);
@@ -22,7 +23,8 @@ std::vector<std::string> AssetCandidates(const AssetSearch& search) {
         const std::string_view dir = dirs.substr(start, end - start);
         start = end + 1;
         if (dir.empty() || dir.front() != '/') continue;
-        const std::string candidate = (std::filesystem::path(dir) / "dovrel").lexically_normal().string();
+        const std::string candidate =
+            (std::filesystem::path(dir) / "dovrel").lexically_normal().string();
         bool seen = false;
         for (const std::string& c : candidates) seen = seen || c == candidate;
         if (!seen) candidates.push_back(candidate);

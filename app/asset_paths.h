@@ -24,7 +24,8 @@ std::vector<std::string> AssetCandidates(const AssetSearch& search);
 /// True when dir holds an assets folder (its scene list, scenes.json, is a regular file).
 bool IsAssetsDir(const std::string& dir);
 
-/// The first candidate that is an assets folder; empty (with tried listing the candidates) when none is.
+/// The first candidate that is an assets folder; empty (with tried listing the candidates) when
+/// none is.
 std::string FindAssetsDir(const AssetSearch& search, std::vector<std::string>* tried = nullptr);
 
 /// The folder of the running executable, from /proc/self/exe; empty when it cannot be read.

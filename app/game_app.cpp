@@ -112,7 +112,8 @@ struct TempFolder {
 bool SaveScreenshot(RenderService& render, const std::string& path, bool quiet) {
     const int width = render.ScreenWidth();
     const int height = render.ScreenHeight();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) *
+                                     static_cast<std::size_t>(height) * 4);
     if (!render.Backend().ReadPixels(0, 0, width, height, pixels.data())) {
         std::fprintf(stderr, "dovrel: no frame was drawn, so there is no screenshot\n");
         return false;
@@ -141,7 +142,8 @@ bool NoDisplayNamed() {
     return !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER");
 }
 
-// A failure the player may never see in a terminal: a message box too when launched from the desktop.
+// A failure the player may never see in a terminal: a message box too when launched from the
+// desktop.
 void ReportStartFailure(const std::string& message) {
     std::fprintf(stderr, "dovrel: %s\n", message.c_str());
     const char* noBox = std::getenv("DOVREL_NO_MESSAGE_BOX");
@@ -157,21 +159,25 @@ std::string SceneNames(const SceneManager& scenes) {
     return names;
 }
 
-// Copies the preferences the recorded session starts from to the snapshot folder beside the recording.
+// Copies the preferences the recorded session starts from to the snapshot folder beside the
+// recording.
 bool SnapshotPlayerData(const std::string& dataDir, const fs::path& snapshot, std::string& error) {
     std::error_code ec;
-    fs::remove_all(snapshot, ec);
     // Only the snapshot's own folder is made: a recording into a folder that is not there fails.
     fs::create_directory(snapshot, ec);
     if (ec) {
         error = "cannot create " + snapshot.string() + ": " + ec.message();
         return false;
     }
+    // A copy left by an earlier recording to the same name must not outlive the player's own file.
+    fs::remove(snapshot / kPreferencesFile, ec);
     const fs::path preferences = fs::path(dataDir) / kPreferencesFile;
     if (fs::is_regular_file(preferences, ec)) {
-        fs::copy_file(preferences, snapshot / kPreferencesFile, fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(preferences, snapshot / kPreferencesFile,
+                      fs::copy_options::overwrite_existing, ec);
         if (ec) {
-            error = "cannot copy " + preferences.string() + " to " + snapshot.string() + ": " + ec.message();
+            error = "cannot copy " + preferences.string() + " to " + snapshot.string() + ": " +
+                    ec.message();
             return false;
         }
     }
@@ -184,18 +190,25 @@ void RestorePlayerData(const fs::path& snapshot, const fs::path& into) {
     std::error_code ec;
     const fs::path preferences = snapshot / kPreferencesFile;
     if (!fs::is_directory(snapshot, ec)) {
-        std::fprintf(stderr, "dovrel: the recorded player data %s is missing; replaying from fresh preferences\n",
-                     snapshot.c_str());
+        std::fprintf(
+            stderr,
+            "dovrel: the recorded player data %s is missing; replaying from fresh preferences\n",
+            snapshot.c_str());
         return;
     }
-    if (fs::is_regular_file(preferences, ec)) fs::copy_file(preferences, into / kPreferencesFile, ec);
-    if (ec) std::fprintf(stderr, "dovrel: cannot copy %s: %s\n", preferences.c_str(), ec.message().c_str());
+    if (fs::is_regular_file(preferences, ec))
+        fs::copy_file(preferences, into / kPreferencesFile, ec);
+    if (ec)
+        std::fprintf(stderr, "dovrel: cannot copy %s: %s\n", preferences.c_str(),
+                     ec.message().c_str());
 }
 
 }  // namespace
 
-void InstallGame(World& world, bool headless, const std::string& dataDir, const std::string& assetsDir) {
-    InstallEngineServices(world, {.headless = headless, .assetsDir = assetsDir, .dataDir = dataDir});
+void InstallGame(World& world, bool headless, const std::string& dataDir,
+                 const std::string& assetsDir) {
+    InstallEngineServices(world,
+                          {.headless = headless, .assetsDir = assetsDir, .dataDir = dataDir});
     Registry& registry = SceneData::Of(world)->Components();
     RegisterEngineComponents(registry);
     Kestrova::Quennet::RegisterGameComponents(registry);
@@ -205,16 +218,22 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
     const bool headless = options.headless;
     std::vector<std::string> tried;
     const char* xdgDataDirs = std::getenv("XDG_DATA_DIRS");
-    const std::string assets = FindAssetsDir(
-        {.overrideDir = options.assets, .executableDir = ExecutableDir(), .xdgDataDirs = xdgDataDirs != nullptr ? xdgDataDirs : ""},
-        &tried);
+    const std::string assets =
+        FindAssetsDir({.overrideDir = options.assets,
+                       .executableDir = ExecutableDir(),
+                       .xdgDataDirs = xdgDataDirs != nullptr ? xdgDataDirs : ""},
+                      &tried);
     if (assets.empty()) {
         if (!options.assets.empty()) {
-            std::fprintf(stderr, "dovrel: --assets %s: not an assets folder (it has no scenes.json)\n", options.assets.c_str());
+            std::fprintf(stderr,
+                         "dovrel: --assets %s: not an assets folder (it has no scenes.json)\n",
+                         options.assets.c_str());
         } else {
             std::string list;
             for (const std::string& dir : tried) list += (list.empty() ? "" : ", ") + dir;
-            std::fprintf(stderr, "dovrel: the game's assets are missing (looked in %s); reinstall dovrel or use --assets DIR\n",
+            std::fprintf(stderr,
+                         "dovrel: the game's assets are missing (looked in %s); reinstall dovrel "
+                         "or use --assets DIR\n",
                          list.c_str());
         }
         return 2;
@@ -236,8 +255,9 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
         width = script.ScreenWidth();
         height = script.ScreenHeight();
     }
-    const std::string sceneName =
-        !options.scene.empty() ? options.scene : !script.Scene().empty() ? script.Scene() : std::string(kDefaultScene);
+    const std::string sceneName = !options.scene.empty()    ? options.scene
+                                  : !script.Scene().empty() ? script.Scene()
+                                                            : std::string(kDefaultScene);
     std::string dataDir = options.dataDir;
     TempFolder replayData;
     if (dataDir.empty() && !script.PlayerData().empty()) {
@@ -245,17 +265,19 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
             std::fprintf(stderr, "dovrel: cannot make a folder for the replay's player data\n");
             return 1;
         }
-        RestorePlayerData(fs::path(options.script).parent_path() / script.PlayerData(), replayData.path);
+        RestorePlayerData(fs::path(options.script).parent_path() / script.PlayerData(),
+                          replayData.path);
         dataDir = replayData.path.string();
     }
 
     {
-        // Only the scene list, before anything that speaks: a bad name is one line and nothing else.
+        // Only the scene list, before anything that speaks: a bad name is one line and nothing
+        // else.
         World probe;
         InstallSceneData(probe, assets);
         if (probe.Scenes().BuildIndexOf(sceneName) < 0) {
-            std::fprintf(stderr, "dovrel: --scene %s: no such scene (the scenes are %s)\n", sceneName.c_str(),
-                         SceneNames(probe.Scenes()).c_str());
+            std::fprintf(stderr, "dovrel: --scene %s: no such scene (the scenes are %s)\n",
+                         sceneName.c_str(), SceneNames(probe.Scenes()).c_str());
             return 2;
         }
     }
@@ -274,7 +296,8 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
         RenderService* render = world.Service<RenderService>();
         DeviceService* device = world.Service<DeviceService>();
         if (render == nullptr || device == nullptr) {
-            std::fprintf(stderr, "dovrel: the engine was built without its render or device service\n");
+            std::fprintf(stderr,
+                         "dovrel: the engine was built without its render or device service\n");
             return 1;
         }
         if (options.quality >= 0) device->Info().FixQualityLevel(options.quality);
@@ -283,16 +306,20 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
         std::string glName;
         if (!headless) {
             WindowFailure failure = WindowFailure::None;
-            window = GameWindow::Open({.width = width, .height = height, .vsync = options.benchFrames == 0,
+            window = GameWindow::Open({.width = width,
+                                       .height = height,
+                                       .vsync = options.benchFrames == 0,
                                        .fullscreen = options.fullscreen},
                                       &why, &failure);
             if (window == nullptr && failure == WindowFailure::NoDisplay) {
-                std::fprintf(stderr, "dovrel: no display: set DISPLAY or use --headless (%s)\n", why.c_str());
+                std::fprintf(stderr, "dovrel: no display: set DISPLAY or use --headless (%s)\n",
+                             why.c_str());
                 return 2;
             }
             if (window == nullptr) {
                 ReportStartFailure(failure == WindowFailure::NoOpenGl
-                                       ? "Dovrel needs OpenGL 3.3, and this computer's graphics driver cannot give it (" +
+                                       ? "Dovrel needs OpenGL 3.3, and this computer's graphics "
+                                         "driver cannot give it (" +
                                              why + ")."
                                        : why);
                 return 1;
@@ -304,23 +331,29 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
         } else if (options.offscreenGl) {
             offscreen = CreateOffscreenGlContext(&why);
             if (offscreen == nullptr) {
-                std::fprintf(stderr, "dovrel: no offscreen OpenGL context (%s); drawing with the null renderer, "
-                                     "so screenshots are flat pictures\n", why.c_str());
+                std::fprintf(
+                    stderr,
+                    "dovrel: no offscreen OpenGL context (%s); drawing with the null renderer, "
+                    "so screenshots are flat pictures\n",
+                    why.c_str());
             } else {
                 glName = offscreen->RendererName();
             }
         }
         if (window != nullptr || offscreen != nullptr) {
-            auto backend = CreateGlRenderBackend({.width = width, .height = height, .presentToWindow = window != nullptr}, &why);
+            auto backend = CreateGlRenderBackend(
+                {.width = width, .height = height, .presentToWindow = window != nullptr}, &why);
             if (backend != nullptr) {
                 render->SetBackend(std::move(backend));
-                std::printf("dovrel: drawing %s with OpenGL on %s\n", window != nullptr ? "in a window" : "offscreen",
-                            glName.c_str());
+                std::printf("dovrel: drawing %s with OpenGL on %s\n",
+                            window != nullptr ? "in a window" : "offscreen", glName.c_str());
             } else if (window != nullptr) {
                 ReportStartFailure("the OpenGL renderer could not start (" + why + ")");
                 return 1;
             } else {
-                std::fprintf(stderr, "dovrel: the OpenGL renderer could not start (%s); drawing with the null renderer\n",
+                std::fprintf(stderr,
+                             "dovrel: the OpenGL renderer could not start (%s); drawing with the "
+                             "null renderer\n",
                              why.c_str());
             }
         }
@@ -333,11 +366,13 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
             const std::string playerData = dataDir.empty() ? ResolvePlayerPaths().dataDir : dataDir;
             if (!SnapshotPlayerData(playerData, snapshot, why) ||
                 !recorder.Open(options.record,
-                               {.screenWidth = width, .screenHeight = height,
+                               {.screenWidth = width,
+                                .screenHeight = height,
                                 .playerData = snapshot.filename().string(),
                                 .scene = sceneName == kDefaultScene ? std::string() : sceneName},
                                &why)) {
-                std::fprintf(stderr, "dovrel: --record %s: %s\n", options.record.c_str(), why.c_str());
+                std::fprintf(stderr, "dovrel: --record %s: %s\n", options.record.c_str(),
+                             why.c_str());
                 return 1;
             }
         }
@@ -347,8 +382,8 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
             std::error_code ec;
             fs::create_directories(options.screenshotDir, ec);
             if (ec) {
-                std::fprintf(stderr, "dovrel: --screenshot-every: cannot create %s: %s\n", options.screenshotDir.c_str(),
-                             ec.message().c_str());
+                std::fprintf(stderr, "dovrel: --screenshot-every: cannot create %s: %s\n",
+                             options.screenshotDir.c_str(), ec.message().c_str());
                 return 1;
             }
         }
@@ -362,8 +397,9 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
             frameLimit = options.benchFrames + kBenchWarmupFrames;
         } else if (frameLimit < 0 && headless) {
             // Without a count a headless run plays its script to the end, else draws one frame.
-            frameLimit = !recordedFrames.empty() ? static_cast<int>(recordedFrames.size())
-                                                 : static_cast<int>(script.EndUs() / kHeadlessFrameUs) + 2;
+            frameLimit = !recordedFrames.empty()
+                             ? static_cast<int>(recordedFrames.size())
+                             : static_cast<int>(script.EndUs() / kHeadlessFrameUs) + 2;
         }
         FrameStats stats;
         Clock::time_point last = Clock::now();
@@ -374,7 +410,8 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
             if (static_cast<std::size_t>(frame) < recordedFrames.size()) {
                 frameUs = recordedFrames[static_cast<std::size_t>(frame)];
             } else if (window != nullptr && !bench) {
-                frameUs = std::chrono::duration_cast<std::chrono::microseconds>(start - last).count();
+                frameUs =
+                    std::chrono::duration_cast<std::chrono::microseconds>(start - last).count();
                 frameUs = std::clamp<std::int64_t>(frameUs, 1, kLongestFrameUs);
             } else if (hooks.frameLengthUs) {
                 frameUs = std::clamp<std::int64_t>(hooks.frameLengthUs(frame), 1, kLongestFrameUs);
@@ -387,13 +424,15 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
             if (bench) {
                 FinishFrame(*render);
                 if (frame >= kBenchWarmupFrames) {
-                    stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                    stats.Add(
+                        std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                 }
             }
             if (options.screenshotEvery > 0 && (frame + 1) % options.screenshotEvery == 0) {
                 char name[32];
                 std::snprintf(name, sizeof(name), "dovrel-%06d.png", frame + 1);
-                if (!SaveScreenshot(*render, (fs::path(options.screenshotDir) / name).string(), true)) {
+                if (!SaveScreenshot(*render, (fs::path(options.screenshotDir) / name).string(),
+                                    true)) {
                     exitCode = 1;
                     break;
                 }
@@ -410,10 +449,13 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
             exitCode = 1;
         }
         if (bench) {
-            std::printf("%s\n", stats.Report(width, height, glName.empty() ? "the null renderer" : glName).c_str());
+            std::printf(
+                "%s\n",
+                stats.Report(width, height, glName.empty() ? "the null renderer" : glName).c_str());
         }
         if (hooks.atEnd) hooks.atEnd(world);
-        if (!options.screenshot.empty() && !SaveScreenshot(*render, options.screenshot, false)) exitCode = 1;
+        if (!options.screenshot.empty() && !SaveScreenshot(*render, options.screenshot, false))
+            exitCode = 1;
     }
     return exitCode;
 }

@@ -11,11 +11,12 @@
 //   3.0 back                         the device back key
 //   3.5 resize WIDTH HEIGHT          the screen changed size, in pixels
 //   4.0 quit                         ends the run
-// A recorded session (dovrel --record) adds one line per frame and a header before the first action:
+// A recorded session (dovrel --record) adds one line per frame and a header before the first
+// action:
 //   screen WIDTH HEIGHT              the screen size the session started with
-//   player-data FOLDER               the player data the session started from (relative to the file)
-//   scene NAME                       the first scene, when it was not the default
-//   0.016667 frame MICROSECONDS      the next frame's length
+//   player-data FOLDER               the player data the session started from (relative to the
+//   file) scene NAME                       the first scene, when it was not the default 0.016667
+//   frame MICROSECONDS      the next frame's length
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -10,7 +10,8 @@ namespace {
 // Nine significant digits read back into the same float.
 std::string Position(platform::Vec2 p) {
     char text[64];
-    std::snprintf(text, sizeof(text), "%.9g %.9g", static_cast<double>(p.x), static_cast<double>(p.y));
+    std::snprintf(text, sizeof(text), "%.9g %.9g", static_cast<double>(p.x),
+                  static_cast<double>(p.y));
     return text;
 }
 
@@ -26,7 +27,8 @@ SessionRecorder::~SessionRecorder() {
     if (file_ != nullptr) std::fclose(file_);
 }
 
-bool SessionRecorder::Open(const std::string& path, const RecordingHeader& header, std::string* error) {
+bool SessionRecorder::Open(const std::string& path, const RecordingHeader& header,
+                           std::string* error) {
     file_ = std::fopen(path.c_str(), "we");
     if (file_ == nullptr) {
         if (error != nullptr) *error = "cannot create " + path + ": " + std::strerror(errno);
@@ -35,7 +37,8 @@ bool SessionRecorder::Open(const std::string& path, const RecordingHeader& heade
     path_ = path;
     Write("# A recorded dovrel session: replay it with dovrel --headless --script " + path);
     Write("# Events are stamped with the end of the frame that delivered them.");
-    Write("screen " + std::to_string(header.screenWidth) + " " + std::to_string(header.screenHeight));
+    Write("screen " + std::to_string(header.screenWidth) + " " +
+          std::to_string(header.screenHeight));
     if (!header.playerData.empty()) Write("player-data " + header.playerData);
     if (!header.scene.empty()) Write("scene " + header.scene);
     return writeError_ == 0;
@@ -43,7 +46,8 @@ bool SessionRecorder::Open(const std::string& path, const RecordingHeader& heade
 
 void SessionRecorder::Write(const std::string& line) {
     if (file_ == nullptr || writeError_ != 0) return;
-    if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) < 0) writeError_ = errno != 0 ? errno : EIO;
+    if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) < 0)
+        writeError_ = errno != 0 ? errno : EIO;
 }
 
 void SessionRecorder::EndFrame(std::int64_t startUs, std::int64_t frameUs) {
@@ -62,7 +66,8 @@ bool SessionRecorder::Close(std::int64_t endUs, std::string* error) {
     if (std::fclose(file_) != 0 && writeError_ == 0) writeError_ = errno;
     file_ = nullptr;
     if (writeError_ != 0) {
-        if (error != nullptr) *error = "the recording " + path_ + " is incomplete: " + std::strerror(writeError_);
+        if (error != nullptr)
+            *error = "the recording " + path_ + " is incomplete: " + std::strerror(writeError_);
         return false;
     }
     return true;

@@ -14,14 +14,16 @@ namespace dovrel {
 struct RecordingHeader {
     int screenWidth = 1280;
     int screenHeight = 720;
-    /// The snapshot of the player data the session started from, relative to the recording's folder.
+    /// The snapshot of the player data the session started from, relative to the recording's
+    /// folder.
     std::string playerData;
     /// The first scene; empty for the default.
     std::string scene;
 };
 
 /// Passes events on to a target and writes them down. Events reaching it between two EndFrame
-/// calls are stamped with the end of the frame that delivers them, which is when a replay feeds them.
+/// calls are stamped with the end of the frame that delivers them, which is when a replay feeds
+/// them.
 class SessionRecorder final : public IScriptInput {
 public:
     explicit SessionRecorder(IScriptInput& target) : target_(&target) {}
@@ -29,9 +31,11 @@ public:
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
 
-    /// Creates the file (replacing an older one) and writes the header; false with error set when it cannot.
+    /// Creates the file (replacing an older one) and writes the header; false with error set when
+    /// it cannot.
     bool Open(const std::string& path, const RecordingHeader& header, std::string* error);
-    /// Writes the frame that starts at startUs and lasts frameUs, and the events received since the last one.
+    /// Writes the frame that starts at startUs and lasts frameUs, and the events received since the
+    /// last one.
     void EndFrame(std::int64_t startUs, std::int64_t frameUs);
     /// Writes the end of the session at endUs and closes the file; false (with error set) when any
     /// write since Open failed, a full disk included.

@@ -15,8 +15,8 @@ bool Parse(std::vector<const char*> args, AppOptions& options, std::string* erro
 
 TEST(AppOptionsTest, ReadsTheHeadlessScreenshotRun) {
     AppOptions options;
-    ASSERT_TRUE(Parse({"--headless", "--frames", "120", "--script", "a.txt", "--screenshot", "out.png", "--scene",
-                       "Demo", "--size", "640x360", "--quality", "0"},
+    ASSERT_TRUE(Parse({"--headless", "--frames", "120", "--script", "a.txt", "--screenshot",
+                       "out.png", "--scene", "Demo", "--size", "640x360", "--quality", "0"},
                       options));
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.frames, 120);
@@ -32,8 +32,8 @@ TEST(AppOptionsTest, ReadsTheHeadlessScreenshotRun) {
 
 TEST(AppOptionsTest, ReadsTheDesktopOptions) {
     AppOptions options;
-    ASSERT_TRUE(Parse({"--debug", "--assets", "/opt/dovrel/share", "--record", "session.txt", "--screenshot-every", "30",
-                       "shots", "--version"},
+    ASSERT_TRUE(Parse({"--debug", "--assets", "/opt/dovrel/share", "--record", "session.txt",
+                       "--screenshot-every", "30", "shots", "--version"},
                       options));
     EXPECT_TRUE(options.debug);
     EXPECT_EQ(options.assets, "/opt/dovrel/share");
@@ -75,8 +75,10 @@ TEST(AppOptionsTest, RefusesBadCommandLinesAndSaysWhy) {
         {{"--assets"}, "--assets needs a value"},
         {{"--record", ""}, "--record needs a value"},
         {{"--screenshot-every", "10"}, "--screenshot-every takes a count of frames and a folder"},
-        {{"--screenshot-every", "0", "shots"}, "--screenshot-every takes a count of frames and a folder"},
-        {{"--script", "a.txt", "--record", "a.txt"}, "--record would overwrite the --script it plays"},
+        {{"--screenshot-every", "0", "shots"},
+         "--screenshot-every takes a count of frames and a folder"},
+        {{"--script", "a.txt", "--record", "a.txt"},
+         "--record would overwrite the --script it plays"},
     };
     for (const Case& c : cases) {
         AppOptions options;

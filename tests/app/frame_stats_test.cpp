@@ -19,7 +19,8 @@ TEST(FrameStatsTest, NoFramesReportZeroInsteadOfReadingPastTheEnd) {
     const FrameStats stats;
     EXPECT_DOUBLE_EQ(stats.Percentile(0.5), 0.0);
     EXPECT_DOUBLE_EQ(stats.Mean(), 0.0);
-    EXPECT_NE(stats.Report(1280, 720, "llvmpipe").find("0 frames at 1280x720 on llvmpipe"), std::string::npos);
+    EXPECT_NE(stats.Report(1280, 720, "llvmpipe").find("0 frames at 1280x720 on llvmpipe"),
+              std::string::npos);
 }
 
 }  // namespace

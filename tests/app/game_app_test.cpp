@@ -28,7 +28,8 @@ namespace {
 using namespace platform;
 
 // Where the main camera of the demo scene puts the centre of an object, in screen pixels.
-bool ScreenPointOf(const std::string& path, int width, int height, const std::filesystem::path& dataDir, Vec3& screen) {
+bool ScreenPointOf(const std::string& path, int width, int height,
+                   const std::filesystem::path& dataDir, Vec3& screen) {
     World world(WorldSettings{.screenWidth = width, .screenHeight = height});
     InstallGame(world, true, dataDir.string());
     world.Scenes().LoadSceneAsync("Demo");
@@ -42,7 +43,8 @@ bool ScreenPointOf(const std::string& path, int width, int height, const std::fi
 }
 
 std::unique_ptr<Texture> DemoScreenshot(const std::filesystem::path& dataDir, std::string& skip) {
-    if (const char* given = std::getenv("DOVREL_SMOKE_SCREENSHOT"); given != nullptr && *given != '\0') {
+    if (const char* given = std::getenv("DOVREL_SMOKE_SCREENSHOT");
+        given != nullptr && *given != '\0') {
         std::string error;
         auto shot = Texture::LoadFile(given, &error);
         EXPECT_NE(shot, nullptr) << given << ": " << error;
@@ -72,7 +74,8 @@ std::unique_ptr<Texture> DemoScreenshot(const std::filesystem::path& dataDir, st
 
 TEST(DemoScreenshotTest, ShowsTheSceneWithTheYellowBallWhereTheCameraPutsIt) {
     // Player data and the picture go to a folder of this test's own.
-    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "dovrel-demo-screenshot-test";
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / "dovrel-demo-screenshot-test";
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     struct RemoveAfter {
@@ -92,7 +95,8 @@ TEST(DemoScreenshotTest, ShowsTheSceneWithTheYellowBallWhereTheCameraPutsIt) {
     for (int y = 0; y < shot->Height(); y += 7) {
         for (int x = 0; x < shot->Width(); x += 7) {
             const Color c = shot->GetPixel(x, y);
-            colours.insert((static_cast<std::uint32_t>(c.r * 15.0f) << 8) | (static_cast<std::uint32_t>(c.g * 15.0f) << 4) |
+            colours.insert((static_cast<std::uint32_t>(c.r * 15.0f) << 8) |
+                           (static_cast<std::uint32_t>(c.g * 15.0f) << 4) |
                            static_cast<std::uint32_t>(c.b * 15.0f));
         }
     }

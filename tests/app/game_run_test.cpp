@@ -46,9 +46,13 @@ private:
 // Counts the log lines holding a text while it lives.
 class LineCounter final : public platform::LogSink {
 public:
-    explicit LineCounter(std::string text) : text_(std::move(text)) { platform::Log::AddSink(this); }
+    explicit LineCounter(std::string text) : text_(std::move(text)) {
+        platform::Log::AddSink(this);
+    }
     ~LineCounter() override { platform::Log::RemoveSink(this); }
-    void Write(const platform::LogRecord& record) override { count += record.text.find(text_) != std::string::npos; }
+    void Write(const platform::LogRecord& record) override {
+        count += record.text.find(text_) != std::string::npos;
+    }
     int count = 0;
 
 private:
@@ -79,9 +83,12 @@ TEST(GameRunTest, RefusesWhatCannotRunWithTheExitCodeThatSaysWhy) {
     const Case cases[] = {
         {"a plain headless run", [](AppOptions&, const TempDir&) {}, 0},
         {"an unknown scene", [](AppOptions& o, const TempDir&) { o.scene = "Nowhere"; }, 2},
-        {"a folder without assets", [](AppOptions& o, const TempDir& d) { o.assets = d.Path(); }, 2},
-        {"a missing script", [](AppOptions& o, const TempDir& d) { o.script = d / "missing.txt"; }, 2},
-        {"a bad script line", [](AppOptions& o, const TempDir& d) { o.script = d / "bad-script.txt"; }, 2},
+        {"a folder without assets", [](AppOptions& o, const TempDir& d) { o.assets = d.Path(); },
+         2},
+        {"a missing script", [](AppOptions& o, const TempDir& d) { o.script = d / "missing.txt"; },
+         2},
+        {"a bad script line",
+         [](AppOptions& o, const TempDir& d) { o.script = d / "bad-script.txt"; }, 2},
         {"a window with no display", [](AppOptions& o, const TempDir&) { o.headless = false; }, 2},
         {"a screenshot into a missing folder",
          [](AppOptions& o, const TempDir& d) { o.screenshot = d / "no/such/folder/shot.png"; }, 1},

@@ -1,7 +1,6 @@
 #include "pointer_script.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,8 +21,12 @@ public:
     void Resize(int width, int height) override {
         log.push_back("resize " + std::to_string(width) + " " + std::to_string(height));
     }
-    void Press(int finger, platform::Vec2 screen) override { log.push_back("press " + Text(finger, screen)); }
-    void Move(int finger, platform::Vec2 screen) override { log.push_back("move " + Text(finger, screen)); }
+    void Press(int finger, platform::Vec2 screen) override {
+        log.push_back("press " + Text(finger, screen));
+    }
+    void Move(int finger, platform::Vec2 screen) override {
+        log.push_back("move " + Text(finger, screen));
+    }
     void Release(int finger) override { log.push_back("release " + std::to_string(finger)); }
     void PressBack() override { log.push_back("back"); }
     std::vector<std::string> log;
@@ -37,19 +40,21 @@ private:
 
 TEST(PointerScriptTest, PlaysActionsInTimeOrderAsTimePasses) {
     PointerScript script;
-    ASSERT_TRUE(script.Parse("# a morning at the park\n"
-                             "1.0 press 2 10 20   # second finger\n"
-                             "0.5 tap 640 360\n"
-                             "\n"
-                             "1.5 move 2 30 40\n"
-                             "2 release 2\n"
-                             "3 back\n",
-                             nullptr));
+    ASSERT_TRUE(
+        script.Parse("# a morning at the park\n"
+                     "1.0 press 2 10 20   # second finger\n"
+                     "0.5 tap 640 360\n"
+                     "\n"
+                     "1.5 move 2 30 40\n"
+                     "2 release 2\n"
+                     "3 back\n",
+                     nullptr));
     RecordingInput input;
     EXPECT_FALSE(script.FeedUntil(400'000, input));
     EXPECT_TRUE(input.log.empty());
     script.FeedUntil(1'000'000, input);
-    EXPECT_EQ(input.log, (std::vector<std::string>{"press 1 640 360", "release 1", "press 2 10 20"}));
+    EXPECT_EQ(input.log,
+              (std::vector<std::string>{"press 1 640 360", "release 1", "press 2 10 20"}));
     script.FeedUntil(10'000'000, input);
     EXPECT_EQ(input.log.size(), 6u);
     EXPECT_EQ(input.log[3], "move 2 30 40");
@@ -90,7 +95,8 @@ TEST(PointerScriptTest, ADragMovesInStepsToItsEndThenReleases) {
 }
 
 TEST(PointerScriptTest, ALongScriptOfDragsCostsOnlyItsOwnLines) {
-    // 20,000 ten-minute drags once expanded to hundreds of millions of events before the first frame.
+    // 20,000 ten-minute drags once expanded to hundreds of millions of events before the first
+    // frame.
     std::string text;
     for (int i = 0; i < 20'000; ++i) text += std::to_string(i) + " drag 0 0 500 500 600\n";
     PointerScript script;
@@ -103,16 +109,17 @@ TEST(PointerScriptTest, ALongScriptOfDragsCostsOnlyItsOwnLines) {
 
 TEST(PointerScriptTest, ReadsTheHeaderOfARecordedSession) {
     PointerScript script;
-    ASSERT_TRUE(script.Parse("\xEF\xBB\xBF# recorded\n"
-                             "screen 800 600\n"
-                             "player-data session #2.txt.player-data\n"
-                             "scene Demo\n"
-                             "0.000000 frame 16000\n"
-                             "0.016000 press 0 10.5 20.25\n"
-                             "0.016000 frame 33000\n"
-                             "0.049000 resize 640 480\n"
-                             "0.049000 quit\n",
-                             nullptr));
+    ASSERT_TRUE(
+        script.Parse("\xEF\xBB\xBF# recorded\n"
+                     "screen 800 600\n"
+                     "player-data session #2.txt.player-data\n"
+                     "scene Demo\n"
+                     "0.000000 frame 16000\n"
+                     "0.016000 press 0 10.5 20.25\n"
+                     "0.016000 frame 33000\n"
+                     "0.049000 resize 640 480\n"
+                     "0.049000 quit\n",
+                     nullptr));
     EXPECT_EQ(script.ScreenWidth(), 800);
     EXPECT_EQ(script.ScreenHeight(), 600);
     EXPECT_EQ(script.PlayerData(), "session #2.txt.player-data");
@@ -126,7 +133,8 @@ TEST(PointerScriptTest, ReadsTheHeaderOfARecordedSession) {
 }
 
 TEST(PointerScriptTest, ReadsOnlyRegularFilesOfABoundedSize) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "dovrel-pointer-script-test";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "dovrel-pointer-script-test";
     std::filesystem::create_directories(dir);
     const std::string fifo = (dir / "fifo").string();
     ::unlink(fifo.c_str());
@@ -194,13 +202,19 @@ TEST(PointerScriptTest, RefusesABadLineNamingIt) {
         {"1 release", "line 1: release takes FINGER"},
         {"1 drag 0 0 1 1 -2", "line 1: drag takes X0 Y0 X1 Y1 SECONDS"},
         {"1 back now", "line 1: back and quit take nothing more"},
-        {"\n\n1 jump", "line 3: has an unknown action (tap, press, move, release, drag, back, resize, frame, quit)"},
+        {"\n\n1 jump",
+         "line 3: has an unknown action (tap, press, move, release, drag, back, resize, frame, "
+         "quit)"},
         {"1 resize 0 10", "line 1: resize takes WIDTH HEIGHT, each 1 to 16384"},
         {"1 frame 0", "line 1: frame takes a length in microseconds, 1 to 1000000"},
         {"1 frame 2000000", "line 1: frame takes a length in microseconds, 1 to 1000000"},
         {"screen 10 10", "line 1: screen takes WIDTH HEIGHT, each 16 to 16384"},
         {"0 back\nscene Demo", "line 2: belongs to the header, before the first action"},
         {"player-data", "line 1: player-data takes a FOLDER"},
+        {"player-data ../../home/someone",
+         "line 1: player-data takes the name of a folder beside the script"},
+        {"player-data /etc", "line 1: player-data takes the name of a folder beside the script"},
+        {"player-data ..", "line 1: player-data takes the name of a folder beside the script"},
     };
     for (const Case& c : cases) {
         PointerScript script;

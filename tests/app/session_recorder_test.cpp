@@ -32,7 +32,8 @@ struct ObjectState {
 };
 
 void Collect(const platform::SceneObject& object, std::vector<ObjectState>& out) {
-    out.push_back({object.Path(), object.ActiveInHierarchy(), object.GetNode().Position(), object.GetNode().Rotation()});
+    out.push_back({object.Path(), object.ActiveInHierarchy(), object.GetNode().Position(),
+                   object.GetNode().Rotation()});
     for (const platform::Node* child : object.GetNode().Children()) Collect(child->Object(), out);
 }
 
@@ -44,7 +45,8 @@ std::vector<ObjectState> EndState(platform::World& world) {
     return state;
 }
 
-// The largest distance between the same object in two end states; infinity when they hold different objects.
+// The largest distance between the same object in two end states; infinity when they hold different
+// objects.
 float LargestDifference(const std::vector<ObjectState>& a, const std::vector<ObjectState>& b) {
     if (a.size() != b.size()) return INFINITY;
     float largest = 0.0f;
@@ -56,7 +58,8 @@ float LargestDifference(const std::vector<ObjectState>& a, const std::vector<Obj
     return largest;
 }
 
-// The start of the game, the play button, then toys dragged by one and two fingers in the play room.
+// The start of the game, the play button, then toys dragged by one and two fingers in the play
+// room.
 constexpr const char* kSession =
     "11 tap 640 50\n"
     "21 drag 413 260 700 150 0.8\n"
@@ -92,7 +95,8 @@ TEST(SessionRecorderTest, ARecordedSessionReplaysToTheSameEndState) {
     EXPECT_NE(text.find("\nplayer-data recorded.txt.player-data\n"), std::string::npos);
     EXPECT_NE(text.find(" frame 9000\n"), std::string::npos);
     EXPECT_NE(text.find(" press 3 640 255\n"), std::string::npos);
-    EXPECT_EQ(ReadText(dir / "recorded.txt.player-data/preferences.json"), R"({"values": {"ApplicationSessions": 3}})");
+    EXPECT_EQ(ReadText(dir / "recorded.txt.player-data/preferences.json"),
+              R"({"values": {"ApplicationSessions": 3}})");
     const std::string afterRecording = ReadText(dir / "player/preferences.json");
 
     AppOptions replayRun;
@@ -108,10 +112,12 @@ TEST(SessionRecorderTest, ARecordedSessionReplaysToTheSameEndState) {
     ASSERT_GT(recorded.size(), 50u);
     EXPECT_LT(LargestDifference(recorded, replayed), 1e-4f);
     // The replay ran on a copy: neither the snapshot nor the player's own data changed.
-    EXPECT_EQ(ReadText(dir / "recorded.txt.player-data/preferences.json"), R"({"values": {"ApplicationSessions": 3}})");
+    EXPECT_EQ(ReadText(dir / "recorded.txt.player-data/preferences.json"),
+              R"({"values": {"ApplicationSessions": 3}})");
     EXPECT_EQ(ReadText(dir / "player/preferences.json"), afterRecording);
 
-    // The same frames without the player's touches end elsewhere, so the comparison above is not idle.
+    // The same frames without the player's touches end elsewhere, so the comparison above is not
+    // idle.
     WriteText(dir / "untouched.txt", "screen 1280 720\n");
     AppOptions untouched = recordRun;
     untouched.script = dir / "untouched.txt";
@@ -129,7 +135,8 @@ TEST(SessionRecorderTest, StampsEventsWithTheEndOfTheirFrameExactly) {
         std::int64_t us;
         const char* text;
     };
-    for (const Case c : {Case{0, "0.000000"}, Case{16'667, "0.016667"}, Case{3'600'000'001, "3600.000001"}}) {
+    for (const Case c :
+         {Case{0, "0.000000"}, Case{16'667, "0.016667"}, Case{3'600'000'001, "3600.000001"}}) {
         EXPECT_EQ(ScriptTime(c.us), c.text);
     }
 }

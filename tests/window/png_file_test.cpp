@@ -1,7 +1,6 @@
 #include "platform/window/png_file.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -40,7 +39,8 @@ private:
 
 std::vector<std::string> FilesIn(const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
     return names;
 }
 
@@ -49,7 +49,8 @@ TEST(PngFileTest, AFullDiskLeavesNoPictureAndTheEarlierOneWhole) {
     const std::string path = dir / "shot.png";
     WriteText(path, "the earlier picture");
     std::vector<std::uint8_t> noise(64 * 64 * 4);
-    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
     std::string error;
     {
         const FileSizeLimit full(512);

@@ -1,8 +1,8 @@
 #include "platform/window/png_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <stb/stb_image_write.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,7 +59,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     return true;
 }
 
-bool WritePng(const std::string& path, const std::uint8_t* rgba, int width, int height, std::string* error) {
+bool WritePng(const std::string& path, const std::uint8_t* rgba, int width, int height,
+              std::string* error) {
     if (rgba == nullptr || width <= 0 || height <= 0) {
         if (error != nullptr) *error = "the picture is empty";
         return false;
@@ -69,10 +70,13 @@ bool WritePng(const std::string& path, const std::uint8_t* rgba, int width, int 
     std::vector<std::uint8_t> flipped(stride * static_cast<std::size_t>(height));
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* from = rgba + static_cast<std::size_t>(height - 1 - row) * stride;
-        std::copy(from, from + stride, flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * stride));
+        std::copy(
+            from, from + stride,
+            flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * stride));
     }
     std::string png;
-    if (stbi_write_png_to_func(AppendBytes, &png, width, height, 4, flipped.data(), static_cast<int>(stride)) == 0) {
+    if (stbi_write_png_to_func(AppendBytes, &png, width, height, 4, flipped.data(),
+                               static_cast<int>(stride)) == 0) {
         if (error != nullptr) *error = "the picture could not be encoded";
         return false;
     }
