@@ -38,8 +38,9 @@ void RespawnFallenInteractables::Track(const platform::Ref<Interactable>& intera
     start.interactable = interactable;
     start.position = i->GetNode().Position();
     start.rotation = i->GetNode().Rotation();
-    if (const platform::SceneObject* view = i->view().Get())
+    if (const platform::SceneObject* view = i->view().Get()) {
         start.viewRotation = view->GetNode().LocalRotation();
+    }
     // An object stored as the scene starts comes back into the same storage.
     if (const StorableProperty* storable = i->storable().Get()) {
         start.storage = storable->receiverStorage;
@@ -56,8 +57,9 @@ void RespawnFallenInteractables::FixedUpdate() {
         if (i == nullptr || i->GetNode().Position().y >= limit) continue;
         // Held, or carried off to another place: someone else looks after it.
         if (i->isDragging() || i->isBusy() || !i->Object().ActiveInHierarchy() ||
-            !i->GetNode().IsChildOf(GetNode()))
+            !i->GetNode().IsChildOf(GetNode())) {
             continue;
+        }
         PutBack(start);
     }
 }
@@ -78,14 +80,17 @@ void RespawnFallenInteractables::PutBack(const StartPose& start) {
     } else {
         interactable.GetNode().SetPosition(start.position);
         interactable.GetNode().SetRotation(start.rotation);
-        if (platform::SceneObject* view = interactable.view().Get())
+        if (platform::SceneObject* view = interactable.view().Get()) {
             view->GetNode().SetLocalRotation(start.viewRotation);
+        }
     }
     const platform::Vec3 at = interactable.GetNode().Position();
-    if (const platform::Ref<EffectsController> effects = EffectsController::instance())
+    if (const platform::Ref<EffectsController> effects = EffectsController::instance()) {
         effects->ShowSmokeParticles(at, true);
-    if (const platform::Ref<SceneSound> sounds = SceneSound::instance())
+    }
+    if (const platform::Ref<SceneSound> sounds = SceneSound::instance()) {
         PlayEffectsClip(sounds->smokeBurst);
+    }
     GrowIn(interactable);
 }
 
