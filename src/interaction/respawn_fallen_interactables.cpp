@@ -30,15 +30,22 @@ void RespawnFallenInteractables::Start() {
 void RespawnFallenInteractables::Track(const platform::Ref<Interactable>& interactable) {
     const Interactable* i = interactable.Get();
     if (i == nullptr) return;
-    if (std::any_of(tracked_.begin(), tracked_.end(), [&](const StartPose& s) { return s.interactable == interactable; })) {
+    if (std::any_of(tracked_.begin(), tracked_.end(),
+                    [&](const StartPose& s) { return s.interactable == interactable; })) {
         return;
     }
-    StartPose start{.interactable = interactable, .position = i->GetNode().Position(), .rotation = i->GetNode().Rotation()};
-    if (const platform::SceneObject* view = i->view().Get()) start.viewRotation = view->GetNode().LocalRotation();
+    StartPose start;
+    start.interactable = interactable;
+    start.position = i->GetNode().Position();
+    start.rotation = i->GetNode().Rotation();
+    if (const platform::SceneObject* view = i->view().Get()) {
+        start.viewRotation = view->GetNode().LocalRotation();
+    }
     // An object stored as the scene starts comes back into the same storage.
     if (const StorableProperty* storable = i->storable().Get()) {
         start.storage = storable->receiverStorage;
-        start.slot = storable->isStored() ? storable->orderInReceiver : storable->orderInStorageOnStart;
+        start.slot =
+            storable->isStored() ? storable->orderInReceiver : storable->orderInStorageOnStart;
     }
     tracked_.push_back(start);
 }
@@ -49,7 +56,10 @@ void RespawnFallenInteractables::FixedUpdate() {
         const Interactable* i = start.interactable.Get();
         if (i == nullptr || i->GetNode().Position().y >= limit) continue;
         // Held, or carried off to another place: someone else looks after it.
-        if (i->isDragging() || i->isBusy() || !i->Object().ActiveInHierarchy() || !i->GetNode().IsChildOf(GetNode())) continue;
+        if (i->isDragging() || i->isBusy() || !i->Object().ActiveInHierarchy() ||
+            !i->GetNode().IsChildOf(GetNode())) {
+            continue;
+        }
         PutBack(start);
     }
 }
@@ -62,17 +72,25 @@ void RespawnFallenInteractables::PutBack(const StartPose& start) {
     }
     StorableProperty* storable = interactable.storable().Get();
     ReceiverStorage* storage = start.storage.Get();
-    if (storable != nullptr && storage != nullptr && !storable->isStored() && storage->CheckFreeSpace(*storable, -1)) {
-        const int slot = storage->GetFreePosition(storable->size, start.slot) >= 0 ? start.slot : -1;
+    if (storable != nullptr && storage != nullptr && !storable->isStored() &&
+        storage->CheckFreeSpace(*storable, -1)) {
+        const int slot =
+            storage->GetFreePosition(storable->size, start.slot) >= 0 ? start.slot : -1;
         storage->StoreInteractable(*storable, true, slot);
     } else {
         interactable.GetNode().SetPosition(start.position);
         interactable.GetNode().SetRotation(start.rotation);
-        if (platform::SceneObject* view = interactable.view().Get()) view->GetNode().SetLocalRotation(start.viewRotation);
+        if (platform::SceneObject* view = interactable.view().Get()) {
+            view->GetNode().SetLocalRotation(start.viewRotation);
+        }
     }
     const platform::Vec3 at = interactable.GetNode().Position();
-    if (const platform::Ref<EffectsController> effects = EffectsController::instance()) effects->ShowSmokeParticles(at, true);
-    if (const platform::Ref<SceneSound> sounds = SceneSound::instance()) PlayEffectsClip(sounds->smokeBurst);
+    if (const platform::Ref<EffectsController> effects = EffectsController::instance()) {
+        effects->ShowSmokeParticles(at, true);
+    }
+    if (const platform::Ref<SceneSound> sounds = SceneSound::instance()) {
+        PlayEffectsClip(sounds->smokeBurst);
+    }
     GrowIn(interactable);
 }
 
@@ -84,7 +102,9 @@ void RespawnFallenInteractables::GrowIn(Interactable& interactable) {
     view->GetNode().SetLocalScale(full * kGrowFrom);
     interactable.SetBusy(true);
     const platform::Ref<Interactable> grown(&interactable, interactable.Handle());
-    tweens->Scale(view->GetNode(), full, {.duration = kGrowSeconds, .ease = platform::Ease::OutElastic})
+    tweens
+        ->Scale(view->GetNode(), full,
+                {.duration = kGrowSeconds, .ease = platform::Ease::OutElastic})
         .OnComplete(*this, [grown] {
             if (Interactable* i = grown.Get()) i->SetBusy(false);
         });

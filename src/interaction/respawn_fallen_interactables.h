@@ -31,8 +31,6 @@ public:
     /// Watches interactable too, remembering its pose now as where it starts; nothing when it is
     /// watched already.
     void Track(const platform::Ref<Interactable>& interactable);
-    /// The interactables watched.
-    std::size_t TrackedCount() const { return tracked_.size(); }
 
     /// How far below this node an object has fallen once it counts as lost, in world units.
     float fallDepth = 5.0f;

@@ -40,18 +40,22 @@ public:
             const float roll = random_.Value();
             if (!f.down) {
                 if (roll < 0.06f) {
-                    f.at = random_.Value() < 0.7f ? SomeToy() : platform::Vec2(random_.Range(0.0f, float(screen.screenWidth)),
-                                                                              random_.Range(0.0f, float(screen.screenHeight)));
+                    f.at = random_.Value() < 0.7f
+                               ? SomeToy()
+                               : platform::Vec2(random_.Range(0.0f, float(screen.screenWidth)),
+                                                random_.Range(0.0f, float(screen.screenHeight)));
                     events.Press(finger, f.at);
                     f.down = true;
                 }
                 continue;
             }
             if (roll < 0.04f) {
-                events.Release(finger);  // a tap when it never moved, a put-down or a throw otherwise
+                events.Release(
+                    finger);  // a tap when it never moved, a put-down or a throw otherwise
                 f.down = false;
             } else if (roll < 0.08f) {
-                f.at += platform::Vec2(random_.Range(-400.0f, 400.0f), random_.Range(-250.0f, 250.0f));  // a fling
+                f.at += platform::Vec2(random_.Range(-400.0f, 400.0f),
+                                       random_.Range(-250.0f, 250.0f));  // a fling
                 events.Move(finger, f.at);
             } else if (roll < 0.7f) {
                 f.at += platform::Vec2(random_.Range(-25.0f, 25.0f), random_.Range(-15.0f, 15.0f));
@@ -64,8 +68,11 @@ public:
         } else if (roll < 0.003f) {
             GameUIManager::instance()->OnTapOnHomeButton();
         }
-        if (GameManager::instance()->gameState() == GameState::GameTitle && random_.Value() < 0.02f) {
-            game_.play->FindByPath("Interface/Title/PlayButton")->GetComponent<platform::Button>()->Click();
+        if (GameManager::instance()->gameState() == GameState::GameTitle &&
+            random_.Value() < 0.02f) {
+            game_.play->FindByPath("Interface/Title/PlayButton")
+                ->GetComponent<platform::Button>()
+                ->Click();
         }
         game_.world.Step(1);
     }
@@ -79,7 +86,9 @@ public:
         }
         game_.world.Step(1);
         if (GameManager::instance()->gameState() != GameState::Playing) {
-            game_.play->FindByPath("Interface/Title/PlayButton")->GetComponent<platform::Button>()->Click();
+            game_.play->FindByPath("Interface/Title/PlayButton")
+                ->GetComponent<platform::Button>()
+                ->Click();
         }
     }
 
@@ -93,8 +102,8 @@ private:
     };
 
     platform::Vec2 SomeToy() {
-        const platform::Ref<Interactable>& toy =
-            interactables_[static_cast<std::size_t>(random_.RangeExclusive(0, static_cast<int>(interactables_.size())))];
+        const platform::Ref<Interactable>& toy = interactables_[static_cast<std::size_t>(
+            random_.RangeExclusive(0, static_cast<int>(interactables_.size())))];
         return toy ? game_.TouchPointOf(*toy) : platform::Vec2(640.0f, 360.0f);
     }
 
@@ -136,8 +145,9 @@ TEST(PlayroomStormTest, AfterAStormOfTouchesEveryToyIsStillThereInsideTheRoomAnd
         ASSERT_TRUE(toy) << "an interactable was destroyed (seed " << seed << ")";
         const std::string name = toy->Object().Path() + " (seed " + std::to_string(seed) + ")";
         const platform::Vec3 at = toy->GetNode().Position();
-        EXPECT_TRUE(at.x >= room.min.x - 0.5f && at.x <= room.max.x + 0.5f && at.z >= room.min.z - 0.5f &&
-                    at.z <= room.max.z + 0.5f && at.y >= room.min.y - 0.5f && at.y <= room.max.y + 1.0f)
+        EXPECT_TRUE(at.x >= room.min.x - 0.5f && at.x <= room.max.x + 0.5f &&
+                    at.z >= room.min.z - 0.5f && at.z <= room.max.z + 0.5f &&
+                    at.y >= room.min.y - 0.5f && at.y <= room.max.y + 1.0f)
             << name << " is outside the room at " << at.x << ", " << at.y << ", " << at.z;
         EXPECT_FALSE(toy->isDragging()) << name;
         const platform::Rigidbody& body = *toy->interactableRigidbody();

@@ -13,17 +13,20 @@ namespace {
 /// stored in it, a free ball and a free small storable; extra root objects spliced in.
 PlayRoom Place(const std::string& objects = "") {
     std::string shelf = ShelfJson("Shelf", 1);
-    for (std::size_t at = shelf.find("\"Shelf/"); at != std::string::npos; at = shelf.find("\"Shelf/", at + 6)) {
+    for (std::size_t at = shelf.find("\"Shelf/"); at != std::string::npos;
+         at = shelf.find("\"Shelf/", at + 6)) {
         shelf.insert(at + 1, "Room/");
     }
-    return PlayRoom(R"(, {"name": "Effects", "components": [{"type": "EffectsController", "DustParticles": "Effects/Smoke"}],
+    return PlayRoom(
+        R"(, {"name": "Effects", "components": [{"type": "EffectsController", "DustParticles": "Effects/Smoke"}],
                  "children": [{"name": "Smoke", "children": [{"name": "Puff1", "active": false}, {"name": "Puff2", "active": false}]}]})" +
-                        objects,
-                    nullptr, R"(, {"type": "RespawnFallenInteractables"})",
-                    "," + shelf + "," +
-                        StorableJson("Toy", {-2, 0.5f, 0}, R"(, "size": "Small", "receiverStorage": "Room/Shelf")") + "," +
-                        InteractableJson("Ball", {2, 0.5f, 0}) + "," +
-                        StorableJson("Spare", {3.5f, 0.5f, 0}, R"(, "size": "Small")"));
+            objects,
+        nullptr, R"(, {"type": "RespawnFallenInteractables"})",
+        "," + shelf + "," +
+            StorableJson("Toy", {-2, 0.5f, 0},
+                         R"(, "size": "Small", "receiverStorage": "Room/Shelf")") +
+            "," + InteractableJson("Ball", {2, 0.5f, 0}) + "," +
+            StorableJson("Spare", {3.5f, 0.5f, 0}, R"(, "size": "Small")"));
 }
 
 /// Lets the object at path fall off the world, then steps until it is back and has grown in.
@@ -45,7 +48,8 @@ TEST(RespawnFallenInteractablesTest, AFallenObjectComesBackWhereItStartedWithSmo
     EXPECT_LT(ball.view()->GetNode().LocalScale().x, viewScale.x);
     const SceneObject& puff = room.Find("Effects/Smoke/Puff1");
     EXPECT_TRUE(puff.ActiveSelf());
-    EXPECT_NEAR(glm::distance(puff.GetNode().Position(), start), 0.0f, 0.05f) << "the smoke is where it reappears";
+    EXPECT_NEAR(glm::distance(puff.GetNode().Position(), start), 0.0f, 0.05f)
+        << "the smoke is where it reappears";
 
     room.world.StepSeconds(1.0);
     EXPECT_FALSE(ball.isBusy());
@@ -55,7 +59,8 @@ TEST(RespawnFallenInteractablesTest, AFallenObjectComesBackWhereItStartedWithSmo
     EXPECT_FALSE(room.Find("Effects/Smoke/Puff2").ActiveSelf()) << "one puff for one return";
 }
 
-TEST(RespawnFallenInteractablesTest, AnObjectThatStartedStoredGoesBackIntoItsStorageOrItsStartPoseWhenFull) {
+TEST(RespawnFallenInteractablesTest,
+     AnObjectThatStartedStoredGoesBackIntoItsStorageOrItsStartPoseWhenFull) {
     for (const bool full : {false, true}) {
         PlayRoom room = Place();
         room.world.Step(2);
@@ -67,7 +72,8 @@ TEST(RespawnFallenInteractablesTest, AnObjectThatStartedStoredGoesBackIntoItsSto
         ReceiverStorage& shelf = StorageOf(room, "Room/Shelf");
         ASSERT_EQ(shelf.numInteractablesStored(), 0);
         if (full) {
-            shelf.StoreInteractable(*room.Find("Room/Spare").GetComponent<StorableProperty>(), true);
+            shelf.StoreInteractable(*room.Find("Room/Spare").GetComponent<StorableProperty>(),
+                                    true);
         }
         SceneObject* toy = room.scene->FindByPath("Room/Toy");
         ASSERT_NE(toy, nullptr);

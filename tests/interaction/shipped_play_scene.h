@@ -2,13 +2,13 @@
 // The shipped start and play scenes, launched as the game launches them and played through the
 // title's play button and the first-play introduction, with fingers that find what they touch by
 // name and type (never by a position taken from the room's layout).
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/game_manager.h"
 #include "interaction/interactable.h"
@@ -34,10 +34,12 @@ class ShippedPlayScene {
 public:
     ShippedPlayScene() {
         platform::testing::SceneDataOf(world.GetWorld());
-        const platform::Ref<platform::AsyncOperation> start = world->Scenes().LoadSceneAsync("Start");
+        const platform::Ref<platform::AsyncOperation> start =
+            world->Scenes().LoadSceneAsync("Start");
         StepUntil([&] { return start->Done(); }, 1.0);
         // The title comes when the logo ends; the play scene activates in the frame after.
-        StepUntil([] { return GameManager::instance()->gameState() == GameState::GameTitle; }, 20.0);
+        StepUntil([] { return GameManager::instance()->gameState() == GameState::GameTitle; },
+                  20.0);
         world.Step(1);
         for (platform::Scene* scene : world->Scenes().LoadedScenes()) {
             if (scene->Name() == "Play") play = scene;
@@ -53,7 +55,11 @@ public:
         }
         button->GetComponent<platform::Button>()->Click();
         StepUntil([] { return GameManager::instance()->gameState() == GameState::Playing; }, 20.0);
-        StepUntil([] { return !UIController::instance()->curtain->curtainRootGroup->Object().ActiveSelf(); }, 10.0);
+        StepUntil(
+            [] {
+                return !UIController::instance()->curtain->curtainRootGroup->Object().ActiveSelf();
+            },
+            10.0);
         EXPECT_EQ(GameManager::instance()->gameState(), GameState::Playing);
     }
 
@@ -72,11 +78,14 @@ public:
     std::vector<platform::Ref<T>> All() const {
         std::vector<platform::Ref<T>> found;
         if (play == nullptr) return found;
-        for (platform::SceneObject* root : play->Roots()) root->GetComponentsInChildren<T>(found, true);
+        for (platform::SceneObject* root : play->Roots())
+            root->GetComponentsInChildren<T>(found, true);
         return found;
     }
 
-    platform::Camera& Camera() { return *Navigation::SceneNavigationController::instance()->mainCamera; }
+    platform::Camera& Camera() {
+        return *Navigation::SceneNavigationController::instance()->mainCamera;
+    }
     Navigation::LocationNavigationController& Location() {
         return *Navigation::SceneNavigationController::instance()->actualLocation();
     }
@@ -91,7 +100,8 @@ public:
     /// Where a finger holds a dragged object so that it hangs over the collider (the object is held
     /// 6% of the screen height above the finger).
     platform::Vec2 HoldPointOver(const platform::Collider& collider) {
-        return ScreenOf(collider.Bounds().Center()) - platform::Vec2(0.0f, 0.06f * world->Settings().screenHeight);
+        return ScreenOf(collider.Bounds().Center()) -
+               platform::Vec2(0.0f, 0.06f * world->Settings().screenHeight);
     }
     /// What a touch at screen lands on: the object hit, or nullptr.
     platform::SceneObject* TouchedAt(platform::Vec2 screen) {
@@ -157,20 +167,27 @@ private:
     void FindFreePoints() {
         platform::Physics* physics = world->Service<platform::Physics>();
         const platform::WorldSettings& screen = world->Settings();
-        const platform::Vec3 eye = Navigation::SceneNavigationController::instance()->cameraTransform->Position();
+        const platform::Vec3 eye =
+            Navigation::SceneNavigationController::instance()->cameraTransform->Position();
         for (int row = 2; row < 12; ++row) {
             for (int column = 2; column < 31; ++column) {
-                const platform::Vec2 point(screen.screenWidth * column / 32.0f, screen.screenHeight * row / 24.0f);
+                const platform::Vec2 point(screen.screenWidth * column / 32.0f,
+                                           screen.screenHeight * row / 24.0f);
                 platform::RaycastResult touched;
-                if (!platform::EventSystem::Of(world.GetWorld()).Raycast(point, touched) || !touched.object ||
-                    touched.object->Layer() != Interactable::surfaceLayer) {
+                if (!platform::EventSystem::Of(world.GetWorld()).Raycast(point, touched) ||
+                    !touched.object || touched.object->Layer() != Interactable::surfaceLayer) {
                     continue;
                 }
-                const platform::Ray ray = Camera().ScreenPointToRay(point + platform::Vec2(0.0f, 0.06f * screen.screenHeight));
+                const platform::Ray ray = Camera().ScreenPointToRay(
+                    point + platform::Vec2(0.0f, 0.06f * screen.screenHeight));
                 std::array<platform::RaycastHit, 4> hits{};
-                const platform::PhysicsQuery query{.origin = eye, .direction = ray.direction, .maxDistance = 30.0f,
-                                                   .layerMask = Interactable::layerMaskForReceiversRaycast};
-                if (physics->SphereCastAll(query, 0.8f, hits) == 0) freePoints_.push_back({point, touched.worldPosition});
+                const platform::PhysicsQuery query{
+                    .origin = eye,
+                    .direction = ray.direction,
+                    .maxDistance = 30.0f,
+                    .layerMask = Interactable::layerMaskForReceiversRaycast};
+                if (physics->SphereCastAll(query, 0.8f, hits) == 0)
+                    freePoints_.push_back({point, touched.worldPosition});
             }
         }
     }
