@@ -17,6 +17,52 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
                   const btCollisionObjectWrapper* w1, int, int);
 }  // namespace detail
 
+/// Bullet's two-tree broadphase, except that a proxy in the tree of still objects stays there while
+/// its box fits in the volume it holds there. Bullet moves a proxy to the tree of moving objects on
+/// every box update, so a resting body that is only woken (to notice changes around it) would leave
+/// the still tree and come back two steps later, freeing and taking tree nodes each way: heap
+/// allocations every frame for nothing that moved. Volumes in the still tree are kept a hair larger
+/// than their boxes (kRestSlack), so the jitter of a resting body stays inside; anything that moves
+/// further goes the usual way and has its pairs searched.
+class RestingBroadphase final : public btDbvtBroadphase {
+public:
+    /// Units a resting box may shift without leaving the still tree: a resting body that is woken
+    /// settles by up to about 4 mm into what carries it before it comes back.
+    static constexpr btScalar kRestSlack = 0.005f;
+
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        auto* p = static_cast<btDbvtProxy*>(proxy);
+        if (p->stage == STAGECOUNT && p->leaf != nullptr) {
+            const btDbvtVolume& held = p->leaf->volume;
+            const btVector3& lo = held.Mins();
+            const btVector3& hi = held.Maxs();
+            if (lo.x() <= aabbMin.x() && lo.y() <= aabbMin.y() && lo.z() <= aabbMin.z() && aabbMax.x() <= hi.x() &&
+                aabbMax.y() <= hi.y() && aabbMax.z() <= hi.z()) {
+                p->m_aabbMin = aabbMin;
+                p->m_aabbMax = aabbMax;
+                return;
+            }
+        }
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+        // Proxies that came to rest this step are at the head of the still list with their exact
+        // boxes; everything behind the first widened one was widened before. Updating a leaf within
+        // its own tree reuses the tree's spare nodes, so this allocates nothing.
+        const btVector3 slack(kRestSlack, kRestSlack, kRestSlack);
+        for (btDbvtProxy* p = m_stageRoots[STAGECOUNT]; p != nullptr; p = p->links[1]) {
+            const btDbvtVolume exact = btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax);
+            const btDbvtVolume& held = p->leaf->volume;
+            if (!(held.Mins() == exact.Mins() && held.Maxs() == exact.Maxs())) break;
+            btDbvtVolume widened = btDbvtVolume::FromMM(p->m_aabbMin - slack, p->m_aabbMax + slack);
+            m_sets[1].update(p->leaf, widened);
+        }
+    }
+};
+
 inline ColliderEntry* EntryOfShape(const btCollisionShape* shape) {
     return shape != nullptr ? static_cast<ColliderEntry*>(shape->getUserPointer()) : nullptr;
 }
@@ -37,7 +83,7 @@ struct Physics::Impl {
     Physics& physics;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    RestingBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     OverlapFilter filter{*this};
