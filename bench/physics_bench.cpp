@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -123,6 +124,44 @@ void BM_SphereCast1000CollidersRawBullet(benchmark::State& state) {
     for (auto& o : objects) world.removeCollisionObject(o.get());
 }
 BENCHMARK(BM_SphereCast1000CollidersRawBullet)->Unit(benchmark::kMicrosecond);
+
+// ---- the sync before a step: 3,000 static colliders, and one unrelated object switched off --------
+
+constexpr int kStaticColliders = 3000;
+
+// The world's sync (what runs before every step and query) timed alone, with or without an
+// unrelated object switched off or on before it.
+void RunSync(benchmark::State& state, bool toggleUnrelated) {
+    platform::World world;
+    platform::Physics& physics = world.AddService<platform::Physics>(world);
+    platform::Scene& scene = world.CreateScene("Bench");
+    for (int i = 0; i < kStaticColliders; ++i) {
+        platform::SceneObject& o = scene.CreateObject("Wall");
+        o.GetNode().SetPosition({static_cast<float>(i % 60) * 2.0f, 0.0f, static_cast<float>(i / 60) * 2.0f});
+        o.AddComponent<platform::BoxCollider>();
+    }
+    platform::SceneObject& lamp = scene.CreateObject("Lamp");
+    for (int i = 0; i < 3; ++i) world.RunFrame(platform::kFixedStepUs);
+    const std::uint64_t before = Allocations();
+    bool on = true;
+    for (auto _ : state) {
+        if (toggleUnrelated) {
+            on = !on;
+            lamp.SetActive(on);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        physics.SyncTransforms();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    ReportAllocations(state, before);
+    state.counters["entries"] = physics.SyncedEntryCount();
+}
+
+void BM_Sync3000StaticCollidersNothingChanged(benchmark::State& state) { RunSync(state, false); }
+BENCHMARK(BM_Sync3000StaticCollidersNothingChanged)->UseManualTime()->Unit(benchmark::kNanosecond);
+
+void BM_Sync3000StaticCollidersAfterUnrelatedDeactivation(benchmark::State& state) { RunSync(state, true); }
+BENCHMARK(BM_Sync3000StaticCollidersAfterUnrelatedDeactivation)->UseManualTime()->Unit(benchmark::kNanosecond);
 
 // ---- the step scene: 50 surfaces in a 10 x 5 grid, six boxes on each, half of them sliding ----
 

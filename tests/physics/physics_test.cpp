@@ -356,6 +356,66 @@ TEST(PhysicsTest, CollidersFollowTheirNodesAndNewParentsAndSwitchFormsAtRunTime)
     EXPECT_NEAR(bounds.Size().y, 1.0f, 0.05f);
 }
 
+TEST(PhysicsTest, ASyncLooksOnlyAtWhatChangedSinceTheLastOne) {
+    TestWorld world;
+    std::vector<SceneObject*> boxes;
+    for (int i = 0; i < 300; ++i) {
+        boxes.push_back(&SpawnStaticBox(world, "Box", {static_cast<float>(i % 20) * 2.0f, 0.0f, static_cast<float>(i / 20) * 2.0f},
+                                        Vec3(1.0f), kSurfaceLayer));
+    }
+    SceneObject& shelf = world.Spawn("Shelf", {0.0f, 5.0f, 0.0f});
+    for (int i = 0; i < 3; ++i) world.SpawnChild(shelf, "Board").AddComponent<BoxCollider>();
+    SceneObject& unrelated = world.Spawn("Lamp");
+    world.Step(2);
+    Physics& physics = PhysicsOf(world);
+    const auto work = [&] {
+        physics.SyncTransforms();
+        return physics.SyncedEntryCount();
+    };
+    EXPECT_EQ(work(), 0) << "nothing changed";
+    unrelated.SetActive(false);
+    EXPECT_EQ(work(), 0) << "a deactivation that concerns no collider";
+    boxes[5]->GetNode().SetPosition({0.0f, 9.0f, 9.0f});
+    EXPECT_EQ(work(), 1) << "one collider's node moved";
+    boxes[7]->SetActive(false);
+    EXPECT_EQ(work(), 1) << "one collider's object deactivated";
+    boxes[9]->SetLayer(kReceiverLayer);
+    EXPECT_EQ(work(), 1) << "one collider's layer";
+    shelf.GetNode().SetParent(&boxes[11]->GetNode());
+    EXPECT_EQ(work(), 3) << "the colliders below a re-parented object";
+    RaycastHit hit;
+    EXPECT_TRUE(physics.Raycast({.origin = {0.0f, 15.0f, 9.0f}, .direction = {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.collider->Object().Name(), "Box") << "the moved box is where its node is";
+}
+
+TEST(PhysicsTest, ABodyAddedAboveAColliderTakesItInAndGivesItBackWhenGone) {
+    TestWorld world;
+    SpawnStaticBox(world, "Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}, kSurfaceLayer);
+    SceneObject& cart = world.Spawn("Cart", {0.0f, 3.0f, 0.0f});
+    Ref<BoxCollider> crate = world.SpawnChild(cart, "Crate").AddComponent<BoxCollider>();
+    world.Step();
+    EXPECT_FALSE(crate->AttachedRigidbody());
+
+    Ref<Rigidbody> body = cart.AddComponent<Rigidbody>();
+    world.Step(60);
+    EXPECT_EQ(crate->AttachedRigidbody(), body);
+    EXPECT_NEAR(cart.GetNode().Position().y, 0.5f, 0.05f) << "the cart fell onto the floor on its crate";
+
+    world->Destroy(*body);
+    world.Step();
+    EXPECT_FALSE(crate->AttachedRigidbody());
+    EXPECT_EQ(PhysicsOf(world).SimulatedBodyCount(), 0);
+
+    // The layer matrix edited at run time: the new pairs take effect without any other change.
+    SceneObject& ball = SpawnBody(world, "Ball", {4.0f, 0.5f, 0.0f});
+    world.Step(60);
+    ASSERT_NEAR(ball.GetNode().Position().y, 0.25f, 0.05f);
+    PhysicsOf(world).Layers().SetCollides(0, kSurfaceLayer, false);
+    ball.GetComponent<Rigidbody>()->WakeUp();
+    world.Step(30);
+    EXPECT_LT(ball.GetNode().Position().y, -0.5f);
+}
+
 TEST(PhysicsTest, TheSameSceneRunsTheSameTwice) {
     auto run = [] {
         TestWorld world;

@@ -53,7 +53,13 @@ void CanvasService::SortedCanvases(std::vector<Canvas*>& out) const {
         Canvas* canvas = ref.Get();
         if (canvas != nullptr && canvas->IsActiveAndEnabled()) out.push_back(canvas);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion keeps equal orders in registration order without the heap buffer of std::stable_sort.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Canvas* canvas = out[i];
+        std::size_t j = i;
+        for (; j > 0 && out[j - 1]->sortingOrder > canvas->sortingOrder; --j) out[j] = out[j - 1];
+        out[j] = canvas;
+    }
 }
 
 namespace {

@@ -37,10 +37,11 @@ struct ColliderEntry {
     enum class Form { None, Child, Standalone } form = Form::None;
     std::unique_ptr<btCollisionObject> object;  // standalone form
     std::uint64_t nodeVersion = ~0ull;
-    const Node* parentSeen = nullptr;
-    std::uint64_t epochSeen = 0;
     int layer = -1;
+    int link = -1;         // the entry of its node in the service's node links
     bool trigger = false;
+    bool queued = false;   // on the list of entries the next sync looks at
+    bool resolve = true;   // its body must be looked for again (new, re-parented, a body came or went)
     btTransform childTransform = btTransform::getIdentity();
     std::uint32_t queryStamp = 0;
 
@@ -55,15 +56,27 @@ struct BodyEntry {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<int> children;  // collider entries in the compound, in child order
+    std::vector<int> members;   // collider entries that belong to it, whatever their form
     bool inWorld = false;
     bool compoundDirty = true;
     bool settingsDirty = true;
-    bool teleport = true;
+    bool queued = false;
     std::uint64_t nodeVersion = ~0ull;
     std::uint32_t childLayers = 0;    // layers of the compound's colliders
     std::uint32_t collidesWith = 0;   // union of what those layers collide with
+    int link = -1;
 
     bool Alive() const { return detail::SlotTable::Alive(handle); }
+};
+
+/// The entries on one node: what a move of that node concerns. The node carries the link's index
+/// as its follow tag, so a move is found without a search.
+struct NodeLink {
+    Node* node = nullptr;
+    SlotHandle owner{};  // the node's object
+    int body = -1;
+    std::vector<int> colliders;
+    bool Empty() const { return body < 0 && colliders.empty(); }
 };
 
 }  // namespace platform

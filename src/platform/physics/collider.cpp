@@ -27,21 +27,21 @@ void Collider::Awake() {
 }
 
 void Collider::OnEnable() {
-    if (physics_ != nullptr) ++physics_->impl_->epoch;
+    if (physics_ != nullptr) physics_->impl_->QueueCollider(entry_);
 }
 
 void Collider::OnDisable() {
-    if (physics_ != nullptr) ++physics_->impl_->epoch;
+    if (physics_ != nullptr) physics_->impl_->QueueCollider(entry_);
 }
 
 void Collider::MarkShapeChanged() {
     ++shapeVersion_;
-    if (physics_ != nullptr) ++physics_->impl_->epoch;
+    if (physics_ != nullptr) physics_->impl_->QueueCollider(entry_);
 }
 
 void Collider::SetTrigger(bool trigger) {
     isTrigger_ = trigger;
-    if (physics_ != nullptr) ++physics_->impl_->epoch;
+    if (physics_ != nullptr) physics_->impl_->QueueCollider(entry_);
 }
 
 void Collider::SetCenter(Vec3 center) {

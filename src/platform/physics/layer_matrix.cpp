@@ -10,6 +10,7 @@ void LayerMatrix::SetCollides(int a, int b, bool collides) {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
     const auto ia = static_cast<std::size_t>(a);
     const auto ib = static_cast<std::size_t>(b);
+    ++version_;
     if (collides) {
         masks_[ia] |= 1u << b;
         masks_[ib] |= 1u << a;

@@ -33,9 +33,12 @@ public:
     /// pairs. Bad entries are skipped and described in errors (one line each); returns false on a
     /// parse error, leaving the matrix unchanged.
     bool LoadJson(std::string_view text, std::string* errors = nullptr);
+    /// Changes with every edit (the physics service re-forms its colliders when it moves on).
+    std::uint32_t Version() const { return version_; }
 
 private:
     std::array<std::uint32_t, kLayerCount> masks_{};
+    std::uint32_t version_ = 0;
 };
 
 }  // namespace platform

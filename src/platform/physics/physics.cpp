@@ -199,23 +199,17 @@ bool Physics::LoadLayerMatrix(std::string_view path) {
     std::string errors;
     const bool ok = layers_.LoadJson(text.str(), &errors);
     if (!errors.empty()) Log::Warning("Physics: layer matrix " + std::string(path) + ": " + errors);
-    ++impl_->epoch;
-    for (auto& b : impl_->bodies) {
-        if (b) b->compoundDirty = true;
-    }
-    for (auto& c : impl_->colliders) {
-        if (c) c->layer = -2;  // re-form at the next sync
-    }
     return ok;
 }
 
 void Physics::SetGravity(Vec3 gravity) {
     gravity_ = gravity;
     impl_->world.setGravity(ToBt(gravity));
-    for (auto& b : impl_->bodies) {
-        if (b) b->settingsDirty = true;
+    for (std::size_t i = 0; i < impl_->bodies.size(); ++i) {
+        if (!impl_->bodies[i]) continue;
+        impl_->bodies[i]->settingsDirty = true;
+        impl_->QueueBody(static_cast<int>(i));
     }
-    ++impl_->epoch;
 }
 
 Ref<PhysicsMaterial> Physics::CreateMaterial(const PhysicsMaterialDef& def) {
@@ -230,6 +224,8 @@ Ref<PhysicsMaterial> Physics::CreateMaterial(const PhysicsMaterialDef& def) {
 Ref<PhysicsMaterial> Physics::DefaultMaterial() const { return impl_->defaultMaterial; }
 
 void Physics::SyncTransforms() { impl_->Sync(); }
+
+int Physics::SyncedEntryCount() const { return impl_->lastSyncWork; }
 
 int Physics::SimulatedBodyCount() const {
     int n = 0;
@@ -328,9 +324,22 @@ bool Physics::Raycast2D(Vec3 origin, Vec3 direction, float maxDistance, std::uin
 
 void Physics::OnBeforeFixedStep() { impl_->Sync(); }
 
-void Physics::OnObjectDestroyed(SceneObject&) { ++impl_->epoch; }
+// Destroyed entries leave the simulation at the next sync (their memory goes at the end of the
+// frame). Deactivation needs nothing here: colliders and bodies hear of it in OnDisable.
+void Physics::OnObjectDestroyed(SceneObject& object) { impl_->QueueObject(object, false); }
 
-void Physics::OnObjectDeactivated(SceneObject&) { ++impl_->epoch; }
+void Physics::OnComponentDestroyed(Component& component) {
+    if (const auto* c = dynamic_cast<const Collider*>(&component); c != nullptr && c->physics_ == this) {
+        impl_->QueueCollider(c->entry_);
+    } else if (const auto* rb = dynamic_cast<const Rigidbody*>(&component); rb != nullptr && rb->physics_ == this) {
+        impl_->QueueBody(rb->entry_);
+    }
+}
+
+void Physics::OnLayerChanged(SceneObject& object) { impl_->QueueObject(object, false); }
+
+// A collider under a new parent may belong to another body now; so may those below it.
+void Physics::OnObjectReparented(SceneObject& object) { impl_->QueueSubtree(object, true); }
 
 void Physics::OnFixedStep() {
     // Per-step calls ran between the two hooks and may have moved nodes or changed bodies.
@@ -350,6 +359,10 @@ void Physics::OnShutdown() {
         }
     }
     impl_->colliders.clear();
+    for (NodeLink& link : impl_->links) {
+        if (link.node != nullptr && detail::SlotTable::Alive(link.owner)) link.node->SetFollowTag(-1);
+        link.node = nullptr;
+    }
     for (auto& b : impl_->bodies) {
         if (b) {
             if (b->inWorld) impl_->world.removeRigidBody(b->body.get());

@@ -79,13 +79,18 @@ public:
 
     /// Pushes every node changed since the last sync into the simulation (queries and steps do this).
     void SyncTransforms();
+    /// Collider and body entries the last sync looked at: only what changed since the one before
+    /// (for tests and benchmarks).
+    int SyncedEntryCount() const;
     /// Number of bodies and colliders the simulation holds (for tests and tools).
     int SimulatedBodyCount() const;
 
     void OnBeforeFixedStep() override;
     void OnFixedStep() override;
     void OnObjectDestroyed(SceneObject& object) override;
-    void OnObjectDeactivated(SceneObject& object) override;
+    void OnComponentDestroyed(Component& component) override;
+    void OnLayerChanged(SceneObject& object) override;
+    void OnObjectReparented(SceneObject& object) override;
     void OnShutdown() override;
 
     struct Impl;

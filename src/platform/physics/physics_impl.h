@@ -17,6 +17,52 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
                   const btCollisionObjectWrapper* w1, int, int);
 }  // namespace detail
 
+/// Bullet's two-tree broadphase, except that a proxy in the tree of still objects stays there while
+/// its box fits in the volume it holds there. Bullet moves a proxy to the tree of moving objects on
+/// every box update, so a resting body that is only woken (to notice changes around it) would leave
+/// the still tree and come back two steps later, freeing and taking tree nodes each way: heap
+/// allocations every frame for nothing that moved. Volumes in the still tree are kept a hair larger
+/// than their boxes (kRestSlack), so the jitter of a resting body stays inside; anything that moves
+/// further goes the usual way and has its pairs searched.
+class RestingBroadphase final : public btDbvtBroadphase {
+public:
+    /// Units a resting box may shift without leaving the still tree: a resting body that is woken
+    /// settles by up to about 4 mm into what carries it before it comes back.
+    static constexpr btScalar kRestSlack = 0.005f;
+
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        auto* p = static_cast<btDbvtProxy*>(proxy);
+        if (p->stage == STAGECOUNT && p->leaf != nullptr) {
+            const btDbvtVolume& held = p->leaf->volume;
+            const btVector3& lo = held.Mins();
+            const btVector3& hi = held.Maxs();
+            if (lo.x() <= aabbMin.x() && lo.y() <= aabbMin.y() && lo.z() <= aabbMin.z() && aabbMax.x() <= hi.x() &&
+                aabbMax.y() <= hi.y() && aabbMax.z() <= hi.z()) {
+                p->m_aabbMin = aabbMin;
+                p->m_aabbMax = aabbMax;
+                return;
+            }
+        }
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+        // Proxies that came to rest this step are at the head of the still list with their exact
+        // boxes; everything behind the first widened one was widened before. Updating a leaf within
+        // its own tree reuses the tree's spare nodes, so this allocates nothing.
+        const btVector3 slack(kRestSlack, kRestSlack, kRestSlack);
+        for (btDbvtProxy* p = m_stageRoots[STAGECOUNT]; p != nullptr; p = p->links[1]) {
+            const btDbvtVolume exact = btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax);
+            const btDbvtVolume& held = p->leaf->volume;
+            if (!(held.Mins() == exact.Mins() && held.Maxs() == exact.Maxs())) break;
+            btDbvtVolume widened = btDbvtVolume::FromMM(p->m_aabbMin - slack, p->m_aabbMax + slack);
+            m_sets[1].update(p->leaf, widened);
+        }
+    }
+};
+
 inline ColliderEntry* EntryOfShape(const btCollisionShape* shape) {
     return shape != nullptr ? static_cast<ColliderEntry*>(shape->getUserPointer()) : nullptr;
 }
@@ -37,7 +83,7 @@ struct Physics::Impl {
     Physics& physics;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    RestingBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     OverlapFilter filter{*this};
@@ -52,11 +98,18 @@ struct Physics::Impl {
     // One material per material file; the handles keep the loaded settings alive.
     std::vector<std::pair<Asset<PhysicsMaterialDef>, Ref<PhysicsMaterial>>> assetMaterials;
     std::uint32_t nextSerial = 1;
-    std::uint64_t epoch = 1;  // bumped by every change that can move a collider to another body
     std::uint32_t queryStamp = 0;
-    // What the last full sync saw: while neither moved on, queries skip the walk over the colliders.
-    std::uint64_t syncedNodeVersion = 0;
-    std::uint64_t syncedEpoch = 0;
+    // What the next sync looks at: entries that changed, and (through the world's move list) the
+    // nodes of entries that moved. Nothing else is walked.
+    std::vector<int> dirtyColliders;
+    std::vector<int> dirtyBodies;
+    std::vector<NodeLink> links;
+    std::vector<int> freeLinks;
+    // Bodies the last step left awake: their boxes are a step behind until refreshed for a query.
+    std::vector<int> awakeBodies;
+    bool awakeBoxesStale = false;
+    std::uint32_t matrixVersion = 0;  // of the layer matrix the entries were formed with
+    int lastSyncWork = 0;
     ContactTracker contacts;
 
     // Query shapes, reused so queries allocate nothing.
@@ -98,6 +151,73 @@ struct Physics::Impl {
 
     // ---- registration ------------------------------------------------------------------------
 
+    void QueueCollider(int index, bool resolve = false) {
+        ColliderEntry* e = index >= 0 && static_cast<std::size_t>(index) < colliders.size()
+                               ? colliders[static_cast<std::size_t>(index)].get()
+                               : nullptr;
+        if (e == nullptr) return;
+        e->resolve = e->resolve || resolve;
+        if (e->queued) return;
+        e->queued = true;
+        dirtyColliders.push_back(index);
+    }
+
+    void QueueBody(int index) {
+        BodyEntry* b = Body(index);
+        if (b == nullptr || b->queued) return;
+        b->queued = true;
+        dirtyBodies.push_back(index);
+    }
+
+    /// Queues the colliders and body on object (resolve: their bodies are looked for again).
+    void QueueObject(const SceneObject& object, bool resolve) {
+        for (const auto& component : object.Components()) {
+            if (const auto* c = dynamic_cast<const Collider*>(component.get())) {
+                if (c->physics_ == &physics) QueueCollider(c->entry_, resolve);
+            } else if (const auto* rb = dynamic_cast<const Rigidbody*>(component.get())) {
+                if (rb->physics_ == &physics) QueueBody(rb->entry_);
+            }
+        }
+    }
+
+    void QueueSubtree(const SceneObject& object, bool resolve) {
+        QueueObject(object, resolve);
+        for (const Node* child : object.GetNode().Children()) QueueSubtree(child->Object(), resolve);
+    }
+
+    // The link of node, made when it has none; the node reports its moves from then on.
+    int LinkOf(Node& node) {
+        const std::int32_t tag = node.FollowTag();
+        if (tag >= 0 && static_cast<std::size_t>(tag) < links.size() && links[static_cast<std::size_t>(tag)].node == &node) {
+            return tag;
+        }
+        int index;
+        if (!freeLinks.empty()) {
+            index = freeLinks.back();
+            freeLinks.pop_back();
+        } else {
+            index = static_cast<int>(links.size());
+            links.emplace_back();
+        }
+        NodeLink& link = links[static_cast<std::size_t>(index)];
+        link.node = &node;
+        link.owner = node.Object().Handle();
+        link.body = -1;
+        link.colliders.clear();
+        node.SetFollowTag(index);
+        return index;
+    }
+
+    void ReleaseLinkIfEmpty(int index) {
+        if (index < 0 || static_cast<std::size_t>(index) >= links.size()) return;
+        NodeLink& link = links[static_cast<std::size_t>(index)];
+        if (!link.Empty() || link.node == nullptr) return;
+        // Entries leave from their destructors, while their object (and its node) still exists.
+        if (link.node->FollowTag() == index) link.node->SetFollowTag(-1);
+        link.node = nullptr;
+        freeLinks.push_back(index);
+    }
+
     int AddCollider(Collider& collider) {
         int index;
         if (!freeColliders.empty()) {
@@ -112,8 +232,10 @@ struct Physics::Impl {
         entry->collider = &collider;
         entry->handle = collider.Handle();
         entry->serial = nextSerial++;
+        entry->link = LinkOf(collider.GetNode());
+        links[static_cast<std::size_t>(entry->link)].colliders.push_back(index);
         colliders[static_cast<std::size_t>(index)] = std::move(entry);
-        ++epoch;
+        QueueCollider(index, true);
         return index;
     }
 
@@ -122,9 +244,13 @@ struct Physics::Impl {
         auto& entry = colliders[static_cast<std::size_t>(index)];
         if (!entry) return;
         RemoveFromSimulation(*entry);
+        SetBodyOf(*entry, index, -1);
+        if (entry->link >= 0) {
+            std::erase(links[static_cast<std::size_t>(entry->link)].colliders, index);
+            ReleaseLinkIfEmpty(entry->link);
+        }
         entry.reset();
         freeColliders.push_back(index);
-        ++epoch;
     }
 
     int AddBody(Rigidbody& rigidbody) {
@@ -149,8 +275,12 @@ struct Physics::Impl {
                                        btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         entry->body->setFlags(entry->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         entry->body->setSleepingThresholds(0.1f, 0.1f);
+        entry->link = LinkOf(rigidbody.GetNode());
+        links[static_cast<std::size_t>(entry->link)].body = index;
         bodies[static_cast<std::size_t>(index)] = std::move(entry);
-        ++epoch;
+        QueueBody(index);
+        // Colliders below that woke first belong to it now.
+        QueueSubtree(rigidbody.Object(), true);
         return index;
     }
 
@@ -159,17 +289,30 @@ struct Physics::Impl {
         auto& entry = bodies[static_cast<std::size_t>(index)];
         if (!entry) return;
         if (entry->inWorld) world.removeRigidBody(entry->body.get());
-        for (auto& c : colliders) {
-            if (c && c->body == index) {
-                if (c->form == ColliderEntry::Form::Child) c->form = ColliderEntry::Form::None;
-                c->body = -1;
-                c->epochSeen = 0;
-            }
+        // Its colliders go to a body further up, or become static.
+        for (const int member : entry->members) {
+            ColliderEntry* c = colliders[static_cast<std::size_t>(member)].get();
+            if (c == nullptr) continue;
+            if (c->form == ColliderEntry::Form::Child) c->form = ColliderEntry::Form::None;
+            c->body = -1;
+            QueueCollider(member, true);
+        }
+        if (entry->link >= 0) {
+            NodeLink& link = links[static_cast<std::size_t>(entry->link)];
+            if (link.body == index) link.body = -1;
+            ReleaseLinkIfEmpty(entry->link);
         }
         entry->compound.reset();
         entry.reset();
         freeBodies.push_back(index);
-        ++epoch;
+    }
+
+    // Moves collider index from its body's members to body's (-1: static).
+    void SetBodyOf(ColliderEntry& e, int index, int body) {
+        if (e.body == body) return;
+        if (BodyEntry* old = Body(e.body)) std::erase(old->members, index);
+        e.body = body;
+        if (BodyEntry* now = Body(body)) now->members.push_back(index);
     }
 
     BodyEntry* Body(int index) const {
@@ -299,6 +442,7 @@ struct Physics::Impl {
                     break;
                 }
                 b->compoundDirty = true;
+                QueueBody(e.body);
             }
         }
         e.form = ColliderEntry::Form::None;
@@ -314,7 +458,7 @@ struct Physics::Impl {
         return -1;
     }
 
-    void SyncCollider(ColliderEntry& e) {
+    void SyncCollider(ColliderEntry& e, int index) {
         Collider& c = *e.collider;
         const bool active = c.IsActiveAndEnabled();
         const Node& node = c.GetNode();
@@ -324,14 +468,13 @@ struct Physics::Impl {
             if (e.form != ColliderEntry::Form::None) RemoveFromSimulation(e);
             return;
         }
-        if (moved || e.epochSeen != epoch || e.parentSeen != node.Parent()) {
+        if (e.resolve) {
             const int body = ResolveBody(c);
             if (body != e.body) {
                 RemoveFromSimulation(e);
-                e.body = body;
+                SetBodyOf(e, index, body);
             }
-            e.epochSeen = epoch;
-            e.parentSeen = node.Parent();
+            e.resolve = false;
         }
         const int layer = c.Layer();
         const bool trigger = c.isTrigger_;
@@ -366,6 +509,7 @@ struct Physics::Impl {
                 world.addCollisionObject(e.object.get());
             } else if (BodyEntry* b = Body(e.body)) {
                 b->compoundDirty = true;
+                QueueBody(e.body);
             }
             e.form = want;
             e.nodeVersion = version;
@@ -384,7 +528,7 @@ struct Physics::Impl {
                               std::abs(std::abs(rel.getRotation().dot(e.childTransform.getRotation())) - 1.0f) < 1e-7f;
             if (!same) {
                 e.childTransform = rel;
-                const auto it = std::find(b->children.begin(), b->children.end(), IndexOf(e));
+                const auto it = std::find(b->children.begin(), b->children.end(), index);
                 if (it != b->children.end()) {
                     b->compound->updateChildTransform(static_cast<int>(it - b->children.begin()), rel, true);
                     if (b->inWorld) world.updateSingleAabb(b->body.get());
@@ -392,8 +536,6 @@ struct Physics::Impl {
             }
         }
     }
-
-    int IndexOf(const ColliderEntry& e) const { return e.collider->entry_; }
 
     btTransform ChildTransform(const BodyEntry& b, const Collider& c) const {
         const Node& bodyNode = b.rigidbody->GetNode();
@@ -442,12 +584,12 @@ struct Physics::Impl {
         b.children.clear();
         b.childLayers = 0;
         b.collidesWith = 0;
-        for (std::size_t i = 0; i < colliders.size(); ++i) {
-            ColliderEntry* e = colliders[i].get();
+        for (const int member : b.members) {
+            ColliderEntry* e = colliders[static_cast<std::size_t>(member)].get();
             if (e == nullptr || e->body != bodyIndex || e->form != ColliderEntry::Form::Child) continue;
             e->childTransform = ChildTransform(b, *e->collider);
             b.compound->addChildShape(e->childTransform, e->shape.get());
-            b.children.push_back(static_cast<int>(i));
+            b.children.push_back(member);
             b.childLayers |= 1u << e->layer;
             b.collidesWith |= physics.layers_.Mask(e->layer);
         }
@@ -482,7 +624,8 @@ struct Physics::Impl {
         const Node& node = rb.GetNode();
         const std::uint64_t version = node.WorldVersion();
         const bool entering = !b.inWorld;
-        if (entering || version != b.nodeVersion) {
+        const bool moved = version != b.nodeVersion;
+        if (entering || moved) {
             btTransform t;
             t.setOrigin(ToBt(node.Position()));
             t.setRotation(ToBt(glm::normalize(node.Rotation())));
@@ -499,7 +642,7 @@ struct Physics::Impl {
                 b.body->setLinearVelocity(ToBt(rb.velocity_));
                 b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
             }
-        } else if (version != b.nodeVersion || b.body->isActive()) {
+        } else if (moved) {
             world.updateSingleAabb(b.body.get());
         }
         if (rb.sleepRequested_) {
@@ -510,48 +653,97 @@ struct Physics::Impl {
         }
     }
 
+    /// Brings what changed since the last sync into the simulation: moved nodes of followed
+    /// entries, and every entry queued by a change (enable, layer, shape, parent, body, settings).
     void Sync() {
-        for (std::size_t i = 0; i < bodies.size(); ++i) {
-            if (bodies[i] && !bodies[i]->Alive()) {
-                bodies[i]->rigidbody->entry_ = -1;
-                RemoveBody(static_cast<int>(i));
+        if (matrixVersion != physics.layers_.Version()) {
+            // The layer matrix changed: forms and compound filters follow it.
+            matrixVersion = physics.layers_.Version();
+            for (std::size_t i = 0; i < bodies.size(); ++i) {
+                if (!bodies[i]) continue;
+                bodies[i]->compoundDirty = true;
+                QueueBody(static_cast<int>(i));
+            }
+            for (std::size_t i = 0; i < colliders.size(); ++i) {
+                if (!colliders[i]) continue;
+                colliders[i]->layer = -2;
+                QueueCollider(static_cast<int>(i));
             }
         }
-        for (std::size_t i = 0; i < colliders.size(); ++i) {
-            ColliderEntry* e = colliders[i].get();
+        physics.world_.DrainMovedNodes([this](Node& node) {
+            const std::int32_t tag = node.FollowTag();
+            if (tag >= 0 && static_cast<std::size_t>(tag) < links.size()) {
+                const NodeLink& link = links[static_cast<std::size_t>(tag)];
+                if (link.node == &node) {
+                    for (const int c : link.colliders) QueueCollider(c);
+                    QueueBody(link.body);
+                }
+            }
+            // Read, so the node's next change is reported again (even for an inactive entry).
+            (void)node.WorldVersion();
+        });
+        // Bodies that are gone first: their colliders look for a body again in this same pass.
+        for (std::size_t k = 0; k < dirtyBodies.size(); ++k) {
+            const int i = dirtyBodies[k];
+            if (BodyEntry* b = Body(i); b != nullptr && !b->Alive()) {
+                b->rigidbody->entry_ = -1;
+                RemoveBody(i);
+            }
+        }
+        for (std::size_t k = 0; k < dirtyColliders.size(); ++k) {
+            const int i = dirtyColliders[k];
+            ColliderEntry* e = colliders[static_cast<std::size_t>(i)].get();
             if (e == nullptr) continue;
+            e->queued = false;
             if (!e->Alive()) {
                 e->collider->entry_ = -1;
                 e->collider->physics_ = nullptr;
-                RemoveCollider(static_cast<int>(i));
+                RemoveCollider(i);
                 continue;
             }
-            SyncCollider(*e);
+            SyncCollider(*e, i);
         }
-        for (std::size_t i = 0; i < bodies.size(); ++i) {
-            if (bodies[i]) SyncBody(*bodies[i], static_cast<int>(i));
+        lastSyncWork = static_cast<int>(dirtyColliders.size());
+        dirtyColliders.clear();
+        lastSyncWork += static_cast<int>(dirtyBodies.size());
+        for (std::size_t k = 0; k < dirtyBodies.size(); ++k) {
+            const int i = dirtyBodies[k];
+            if (BodyEntry* b = Body(i)) {
+                b->queued = false;
+                SyncBody(*b, i);
+            }
         }
-        syncedNodeVersion = Node::LastWorldVersion();
-        syncedEpoch = epoch;
+        dirtyBodies.clear();
     }
 
-    /// Before a query: a full sync only when some node was written or some collider, body or
-    /// object changed since the last one.
+    /// Before a query: a sync when something changed, and the boxes of the bodies the last step
+    /// left awake (Bullet computes them before it moves the bodies).
     void SyncForQuery() {
-        if (syncedNodeVersion == Node::LastWorldVersion() && syncedEpoch == epoch) return;
-        Sync();
+        if (!dirtyColliders.empty() || !dirtyBodies.empty() || physics.world_.HasMovedNodes() ||
+            matrixVersion != physics.layers_.Version()) {
+            Sync();
+        }
+        if (!awakeBoxesStale) return;
+        awakeBoxesStale = false;
+        for (const int i : awakeBodies) {
+            if (BodyEntry* b = Body(i); b != nullptr && b->inWorld && b->body->isActive()) world.updateSingleAabb(b->body.get());
+        }
     }
 
     void Pull() {
-        for (auto& b : bodies) {
-            if (!b || !b->inWorld || b->rigidbody->isKinematic_) continue;
+        awakeBodies.clear();
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            BodyEntry* b = bodies[i].get();
+            if (b == nullptr || !b->inWorld || b->rigidbody->isKinematic_) continue;
             btRigidBody& body = *b->body;
             if (!body.isActive()) continue;
             const btTransform& t = body.getWorldTransform();
             Node& node = b->rigidbody->GetNode();
             node.SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
             b->nodeVersion = node.WorldVersion();
+            awakeBodies.push_back(static_cast<int>(i));
         }
+        awakeBoxesStale = !awakeBodies.empty();
     }
 
     // ---- lookups -----------------------------------------------------------------------------

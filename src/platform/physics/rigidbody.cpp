@@ -35,18 +35,18 @@ void Rigidbody::Awake() {
 }
 
 void Rigidbody::OnEnable() {
-    if (physics_ != nullptr) ++physics_->impl_->epoch;
+    if (physics_ != nullptr) physics_->impl_->QueueBody(entry_);
 }
 
 void Rigidbody::OnDisable() {
-    if (physics_ != nullptr) ++physics_->impl_->epoch;
+    if (physics_ != nullptr) physics_->impl_->QueueBody(entry_);
 }
 
 void Rigidbody::SetMass(float mass) {
     mass_ = std::isfinite(mass) ? std::max(mass, 0.0001f) : 1.0f;
     if (BodyEntry* b = Entry()) {
         b->settingsDirty = true;
-        ++physics_->impl_->epoch;
+        physics_->impl_->QueueBody(entry_);
     }
 }
 
@@ -87,7 +87,7 @@ void Rigidbody::SetUseGravity(bool useGravity) {
     useGravity_ = useGravity;
     if (BodyEntry* b = Entry()) {
         b->settingsDirty = true;
-        ++physics_->impl_->epoch;
+        physics_->impl_->QueueBody(entry_);
         if (b->inWorld) b->body->activate(true);
     }
 }
@@ -97,7 +97,7 @@ void Rigidbody::SetKinematic(bool kinematic) {
     isKinematic_ = kinematic;
     if (BodyEntry* b = Entry()) {
         b->settingsDirty = true;
-        ++physics_->impl_->epoch;
+        physics_->impl_->QueueBody(entry_);
         // Pairs were filtered with the old flag.
         b->compoundDirty = true;
     }
@@ -107,7 +107,7 @@ void Rigidbody::SetConstraints(std::uint32_t constraints) {
     constraints_ = constraints;
     if (BodyEntry* b = Entry()) {
         b->settingsDirty = true;
-        ++physics_->impl_->epoch;
+        physics_->impl_->QueueBody(entry_);
     }
 }
 
@@ -115,7 +115,7 @@ void Rigidbody::SetDrag(float drag) {
     drag_ = std::isfinite(drag) ? std::max(drag, 0.0f) : 0.0f;
     if (BodyEntry* b = Entry()) {
         b->settingsDirty = true;
-        ++physics_->impl_->epoch;
+        physics_->impl_->QueueBody(entry_);
     }
 }
 
@@ -123,7 +123,7 @@ void Rigidbody::SetAngularDrag(float drag) {
     angularDrag_ = std::isfinite(drag) ? std::max(drag, 0.0f) : 0.0f;
     if (BodyEntry* b = Entry()) {
         b->settingsDirty = true;
-        ++physics_->impl_->epoch;
+        physics_->impl_->QueueBody(entry_);
     }
 }
 
@@ -169,7 +169,7 @@ void Rigidbody::Sleep() {
     velocity_ = Vec3(0.0f);
     angularVelocity_ = Vec3(0.0f);
     sleepRequested_ = true;
-    if (physics_ != nullptr) ++physics_->impl_->epoch;
+    if (physics_ != nullptr) physics_->impl_->QueueBody(entry_);
     BodyEntry* b = Entry();
     if (b == nullptr || !b->inWorld || isKinematic_) return;
     b->body->setLinearVelocity(btVector3(0, 0, 0));

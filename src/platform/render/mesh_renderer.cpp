@@ -27,7 +27,10 @@ void Renderer::Describe(Schema<Renderer>& s) {
     s.Field("receiveShadows", &Renderer::receiveShadows, "shows shadows cast on it");
 }
 
-Asset<Material> Renderer::SharedMaterial() const { return materials.empty() ? Asset<Material>() : materials.front(); }
+const Asset<Material>& Renderer::SharedMaterial() const {
+    static const Asset<Material> kNone;
+    return materials.empty() ? kNone : materials.front();
+}
 
 void Renderer::SetSharedMaterial(Asset<Material> material) {
     if (materials.empty()) {
@@ -52,7 +55,7 @@ Color Renderer::EffectiveColor(std::string_view name) const {
         p != nullptr && p->kind == MaterialProperties::Kind::Color) {
         return Color(p->value);
     }
-    const Asset<Material> material = SharedMaterial();
+    const Asset<Material>& material = SharedMaterial();
     return material ? material->GetColor(name) : Color(1.0f);
 }
 

@@ -34,8 +34,8 @@ public:
         : Component(other), sortingOrder(other.sortingOrder), castShadows(other.castShadows),
           receiveShadows(other.receiveShadows), materials(other.materials), block_(other.block_) {}
 
-    /// The first material (an empty handle when none).
-    Asset<Material> SharedMaterial() const;
+    /// The first material (an empty handle when none). A reference: draws read it per renderer.
+    const Asset<Material>& SharedMaterial() const;
     /// Makes material the first material (the renderer's copy, if any, is dropped).
     void SetSharedMaterial(Asset<Material> material);
     const std::vector<Asset<Material>>& SharedMaterials() const { return materials; }

@@ -45,7 +45,7 @@ public:
     /// Layers of this frame, in submission order.
     std::size_t LayerCount() const { return used_; }
     const UiLayer& Layer(std::size_t index) const { return layers_[index]; }
-    /// Indices of this frame's layers sorted by sortingOrder (stable).
+    /// Indices of this frame's layers sorted by sortingOrder (stable); out's storage is reused.
     void SortedOrder(std::vector<std::size_t>& out) const;
 
 private:

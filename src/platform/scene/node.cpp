@@ -8,6 +8,7 @@
 #include "platform/scene/log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
+#include "platform/scene/world.h"
 
 namespace platform {
 
@@ -34,6 +35,10 @@ void Node::MarkWorldDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
     worldVersion_ = gNextWorldVersion++;
+    if (followTag_ >= 0 && !movePending_) {
+        movePending_ = true;
+        owner_->GetWorld().NoteMoved(*this);
+    }
     for (Node* child : children_) child->MarkWorldDirty();
 }
 
@@ -225,6 +230,7 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
         }
     }
     MarkDirty();
+    owner_->GetWorld().NotifyReparented(*owner_);
     owner_->RefreshActive();
 }
 

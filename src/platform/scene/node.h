@@ -108,6 +108,13 @@ public:
     /// Changes with every write to this node's own local values.
     std::uint64_t LocalVersion() const { return localVersion_; }
 
+    /// Marks this node as followed by the service that gave it tag (physics; -1: not followed):
+    /// from now on, whenever its world pose changes after it was last read, it is reported once on
+    /// the world's move list (World::DrainMovedNodes). The follower reads WorldVersion() of what it
+    /// drains, which lets the next change be reported again. One follower per node.
+    void SetFollowTag(std::int32_t tag) { followTag_ = tag; }
+    std::int32_t FollowTag() const { return followTag_; }
+
 private:
     friend class SceneObject;
     friend class Scene;
@@ -130,6 +137,8 @@ private:
     // Invariant: a dirty node's descendants are all dirty (world values are cleaned top-down), so
     // marking stops at the first node already dirty.
     mutable bool worldDirty_ = true;
+    bool movePending_ = false;  // on the world's move list
+    std::int32_t followTag_ = -1;
     std::uint64_t localVersion_ = 0;
     std::uint64_t worldVersion_ = 0;
 };

@@ -21,7 +21,9 @@ void SceneObject::SetLayer(int layer) {
         Log::WarningOnce("SceneObject::SetLayer", "Layer must be 0-31; clamped.", this);
         layer = std::clamp(layer, 0, 31);
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    if (!destroyQueued_) GetWorld().NotifyLayerChanged(*this);
 }
 
 std::string SceneObject::Path() const {

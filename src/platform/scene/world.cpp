@@ -342,6 +342,18 @@ void World::NotifyDeactivated(SceneObject& object) {
     for (std::size_t s = 0; s < services_.size(); ++s) services_[s]->OnObjectDeactivated(object);
 }
 
+void World::NotifyLayerChanged(SceneObject& object) {
+    for (std::size_t s = 0; s < services_.size(); ++s) services_[s]->OnLayerChanged(object);
+}
+
+void World::NotifyReparented(SceneObject& object) {
+    for (std::size_t s = 0; s < services_.size(); ++s) services_[s]->OnObjectReparented(object);
+}
+
+void World::NoteMoved(Node& node) { movedNodes_.push_back(node.GetRef()); }
+
+void World::ClearMovePending(Node& node) { node.movePending_ = false; }
+
 void World::MarkDestroyed(SceneObject& object) {
     if (object.destroyQueued_) return;
     // Index loop: services' hooks below run outside code.

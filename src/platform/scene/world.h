@@ -46,6 +46,11 @@ public:
     /// Called when an object that was active in the hierarchy stops being so (its own flag, an
     /// ancestor's, or its destruction), once per object, at the moment it happens.
     virtual void OnObjectDeactivated(SceneObject&) {}
+    /// Called when an object's layer changes (its own SetLayer), at once.
+    virtual void OnLayerChanged(SceneObject&) {}
+    /// Called when an object is re-parented (its node's SetParent), at once, before the activation
+    /// calls that may follow.
+    virtual void OnObjectReparented(SceneObject&) {}
     /// Called when the world shuts down, in reverse order of addition, after every scene unloaded.
     virtual void OnShutdown() {}
 };
@@ -126,6 +131,22 @@ public:
     /// before the first event even when the event comes earlier in the frame than phase (1).
     void EnsureStarted(Component& component);
 
+    /// Calls fn(Node&) for every followed node (Node::SetFollowed) whose world pose changed since it
+    /// was last read, once each, and empties the list; nodes destroyed since are left out.
+    /// True when some followed node moved since the last drain.
+    bool HasMovedNodes() const { return !movedNodes_.empty(); }
+    template <class F>
+    void DrainMovedNodes(F&& fn) {
+        // Index loop: fn may move more followed nodes, which are drained here too.
+        for (std::size_t i = 0; i < movedNodes_.size(); ++i) {
+            Node* node = movedNodes_[i].Get();
+            if (node == nullptr) continue;
+            ClearMovePending(*node);
+            fn(*node);
+        }
+        movedNodes_.clear();
+    }
+
     /// Number of objects whose destruction is pending (destroyed, memory not yet freed).
     std::size_t PendingDestructionCount() const;
 
@@ -159,6 +180,11 @@ private:
     // Phase (12): lifecycle calls and freeing of everything destroyed, repeated until none is left.
     void FlushDestruction();
     void NotifyDeactivated(SceneObject& object);
+    void NotifyLayerChanged(SceneObject& object);
+    void NotifyReparented(SceneObject& object);
+    friend class Node;
+    void NoteMoved(Node& node);
+    static void ClearMovePending(Node& node);
     // Brings each object of the list, as it is now, in line with its place in the hierarchy
     // (RefreshActive). The calls may re-parent, create or destroy objects; the list may change
     // under the walk, the snapshot does not. Stops early once parent's own state leaves expected.
@@ -177,6 +203,7 @@ private:
     SceneManager scenes_;
     std::vector<std::unique_ptr<WorldService>> services_;
     std::unique_ptr<Dispatch> dispatch_;
+    std::vector<Ref<Node>> movedNodes_;
     std::unique_ptr<Random> random_;
     std::uint64_t seedsHandedOut_ = 0;
     bool quitRequested_ = false;

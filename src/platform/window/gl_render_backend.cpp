@@ -109,6 +109,7 @@ struct DrawItem {
     Renderer* renderer = nullptr;
     const Material* material = nullptr;
     float distance = 0.0f;
+    std::uint32_t order = 0;  // place in its list as gathered: ties keep it, so sorts stay stable
     bool sprite = false;
 };
 
@@ -124,6 +125,7 @@ struct CameraEffects {
 struct PassLists {
     std::vector<Ref<Renderer>> visible;
     std::vector<DrawItem> opaque, transparent, onTop;
+    std::vector<std::size_t> uiOrder;
 };
 
 class GlRenderBackend final : public RenderBackend {
@@ -194,6 +196,8 @@ private:
     };
     std::vector<PointLight> points_;
     std::vector<Camera*> cameras_;
+    std::vector<Camera*> cameraWalk_;
+    std::vector<std::size_t> screenUiOrder_;
     std::vector<std::unique_ptr<PassLists>> passLists_;
     int passDepth_ = 0;
     double seconds_ = 0.0;
@@ -512,14 +516,15 @@ void GlRenderBackend::DrawFrame(RenderService& service) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     service.CollectCameras(cameras_);
-    // A camera's callbacks may change the camera list, so the pass walks its own copy.
-    const std::vector<Camera*> cameras = cameras_;
-    for (Camera* camera : cameras) DrawCamera(service, *camera);
+    // A camera's callbacks may change the camera list, so the pass walks its own copy (kept, so
+    // the copy reuses its storage).
+    cameraWalk_ = cameras_;
+    for (Camera* camera : cameraWalk_) DrawCamera(service, *camera);
 
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     glViewport(0, 0, width_, height_);
     const UiDrawList& ui = service.Ui();
-    std::vector<std::size_t> order;
+    std::vector<std::size_t>& order = screenUiOrder_;
     ui.SortedOrder(order);
     const Mat4 screen = PixelOrtho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_));
     for (std::size_t index : order) {
@@ -570,8 +575,10 @@ void GlRenderBackend::Cull(RenderService& service, Camera& camera, const PassVie
         item.distance = glm::length(r->GetNode().Position() - view.position);
         const bool blended = item.sprite || (item.material != nullptr && item.material->Blend() != BlendMode::Opaque);
         if (r->Object().Layer() == kOnTopLayer) {
+            item.order = static_cast<std::uint32_t>(lists.onTop.size());
             lists.onTop.push_back(item);
         } else if (blended) {
+            item.order = static_cast<std::uint32_t>(lists.transparent.size());
             lists.transparent.push_back(item);
         } else {
             lists.opaque.push_back(item);
@@ -585,10 +592,12 @@ void GlRenderBackend::Cull(RenderService& service, Camera& camera, const PassVie
         const int qb = b.material != nullptr ? b.material->RenderQueue() : 3000;
         if (qa != qb) return qa < qb;
         if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
-        return a.distance > b.distance;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.order < b.order;
     };
-    std::stable_sort(lists.transparent.begin(), lists.transparent.end(), blendedOrder);
-    std::stable_sort(lists.onTop.begin(), lists.onTop.end(), blendedOrder);
+    // std::sort with the gathering order as the last key: stable, and no heap buffer per pass.
+    std::sort(lists.transparent.begin(), lists.transparent.end(), blendedOrder);
+    std::sort(lists.onTop.begin(), lists.onTop.end(), blendedOrder);
 }
 
 void GlRenderBackend::DrawCamera(RenderService& service, Camera& camera) {
@@ -652,7 +661,7 @@ void GlRenderBackend::DrawCamera(RenderService& service, Camera& camera) {
     DrawScene(service, rendering, draw, lists, sky);
 
     const UiDrawList& ui = service.Ui();
-    std::vector<std::size_t> order;
+    std::vector<std::size_t>& order = lists.uiOrder;
     ui.SortedOrder(order);
     const Mat4 pixels = PixelOrtho(static_cast<float>(view.x), static_cast<float>(view.x + view.width),
                                    static_cast<float>(view.y), static_cast<float>(view.y + view.height));
