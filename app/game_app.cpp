@@ -152,11 +152,43 @@ void ReportStartFailure(const std::string& message) {
     }
 }
 
-// The names of the scene list, for the message about an unknown one.
-std::string SceneNames(const SceneManager& scenes) {
+// The assets folder, or empty after one line saying where it was looked for.
+std::string FindAssetsOrSayWhy(const std::string& overrideDir) {
+    std::vector<std::string> tried;
+    const char* xdgDataDirs = std::getenv("XDG_DATA_DIRS");
+    const std::string assets =
+        FindAssetsDir({.overrideDir = overrideDir,
+                       .executableDir = ExecutableDir(),
+                       .xdgDataDirs = xdgDataDirs != nullptr ? xdgDataDirs : ""},
+                      &tried);
+    if (!assets.empty()) return assets;
+    if (!overrideDir.empty()) {
+        std::fprintf(stderr, "dovrel: --assets %s: not an assets folder (it has no scenes.json)\n",
+                     overrideDir.c_str());
+    } else {
+        std::string list;
+        for (const std::string& dir : tried) list += (list.empty() ? "" : ", ") + dir;
+        std::fprintf(stderr,
+                     "dovrel: the game's assets are missing (looked in %s); reinstall dovrel or "
+                     "use --assets DIR\n",
+                     list.c_str());
+    }
+    return {};
+}
+
+// True when the scene list has name; otherwise one line naming the scenes it has. Only the scene
+// list is read, before any service that logs starts.
+bool SceneIsListed(const std::string& assets, const std::string& name) {
+    World probe;
+    InstallSceneData(probe, assets);
+    if (probe.Scenes().BuildIndexOf(name) >= 0) return true;
     std::string names;
-    for (const auto& [name, file] : scenes.SceneList()) names += (names.empty() ? "" : ", ") + name;
-    return names;
+    for (const auto& [scene, file] : probe.Scenes().SceneList()) {
+        names += (names.empty() ? "" : ", ") + scene;
+    }
+    std::fprintf(stderr, "dovrel: --scene %s: no such scene (the scenes are %s)\n", name.c_str(),
+                 names.c_str());
+    return false;
 }
 
 // Copies the preferences the recorded session starts from to the snapshot folder beside the
@@ -216,28 +248,8 @@ void InstallGame(World& world, bool headless, const std::string& dataDir,
 
 int RunGame(const AppOptions& options, const RunHooks& hooks) {
     const bool headless = options.headless;
-    std::vector<std::string> tried;
-    const char* xdgDataDirs = std::getenv("XDG_DATA_DIRS");
-    const std::string assets =
-        FindAssetsDir({.overrideDir = options.assets,
-                       .executableDir = ExecutableDir(),
-                       .xdgDataDirs = xdgDataDirs != nullptr ? xdgDataDirs : ""},
-                      &tried);
-    if (assets.empty()) {
-        if (!options.assets.empty()) {
-            std::fprintf(stderr,
-                         "dovrel: --assets %s: not an assets folder (it has no scenes.json)\n",
-                         options.assets.c_str());
-        } else {
-            std::string list;
-            for (const std::string& dir : tried) list += (list.empty() ? "" : ", ") + dir;
-            std::fprintf(stderr,
-                         "dovrel: the game's assets are missing (looked in %s); reinstall dovrel "
-                         "or use --assets DIR\n",
-                         list.c_str());
-        }
-        return 2;
-    }
+    const std::string assets = FindAssetsOrSayWhy(options.assets);
+    if (assets.empty()) return 2;
 
     PointerScript script;
     std::string why;
@@ -270,17 +282,7 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
         dataDir = replayData.path.string();
     }
 
-    {
-        // Only the scene list, before anything that speaks: a bad name is one line and nothing
-        // else.
-        World probe;
-        InstallSceneData(probe, assets);
-        if (probe.Scenes().BuildIndexOf(sceneName) < 0) {
-            std::fprintf(stderr, "dovrel: --scene %s: no such scene (the scenes are %s)\n",
-                         sceneName.c_str(), SceneNames(probe.Scenes()).c_str());
-            return 2;
-        }
-    }
+    if (!SceneIsListed(assets, sceneName)) return 2;
     if (!headless && NoDisplayNamed()) {
         std::fprintf(stderr, "dovrel: no display: set DISPLAY or use --headless\n");
         return 2;

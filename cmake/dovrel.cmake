@@ -44,9 +44,9 @@ function(dovrel_test name)
     PROPERTIES TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
 
-# The debug preset is a unity build (CMAKE_UNITY_BUILD): each target compiles its sources in
-# batches of CMAKE_UNITY_BUILD_BATCH_SIZE files, so the headers and the templates they instantiate
-# are compiled once a batch instead of once a file. Names in a file's anonymous namespace must then
+# The debug and fuzz presets are unity builds (CMAKE_UNITY_BUILD): each target compiles its
+# sources in batches of CMAKE_UNITY_BUILD_BATCH_SIZE files, so the headers and the templates they
+# instantiate are compiled once a batch instead of once a file. Names in a file's anonymous namespace must then
 # be unique within its target. The files below still define a name a neighbour defines too, so they
 # keep a translation unit of their own; rename and take a file off this list rather than add one.
 set(DOVREL_OWN_TRANSLATION_UNITS

@@ -78,8 +78,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
 }
 
 GameWindow::~GameWindow() {
+    void* display = X11DisplayOf(window_);
     if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_ != nullptr) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    // A window the display already took away makes these calls fail; hear about it while the
+    // game's own handlers are still in place.
+    SyncX11(display);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();
 }

@@ -1,5 +1,7 @@
 #include "platform/window/x11_errors.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -37,6 +39,21 @@ int ExitOnXConnectionLost(Display*) {
 void InstallX11ErrorHandlers() {
     XSetErrorHandler(LogXError);
     XSetIOErrorHandler(ExitOnXConnectionLost);
+}
+
+void* X11DisplayOf(void* sdlWindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (sdlWindow == nullptr ||
+        SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdlWindow), &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    return info.info.x11.display;
+}
+
+void SyncX11(void* display) {
+    if (display != nullptr) XSync(static_cast<Display*>(display), False);
 }
 
 }  // namespace platform
