@@ -265,9 +265,9 @@ def haircuts(head_r, material, chosen):
 
 
 def beards(head_r, chosen_color, shown):
-    colours = [mesh("Color%d" % i, "Hemisphere", [head_r * 1.25, head_r * 0.75, head_r * 0.9], hair(i),
+    colours = [mesh("Color%d" % i, "Hemisphere", [head_r * 1.3, head_r * 0.55, head_r * 0.95], hair(i),
                     rot=(180, 0, 0), active=(i == chosen_color)) for i in range(len(HAIR))]
-    return [obj("Full", (0, -head_r * 0.5, -head_r * 0.45), children=colours, active=shown)]
+    return [obj("Full", (0, -head_r * 0.62, -head_r * 0.42), children=colours, active=shown)]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -935,6 +935,12 @@ def seat_objects():
         obj("Solid", components=[{"type": "BoxCollider", "size": [0.58, 0.55, 0.52], "center": [0, 0.27, 0]}]),
         captor("chair", "Captor", (0, 0, 0), "Seated", (0, 0.13, -0.05), [0.9, 1.6, 0.9], [0, 0.9, 0], [0.7, 1.1, 0.7],
                [0, 0.7, 0], "sounds/props/chairSit.wav")]))
+    # A second chair, free for whoever a child brings.
+    seats.append(obj("ChairFront", (0.2, 0, -2.9), (0, -15, 0), children=[
+        chair("Mesh", pal("wood_brown"), pal("sky_blue")),
+        obj("Solid", components=[{"type": "BoxCollider", "size": [0.58, 0.55, 0.52], "center": [0, 0.27, 0]}]),
+        captor("chairFront", "Captor", (0, 0, 0), "Seated", (0, 0.13, -0.05), [0.9, 1.6, 0.9], [0, 0.9, 0], [0.7, 1.1, 0.7],
+               [0, 0.7, 0], "sounds/props/chairSit.wav")]))
     # A sofa for two.
     sofa_mesh = obj("Mesh", children=[
         mesh("Base", "RoundedBox", [2.3, 0.36, 0.9], pal("teal"), pos=(0, 0.24, 0), radius=0.1),
@@ -1043,7 +1049,7 @@ PLACES = {
     "Mara": ((-0.6, 0, -1.2), 0, None), "Tobin": (None, 0, "sofaLeft"), "Juna": (None, 0, "bed"),
     "Pip": (None, 0, "duckRide"), "Bibi": (None, 0, "babySeat"), "Rosa": (None, 0, "rockingChair"),
     "Dag": ((5.0, 0, -2.4), 0, None), "Kofi": ((1.3, 0, -0.4), 0, None), "Ilse": (None, 0, "chair"),
-    "Bolt": (None, 0, "sofaRight"), "Nell": ((-2.4, 0, -2.6), 0, None), "Miso": ((-0.8, 1.0, 2.4), 0, None),
+    "Bolt": ((3.3, 0, 1.7), 0, None), "Nell": ((-2.4, 0, -2.6), 0, None), "Miso": ((-0.8, 1.0, 2.4), 0, None),
     "Waffles": ((-3.6, 0, -1.8), 0, None), "Truffle": ((2.3, 0, -2.8), 0, None),
 }
 
@@ -1066,7 +1072,35 @@ def write_cast():
           "the home's seats and its cast: standing, seated and lying at start")
 
 
+def write_lineup():
+    """A scene of the whole cast in two rows, for looking at the characters (dovrel --scene Cast)."""
+    back = ["Mara", "Tobin", "Rosa", "Dag", "Ilse", "Bolt", "Juna", "Kofi"]
+    front = ["Pip", "Nell", "Bibi", "Miso", "Waffles", "Truffle"]
+    people = []
+    for row, names, z, gap in ((0, back, 1.2, 1.15), (1, front, -0.6, 1.25)):
+        for i, name in enumerate(names):
+            x = (i - (len(names) - 1) / 2) * gap
+            people.append({"template": "templates/characters/%s.json" % name.lower(), "name": name,
+                           "transform": {"position": r3([x, 0, z])}})
+    scene = {"objects": [
+        {"name": "Manager", "components": [{"type": "GameManager", "soundKit": "Kit"}]},
+        {"name": "Kit", "components": [{"type": "SoundKit"}]},
+        {"name": "Lighting", "components": [{"type": "LightingSettings", "ambientColor": "#8C96A8",
+                                             "skyMaterial": "materials/sky.json"}]},
+        {"name": "Sun", "transform": {"rotation": [50, -35, 0]},
+         "components": [{"type": "Light", "color": "#FFF2DD", "intensity": 0.65, "shadows": "Hard"}]},
+        {"name": "Camera", "transform": {"position": [0, 2.2, -7.4], "rotation": [11, 0, 0]},
+         "components": [{"type": "Camera", "fieldOfView": 40}, {"type": "CameraRendering", "clear": "Sky"}]},
+        obj("Floor", layer=14, components=[{"type": "BoxCollider", "size": [20, 1, 12], "center": [0, -0.5, 0]}],
+            children=[mesh("Mesh", "RoundedBox", [20, 1, 12], pal("cream"), pos=(0, -0.5, 0), radius=0.0, outline=False)]),
+        obj("Wall", (0, 2, 3.5), children=[mesh("Mesh", "RoundedBox", [20, 4, 0.3], pal("lavender"), radius=0.0,
+                                                outline=False)]),
+    ] + people}
+    write("scenes/cast.json", scene, "the whole cast in two rows: dovrel --scene Cast")
+
+
 if __name__ == "__main__":
+    write_lineup()
     write_materials()
     write_animation()
     write_props()
