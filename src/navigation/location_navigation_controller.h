@@ -58,6 +58,20 @@ public:
     /// Takes character off the list (if listed) and clears its location.
     void RemoveCharacterFromLocation(CharacterProperty& character, bool isCaptured = false);
 
+    float locationMinCameraDistance = -2.0f;
+    float locationMaxCameraDistance = 2.0f;
+    /// Replayed by the in-game back button while this location is current; none shows no button.
+    platform::Ref<LocationNavigationButton> backLocationNavigationButton;
+    /// Holds the location's back-transfer receiver, lent to the scene's anchor while current.
+    platform::Ref<platform::Node> transferCharacterBackGroup;
+    bool allowScroll = false;
+    bool allowRotation = false;
+    bool followPath = false;
+    /// Only x is used: where a horizontal-movement transition leading here takes the rig.
+    platform::Vec3 locationCameraPosition{0.0f};
+    /// The locations seen from this one; they stay active while it is current.
+    std::vector<platform::Ref<LocationNavigationController>> visibleLocations;
+
     platform::CallbackList<> locationBecameVisible;
     platform::CallbackList<> locationEntered;
     platform::CallbackList<> locationBecameInvisible;
