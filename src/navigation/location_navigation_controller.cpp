@@ -51,7 +51,14 @@ void LocationNavigationController::Start() {
 
 platform::Routine LocationNavigationController::HideAfterFirstFrame() {
     co_await platform::WaitEndOfFrame();
-    if (!IsStartingLocation()) SetLocationInvisible();
+    if (IsStartingLocation()) co_return;
+    // Hiding stops the characters' own first-frame calls, so they join and sit down first.
+    std::vector<platform::Ref<CharacterProperty>> characters;
+    Object().GetComponentsInChildren<CharacterProperty>(characters, true);
+    for (const platform::Ref<CharacterProperty>& ref : characters) {
+        if (CharacterProperty* character = ref.Get()) character->JoinLocation();
+    }
+    SetLocationInvisible();
 }
 
 bool LocationNavigationController::IsStartingLocation() const {
@@ -121,6 +128,12 @@ void LocationNavigationController::SetLocationVisible() {
     isVisible_ = true;
     locationBecameVisible.Invoke();
     Object().SetActive(true);
+    // A copy: a character coming back from the dock may rejoin the list.
+    restored_.assign(locationCharacters_.begin(), locationCharacters_.end());
+    for (const platform::Ref<CharacterProperty>& ref : restored_) {
+        if (CharacterProperty* character = ref.Get()) character->RestoreCharacterFromDock();
+    }
+    restored_.clear();
 }
 
 void LocationNavigationController::SetLocationInvisible() {

@@ -94,6 +94,7 @@ private:
 
     platform::Ref<platform::Node> interactablesGroup_;
     std::vector<platform::Ref<CharacterProperty>> locationCharacters_;
+    std::vector<platform::Ref<CharacterProperty>> restored_;  // reused by SetLocationVisible
     bool isVisible_ = false;
     // Recomputed whenever the screen changes shape.
     mutable float locationMaxScroll_ = 0.0f;

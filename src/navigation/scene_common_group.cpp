@@ -1,6 +1,10 @@
 #include "navigation/scene_common_group.h"
 
+#include "characters/character_captor.h"
+#include "characters/character_property.h"
+#include "characters/character_state_controller.h"
 #include "interaction/interactable.h"
+#include "navigation/transfer_character_to_location.h"
 #include "navigation/navigation_context.h"
 #include "platform/math/random.h"
 #include "platform/physics/collider.h"
@@ -27,6 +31,10 @@ void SceneCommonGroup::AddInteractableToCommonGroup(const platform::Ref<Interact
     carried->CancelDrag(nullptr);
     if (platform::Collider* between = carried->betweenInteractablesCollider().Get()) between->SetEnabled(false);
     if (platform::Collider* detector = carried->touchDetector().Get()) detector->Object().SetActive(false);
+    if (CharacterProperty* character = carried->character().Get()) {
+        character->SetTouchDetectorsState(false);
+        if (CharacterStateController* state = character->stateController().Get()) state->SetState(CharacterState::Idle, true);
+    }
     if (platform::Rigidbody* body = carried->interactableRigidbody().Get()) {
         body->SetUseGravity(false);
         body->SetVelocity(platform::Vec3(0.0f));
@@ -65,6 +73,14 @@ void SceneCommonGroup::OnNavigationMovementEnded() {
     released_.clear();
 }
 
+void SceneCommonGroup::MoveCharacterTo(CharacterProperty& character, LocationNavigationController* location,
+                                       bool isCaptured) {
+    if (LocationNavigationController* old = character.characterLocation.Get()) {
+        old->RemoveCharacterFromLocation(character, isCaptured);
+    }
+    if (location != nullptr) location->AddCharacterToLocation(character, isCaptured);
+}
+
 void SceneCommonGroup::Release(Interactable& interactable) {
     platform::Node& node = interactable.GetNode();
     // The arrival slide stops where it is, so the hop starts from what the player sees.
@@ -74,6 +90,18 @@ void SceneCommonGroup::Release(Interactable& interactable) {
 
     const platform::Ref<SceneNavigationController> navigation = SceneNavigationController::instance();
     LocationNavigationController* current = navigation ? navigation->actualLocation().Get() : nullptr;
+    if (CharacterProperty* character = interactable.character().Get()) {
+        character->SetTouchDetectorsState(true);
+        if (CharacterStateController* state = character->stateController().Get()) state->SetState(CharacterState::Idle, true);
+        MoveCharacterTo(*character, current, false);
+    } else if (const platform::Ref<AllowInteractableTransfer> transfer =
+                   interactable.Object().GetComponent<AllowInteractableTransfer>()) {
+        const CharacterCaptor* seat = transfer->characterCaptor.Get();
+        const Interactable* seated = seat != nullptr ? seat->characterCaptured().Get() : nullptr;
+        if (CharacterProperty* character = seated != nullptr ? seated->character().Get() : nullptr) {
+            MoveCharacterTo(*character, current, true);
+        }
+    }
     if (platform::Rigidbody* body = interactable.interactableRigidbody().Get()) {
         body->SetUseGravity(true);
         body->SetKinematic(false);

@@ -8,10 +8,13 @@
 #include "platform/scene/node.h"
 
 namespace Kestrova::Quennet {
+class CharacterProperty;
 class Interactable;
 }
 
 namespace Kestrova::Quennet::Navigation {
+
+class LocationNavigationController;
 
 /// One per scene, on a node that moves with the camera rig; carried objects become its children.
 class SceneCommonGroup final : public platform::Component {
@@ -41,6 +44,8 @@ private:
     void OnNavigationMovementCameraMoving();
     void OnNavigationMovementEnded();
     void Release(Interactable& interactable);
+    /// Takes character off its location's list and onto location's (seated ones keep their seat).
+    static void MoveCharacterTo(CharacterProperty& character, LocationNavigationController* location, bool isCaptured);
 
     bool isBackMovement_ = false;
     std::vector<platform::Node*> released_;  // reused; filled and emptied within one release

@@ -68,6 +68,8 @@ void SceneNavigationController::ShowStartingLocation(const platform::Ref<Locatio
 void SceneNavigationController::EnterInActualLocation() {
     LocationNavigationController* current = actualLocation_.Get();
     if (current == nullptr) return;
+    // Normally a step has shown it already; a move whose steps do not must still end in view.
+    current->SetLocationVisible();
     // A copy: showing a location runs its listeners, which may touch this list.
     for (const platform::Ref<LocationNavigationController> seen : std::vector(current->visibleLocations)) {
         if (LocationNavigationController* location = seen.Get()) location->SetLocationVisible();

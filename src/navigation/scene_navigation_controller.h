@@ -44,7 +44,8 @@ public:
     void NavigationMovementEnd();
     /// Ends the move: input back on (in Playing), the time spent recorded.
     void ActualLocationEntered();
-    /// Shows every location visible from the current one, then raises its locationEntered.
+    /// Shows the current location (when no step has) and every location visible from it, then
+    /// raises its locationEntered.
     void EnterInActualLocation();
     /// Makes startingLocation current and visible, then enters it.
     void ShowStartingLocation(const platform::Ref<LocationNavigationController>& location);

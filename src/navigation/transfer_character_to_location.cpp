@@ -1,5 +1,6 @@
 #include "navigation/transfer_character_to_location.h"
 
+#include "characters/character_captor.h"
 #include "core/game_manager.h"
 #include "interaction/interactable.h"
 #include "navigation/navigation_button.h"
@@ -10,7 +11,10 @@
 
 namespace Kestrova::Quennet::Navigation {
 
-void AllowInteractableTransfer::Describe(platform::Schema<AllowInteractableTransfer>&) {}
+void AllowInteractableTransfer::Describe(platform::Schema<AllowInteractableTransfer>& s) {
+    s.Field("characterCaptor", &AllowInteractableTransfer::characterCaptor,
+            "the seat of the marked object, whose character travels with it");
+}
 
 void TransferCharacterToLocation::Describe(platform::Schema<TransferCharacterToLocation>& s) {
     s.Base<ReceiverReaction>();

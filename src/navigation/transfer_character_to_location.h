@@ -5,14 +5,22 @@
 #include "platform/data/registry.h"
 #include "platform/tween/tween.h"
 
+namespace Kestrova::Quennet {
+class CharacterCaptor;
+}
+
 namespace Kestrova::Quennet::Navigation {
 
 class NavigationButton;
 
-/// Marks a non-character interactable as one that may be carried to another location.
+/// Marks a non-character interactable as one that may be carried to another location; a character
+/// seated in its captor travels with it and stays seated.
 class AllowInteractableTransfer final : public platform::Component {
 public:
     static void Describe(platform::Schema<AllowInteractableTransfer>& s);
+
+    /// The seat of the marked object.
+    platform::Ref<CharacterCaptor> characterCaptor;
 };
 
 /// A drop target that never takes the object: held over it for kHoldSeconds (real time), the

@@ -5,40 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "navigation/navigation_button.h"
-#include "navigation/navigation_scene.h"
-#include "navigation/scene_common_group.h"
+#include "navigation/transfer_scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/tween/tween.h"
 
 namespace Kestrova::Quennet::Navigation::testing {
 namespace {
-
-// A room with a door to a second room, a transfer receiver behind the middle of the view, a box
-// that may be carried and one that may not.
-const std::string kRoomsWithReceiver =
-    "," +
-    LocationJson("RoomA", {0, 0, 0}, "", R"(,
-     {"name": "Door", "transform": {"position": [6, 1, 0]}, "components": [
-       {"type": "NavigationButton", "buttonDestination": "RoomB/Entry"},
-       {"type": "NavigationButtonTransitionSetCurtainVisible", "delayForNextTransition": 0.3}]},
-     {"name": "Receiver", "layer": 13, "transform": {"position": [0, 2, 3]}, "components": [
-       {"type": "BoxCollider", "size": [4, 6, 0.2], "isTrigger": true},
-       {"type": "TransferCharacterToLocation", "navigationButton": "RoomA/Door"}]},
-     )" + CrateJson("Crate", {0, 0.5f, 0}, R"(, {"type": "AllowInteractableTransfer"})") + "," +
-                     CrateJson("Stone", {-2, 0.5f, 0}) + ",\n" + CrateJson("Ball", {2, 0.5f, 0})) +
-    "," + LocationJson("RoomB", {30, 0, 0}, "", R"(,
-     {"name": "Entry", "components": [{"type": "LocationEntryPoint", "location": "RoomB"}]})");
-
-struct TransferScene : NavigationScene {
-    TransferScene() : NavigationScene("RoomA", kRoomsWithReceiver) {}
-    TransferCharacterToLocation& Receiver() { return Get<TransferCharacterToLocation>("RoomA/Receiver"); }
-    /// Holds the finger over the middle of the view, nudging it each frame, for seconds.
-    void HoldOverReceiver(double seconds) {
-        const int frames = static_cast<int>(seconds / 0.02 + 0.5);
-        for (int i = 0; i < frames; ++i) finger.MoveTo(Vec2(640.0f + static_cast<float>(i % 2), 380.0f), 1);
-    }
-};
 
 TEST(TransferCharacterToLocationTest, HoldingForLessThanASecondStartsNothingAndASecondStartsTheMove) {
     TransferScene s;
@@ -100,26 +73,6 @@ TEST(TransferCharacterToLocationTest, NothingIsCarriedOutsidePlayOrWhileAnotherM
         EXPECT_EQ(s.Find("Rig/Carrier").GetNode().ChildCount(), 0u) << c.when;
         s.finger.Release();
     }
-}
-
-TEST(SceneCommonGroupTest, EveryCarriedObjectIsReleasedOnArrivalWithItsArrivalMotionStopped) {
-    TransferScene s;
-    SceneCommonGroup& carrier = s.Get<SceneCommonGroup>("Rig/Carrier");
-    carrier.AddInteractableToCommonGroup(s.Find("RoomA/Crate").GetComponent<Interactable>());
-    carrier.AddInteractableToCommonGroup(s.Find("RoomA/Ball").GetComponent<Interactable>(), true);
-    EXPECT_TRUE(carrier.isBackMovement());
-    s.Get<NavigationButton>("RoomA/Door").NavigationButtonTapped();
-    ASSERT_TRUE(s.FinishMove());
-    platform::TweenService& tweens = *platform::Tweens(s.world.GetWorld());
-    for (const char* name : {"Crate", "Ball"}) {
-        platform::SceneObject* released = s.Find("RoomB/Interactables").GetNode().FindChild(name) != nullptr
-                                              ? &s.Find("RoomB/Interactables").GetNode().FindChild(name)->Object()
-                                              : nullptr;
-        ASSERT_NE(released, nullptr) << name;
-        EXPECT_EQ(tweens.KillTweensOf(released->GetNode()), 0) << name << ": no arrival tween left running";
-    }
-    EXPECT_EQ(s.Find("Rig/Carrier").GetNode().ChildCount(), 0u);
-    EXPECT_FALSE(carrier.isBackMovement());
 }
 
 }  // namespace
