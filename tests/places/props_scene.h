@@ -84,6 +84,10 @@ struct PropsScene {
     void Tap(std::string_view path) {
         finger.Tap(platform::testing::ScriptedPointer::ScreenPointOf(Find(path), Get<platform::Camera>("Rig")));
     }
+    /// Plays the prop's feedback actions as code does (no finger, no cooldown), times times.
+    void Trigger(std::string_view prop, int times = 1) {
+        for (int i = 0; i < times; ++i) Get<TapReaction>(prop).TriggerTapReaction(nullptr);
+    }
     /// How many times a clip whose name contains clip was started on any channel.
     int Plays(std::string_view clip) {
         int count = 0;

@@ -11,19 +11,17 @@
 namespace Kestrova::Quennet::testing {
 namespace {
 
-void Tap(PropsScene& s, const char* prop) { s.Get<TapReaction>(prop).TriggerTapReaction(nullptr); }
-
 TEST(PlayAudioClipTest, EachTapPlaysTheNextClipAfterItsDelayRoundAndRound) {
     PropsScene s("," + PropJson("Piano", 0, R"(, {"type": "FeedbackActionPlayAudioClip", "delay": 0.2,
         "clips": ["sounds/props/doorbell.wav", "sounds/props/squeakyToy.wav"]}, {"type": "FeedbackActionTapAudioClip", "delay": 0.1})"));
-    Tap(s, "Piano");
+    s.Trigger("Piano");
     s.world.StepSeconds(0.15);
     EXPECT_EQ(s.Plays("OnDrag"), 1) << "the drag sound after 0.1 s";
     EXPECT_EQ(s.Plays("doorbell"), 0);
     s.world.StepSeconds(0.1);
     EXPECT_EQ(s.Plays("doorbell"), 1);
-    Tap(s, "Piano");
-    Tap(s, "Piano");
+    s.Trigger("Piano");
+    s.Trigger("Piano");
     s.world.StepSeconds(0.3);
     EXPECT_EQ(s.Plays("squeakyToy"), 1);
     EXPECT_EQ(s.Plays("doorbell"), 2);
@@ -31,8 +29,8 @@ TEST(PlayAudioClipTest, EachTapPlaysTheNextClipAfterItsDelayRoundAndRound) {
 
 TEST(PlayAudioClipTest, WithoutClipsItWarnsOnceAndPlaysNothing) {
     PropsScene s("," + PropJson("Piano", 0, R"(, {"type": "FeedbackActionPlayAudioClip"})"));
-    Tap(s, "Piano");
-    Tap(s, "Piano");
+    s.Trigger("Piano");
+    s.Trigger("Piano");
     s.world.Step(2);
     EXPECT_EQ(s.world.LogSink().Count("Feedback Action Play Audio Clip has no clips"), 1);
 }
@@ -43,7 +41,7 @@ TEST(ChangeMusicTest, TheRadioMovesTheMusicOnAndPlaysItsNotes) {
                                  R"(, {"name": "Notes", "components": [{"type": "ParticleSystem", "playOnAwake": false}]},
                                        {"name": "Sparks", "components": [{"type": "ParticleSystem", "playOnAwake": false}]})"));
     const int track = s.Get<SceneSound>("Game").actualMusicNumber();
-    Tap(s, "Radio");
+    s.Trigger("Radio");
     EXPECT_TRUE(s.Get<platform::ParticleSystem>("Radio/Notes").IsPlaying());
     EXPECT_TRUE(s.Get<platform::ParticleSystem>("Radio/Sparks").IsPlaying());
     s.world.StepSeconds(0.6);
@@ -64,7 +62,7 @@ TEST(ToggleAudioClipTest, SilentBeforePlayThenEachStatePlaysItsClipAndTheLoopEnd
     ASSERT_TRUE(loop);
     EXPECT_TRUE(loop->Loop());
     EXPECT_FLOAT_EQ(loop->Volume(), 0.5f);
-    Tap(s, "Fan");
+    s.Trigger("Fan");
     EXPECT_FALSE(fan.isActive());
     EXPECT_EQ(s.Plays("doorSlid"), 1);
     EXPECT_FALSE(loop->Loop()) << "the active clip ends at the end of its pass";

@@ -13,10 +13,6 @@
 namespace Kestrova::Quennet::testing {
 namespace {
 
-// Taps are code triggers here: each one plays the actions without the cooldown in the way.
-void Tap(PropsScene& s, const char* prop, int times = 1) {
-    for (int i = 0; i < times; ++i) s.Get<TapReaction>(prop).TriggerTapReaction(nullptr);
-}
 
 TEST(SwitchGameObjectTest, ShowsOneTargetAtATimeInTurnFromTheStartIndex) {
     PropsScene s("," + PropJson("Poster", 0, R"(, {"type": "FeedbackActionSwitchGameObject",
@@ -32,7 +28,7 @@ TEST(SwitchGameObjectTest, ShowsOneTargetAtATimeInTurnFromTheStartIndex) {
     EXPECT_EQ(shown(), "C");
     std::string sequence;
     for (int i = 0; i < 4; ++i) {
-        Tap(s, "Poster");
+        s.Trigger("Poster");
         sequence += shown();
     }
     EXPECT_EQ(sequence, "ABCA");
@@ -40,7 +36,7 @@ TEST(SwitchGameObjectTest, ShowsOneTargetAtATimeInTurnFromTheStartIndex) {
 
 TEST(SwitchGameObjectTest, WithoutTargetsItWarnsOnceAndDoesNothing) {
     PropsScene s("," + PropJson("Poster", 0, R"(, {"type": "FeedbackActionSwitchGameObject"})"));
-    Tap(s, "Poster", 3);
+    s.Trigger("Poster", 3);
     EXPECT_EQ(s.world.LogSink().Count("Feedback Action Switch Game Object has no targets"), 1);
 }
 
@@ -52,10 +48,10 @@ TEST(ToggleGameObjectTest, SwitchesAtOnceOrAfterItsDelayWithTheStateHeldWhenTheD
     EXPECT_TRUE(s.Find("Lamp/Glow").ActiveSelf());
     s.world.StepSeconds(0.6);
     EXPECT_FALSE(s.Find("Lamp/Moth").ActiveSelf()) << "the first frame's flip lands on activeOnStart";
-    Tap(s, "Lamp");
+    s.Trigger("Lamp");
     EXPECT_FALSE(s.Find("Lamp/Glow").ActiveSelf());
     s.world.StepSeconds(0.2);
-    Tap(s, "Lamp");
+    s.Trigger("Lamp");
     EXPECT_TRUE(s.Find("Lamp/Glow").ActiveSelf());
     s.world.StepSeconds(0.4);
     EXPECT_FALSE(s.Find("Lamp/Moth").ActiveSelf()) << "the first delay ended holding the second tap's state";
@@ -76,7 +72,7 @@ TEST(ToggleColliderTest, CollidersAndABoxsSizeFollowTheirStateFromTheFirstFrame)
     EXPECT_FALSE(inside.Enabled());
     EXPECT_FALSE(shelf.Enabled());
     EXPECT_EQ(box.Size(), Vec3(1, 1, 2));
-    Tap(s, "Drawer");
+    s.Trigger("Drawer");
     EXPECT_TRUE(inside.Enabled());
     EXPECT_TRUE(shelf.Enabled());
     EXPECT_EQ(box.Size(), Vec3(1, 1, 1));
@@ -88,9 +84,9 @@ TEST(ToggleParticlesTest, TheEffectPlaysAndStopsWithItsState) {
                                  R"(, {"name": "Steam", "components": [{"type": "ParticleSystem", "looping": true}]})"));
     platform::ParticleSystem& steam = s.Get<platform::ParticleSystem>("Kettle/Steam");
     EXPECT_FALSE(steam.IsEmitting());
-    Tap(s, "Kettle");
+    s.Trigger("Kettle");
     EXPECT_TRUE(steam.IsEmitting());
-    Tap(s, "Kettle");
+    s.Trigger("Kettle");
     EXPECT_FALSE(steam.IsEmitting());
 }
 
@@ -101,11 +97,11 @@ TEST(ToggleTweenTest, ATapDuringTheTweenHeadsForTheOtherValueFromWhereItIs) {
     FeedbackActionTogglePosition& drawer = s.Get<FeedbackActionTogglePosition>("Drawer");
     s.world.StepSeconds(1.1);
     EXPECT_FALSE(drawer.isEnabled());
-    Tap(s, "Drawer");
+    s.Trigger("Drawer");
     s.world.StepSeconds(0.5);
     const float halfway = s.Part("Drawer").LocalPosition().z;
     EXPECT_LT(halfway, -0.3f);
-    Tap(s, "Drawer");
+    s.Trigger("Drawer");
     EXPECT_FALSE(drawer.isEnabled());
     s.world.Step(1);
     EXPECT_GT(s.Part("Drawer").LocalPosition().z, halfway) << "turned back at once";
@@ -122,7 +118,7 @@ TEST(ToggleTweenTest, RotationsAndScalesToggleTheSameWay) {
                                  R"(, {"name": "Lid"})"));
     s.world.StepSeconds(0.3);
     EXPECT_EQ(s.Part("Box").LocalScale(), Vec3(1.5f)) << "enabled on start, by its tween";
-    Tap(s, "Box");
+    s.Trigger("Box");
     s.world.StepSeconds(0.3);
     EXPECT_NEAR(glm::dot(s.Find("Box/Lid").GetNode().LocalRotation(), platform::Euler(Vec3(-100, 0, 0))), 1.0f, 1e-4f);
     EXPECT_EQ(s.Part("Box").LocalScale(), Vec3(1.0f));
@@ -134,9 +130,9 @@ TEST(ToggleLogicLockerTest, LockedOnStartTheFirstTapUnlocksAndTheSecondLocks) {
                                  R"(, {"name": "Lid", "components": [{"type": "BoxCollider"}]})"));
     LogicLockerCollider& locker = s.Get<LogicLockerCollider>("Chest");
     EXPECT_EQ(locker.numLocks(), 1);
-    Tap(s, "Chest");
+    s.Trigger("Chest");
     EXPECT_EQ(locker.numLocks(), 0);
-    Tap(s, "Chest");
+    s.Trigger("Chest");
     EXPECT_EQ(locker.numLocks(), 1);
 }
 
