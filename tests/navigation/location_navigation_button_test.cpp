@@ -12,7 +12,7 @@ namespace {
 TEST(LocationNavigationButtonTest, TheArrowFadesInWithinReachOfTheCameraAndATapFromFurtherIsIgnored) {
     NavigationScene s("Hall", "," + LocationJson("Hall", {0, 0, 0}, "", R"(,
      {"name": "Arrow", "transform": {"position": [0, 2, 10]}, "components": [
-       {"type": "BoxCollider", "size": [2, 2, 0.2]}, {"type": "MeshRenderer", "color": "#FFFFFF00"},
+       {"type": "BoxCollider", "size": [2, 2, 0.2]}, {"type": "MeshRenderer"},
        {"type": "LocationNavigationButton", "locationEntryPoint": "Garden/Entry", "arrowSprite": "Hall/Arrow"}]})") +
                                   "," + LocationJson("Garden", {30, 0, 0}, "", R"(,
      {"name": "Entry", "components": [{"type": "LocationEntryPoint", "location": "Garden"}]})"));
@@ -25,8 +25,13 @@ TEST(LocationNavigationButtonTest, TheArrowFadesInWithinReachOfTheCameraAndATapF
     s.Rig().SetPosition({0, 2, -4});
     s.world.Step(6);
     EXPECT_TRUE(arrow.isShowingButton()) << "checked every sixth frame";
-    s.world.StepSeconds(0.3);
-    EXPECT_NEAR(s.Get<platform::MeshRenderer>("Hall/Arrow").TweenAlpha(), 1.0f, 1e-4f);
+    s.Rig().SetPosition({0, 2, -30});
+    s.world.StepSeconds(0.4);
+    EXPECT_FALSE(arrow.isShowingButton());
+    EXPECT_NEAR(s.Get<platform::MeshRenderer>("Hall/Arrow").TweenAlpha(), 0.0f, 1e-4f) << "faded out";
+    s.Rig().SetPosition({0, 2, -4});
+    s.world.StepSeconds(0.4);
+    EXPECT_NEAR(s.Get<platform::MeshRenderer>("Hall/Arrow").TweenAlpha(), 1.0f, 1e-4f) << "faded in";
     s.Tap("Hall/Arrow");
     EXPECT_TRUE(s.Navigation().isNavigating());
     ASSERT_TRUE(s.FinishMove());
