@@ -1,5 +1,6 @@
 #include "game_components.h"
 
+#include "camera/camera_components.h"
 #include "characters/character_components.h"
 #include "city/city_components.h"
 #include "core/analytics_kit.h"
@@ -8,8 +9,10 @@
 #include "core/language_kit.h"
 #include "core/scene_sound.h"
 #include "core/sound_kit.h"
+#include "dock/dock_components.h"
 #include "interaction/interaction_components.h"
-#include "navigation/navigation_context.h"
+#include "navigation/navigation_components.h"
+#include "places/places_components.h"
 #include "platform/data/scene_data.h"
 #include "platform/scene/world.h"
 #include "ui/ad_bundle_loader.h"
@@ -35,12 +38,6 @@ void RegisterCoreComponents(platform::Registry& r) {
     r.Add<EffectsController>("EffectsController");
 }
 
-void RegisterNavigationComponents(platform::Registry& r) {
-    r.Add<Navigation::SceneNavigationController>("SceneNavigationController");
-    r.Add<Navigation::LocationNavigationController>("LocationNavigationController");
-    r.Add<Navigation::CameraNavigationController>("CameraNavigationController");
-}
-
 void RegisterUiComponents(platform::Registry& r) {
     r.Add<UIController>("UIController");
     r.Add<KestrovaCurtain>("KestrovaCurtain");
@@ -59,6 +56,9 @@ void RegisterGameComponents(platform::Registry& registry) {
     RegisterInteractionComponents(registry);
     RegisterCharacterComponents(registry);
     RegisterNavigationComponents(registry);
+    RegisterDockComponents(registry);
+    RegisterCameraComponents(registry);
+    RegisterPlacesComponents(registry);
     RegisterCityComponents(registry);
     RegisterUiComponents(registry);
 }

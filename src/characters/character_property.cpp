@@ -87,6 +87,12 @@ void CharacterProperty::Start() { platform::StartRoutine(*this, &CharacterProper
 
 platform::Routine CharacterProperty::JoinLocationAtEndOfFrame() {
     co_await platform::WaitEndOfFrame();
+    JoinLocation();
+}
+
+void CharacterProperty::JoinLocation() {
+    if (hasJoinedLocation_) return;
+    hasJoinedLocation_ = true;
     if (Navigation::LocationNavigationController* location = characterLocation.Get()) {
         location->AddCharacterToLocation(*this, false);
     }

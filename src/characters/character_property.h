@@ -99,6 +99,10 @@ public:
     void SaveCharacterTransformValues();
     /// Leaves the captor, and moves to newLocation's list when it is another location.
     void MoveToNewLocation(const platform::Ref<Navigation::LocationNavigationController>& newLocation);
+    /// Joins characterLocation's list and sits in characterCaptor from scene data, once. Runs at the
+    /// end of the first frame; a location calls it sooner for its characters before it first hides
+    /// (which would stop the character's own first-frame call).
+    void JoinLocation();
     /// Sets characterCaptor.
     void SetCaptor(const platform::Ref<CharacterCaptor>& newCharacterCaptor) { characterCaptor = newCharacterCaptor; }
 
@@ -187,6 +191,7 @@ private:
     platform::Ref<CharacterAppearance> appearance_;
     platform::Ref<CharacterShadowController> characterShadow_;
     bool isCharacterInDock_ = false;
+    bool hasJoinedLocation_ = false;
     platform::Ref<WearableProperty> leftHandInteractable_;
     platform::Ref<WearableProperty> rightHandInteractable_;
     platform::Ref<WearableProperty> headInteractable_;

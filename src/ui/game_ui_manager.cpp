@@ -1,5 +1,6 @@
 #include "ui/game_ui_manager.h"
 
+#include "camera/ambient_light.h"
 #include "core/game_manager.h"
 #include "core/scene_sound.h"
 #include "core/sound_kit.h"
@@ -25,6 +26,7 @@ void GameUIManager::Describe(platform::Schema<GameUIManager>& s) {
     s.Field("GameIntroLowerBar", &GameUIManager::GameIntroLowerBar, "the lower letterbox bar");
     s.Field("GameIntroUpperBar", &GameUIManager::GameIntroUpperBar, "the upper letterbox bar");
     s.Field("backLocationButton", &GameUIManager::backLocationButton, "the back-location button");
+    s.Field("ambientLightSelector", &GameUIManager::ambientLightSelector, "the day/night selector");
     s.Method("OnTapOnPlayButton", &GameUIManager::OnTapOnPlayButton);
     s.Method("OnTapOnHomeButton", &GameUIManager::OnTapOnHomeButton);
 }

@@ -6,6 +6,8 @@
 
 namespace Kestrova::Quennet {
 
+class AmbientLightSelectionUI;
+
 /// The in-game interface of a play scene.
 class GameUIManager final : public KestrovaKit::Singleton<GameUIManager> {
 public:
@@ -40,6 +42,7 @@ public:
     platform::Ref<platform::Node> GameIntroLowerBar;
     platform::Ref<platform::Node> GameIntroUpperBar;
     platform::Ref<platform::SceneObject> backLocationButton;
+    platform::Ref<AmbientLightSelectionUI> ambientLightSelector;
 
 private:
     void OnGameStateChanged();

@@ -6,9 +6,10 @@
 #include "support/test_world.h"
 
 namespace Kestrova::Quennet::Navigation {
-namespace {
 
 using TestCharacter = CharacterProperty;
+
+namespace {
 
 class NavigationContextTest : public ::testing::Test {
 protected:
