@@ -76,13 +76,15 @@ TEST(TrafficTemplateTest, TheFleetDrivesForMinutesWithoutJammingCollidingOrLeavi
 
 TEST(TrafficTemplateTest, TheCrowdWalksToEveryPlaceOfTheStreetAndNobodyGetsStuck) {
     platform::testing::TestWorld world;
-    platform::Scene& scene = world.LoadSceneText(SceneJson(R"({"name": "Door 1"}, {"name": "Door 2"}, {"name": "Door 3"},
+    platform::Scene& scene =
+        world.LoadSceneText(SceneJson(R"({"name": "Door 1"}, {"name": "Door 2"}, {"name": "Door 3"},
         {"template": "templates/city/traffic.json", "name": "Traffic", "overrides": {"Pedestrians": {"components": {"PedestriansController":
           {"doorBuilding1": "Door 1", "doorBuilding2": "Door 2", "doorBuilding3": "Door 3"}}}}})"));
     ASSERT_TRUE(platform::SceneData::Of(world.GetWorld())->Issues().Empty());
     std::vector<CityPedestrianAI*> crowd;
     for (platform::Node* child : Find(scene, "Traffic/Pedestrians").GetNode().Children()) {
-        if (auto walker = child->Object().GetComponent<CityPedestrianAI>()) crowd.push_back(walker.Get());
+        if (auto walker = child->Object().GetComponent<CityPedestrianAI>())
+            crowd.push_back(walker.Get());
     }
     ASSERT_GE(crowd.size(), 12u);
     std::set<Places> reached;
@@ -99,7 +101,8 @@ TEST(TrafficTemplateTest, TheCrowdWalksToEveryPlaceOfTheStreetAndNobodyGetsStuck
         }
     }
     EXPECT_EQ(reached.size(), 11u) << "every place but Null";
-    for (std::size_t i = 0; i < crowd.size(); ++i) EXPECT_GE(arrivals[i], 6) << crowd[i]->Object().Name();
+    for (std::size_t i = 0; i < crowd.size(); ++i)
+        EXPECT_GE(arrivals[i], 6) << crowd[i]->Object().Name();
     EXPECT_EQ(world.LogSink().CountLevel(platform::LogLevel::Warning), 0);
 }
 
