@@ -253,6 +253,9 @@ void VehicleAI::OnTriggerEnter(const platform::Collision& collision) {
 }
 
 void VehicleAI::OnDirectionOption(platform::SceneObject& marker) {
+    // A turning vehicle's box may leave a marker and meet it again; turning once more from a
+    // half-turned heading would end off the road.
+    if (turningRight_ || turningLeft_) return;
     const platform::Ref<DirectionOption> option = marker.GetComponent<DirectionOption>();
     if (!option) {
         platform::Log::WarningOnce("VehicleAI.directionOption",

@@ -23,66 +23,74 @@ bool OnTheRoad(Vec3 p) {
 }
 
 TEST(TrafficTemplateTest, TheFleetDrivesForMinutesWithoutJammingCollidingOrLeavingTheRoad) {
-    platform::testing::TestWorld world;
-    platform::Scene& scene = world.LoadSceneText(
-        SceneJson(R"({"template": "templates/city/traffic.json", "name": "Traffic"})"));
-    ASSERT_TRUE(platform::SceneData::Of(world.GetWorld())->Issues().Empty());
-    std::vector<std::pair<std::string, VehicleAI*>> fleet;
-    for (platform::Node* child : Find(scene, "Traffic/Fleet").GetNode().Children()) {
-        fleet.emplace_back(child->Object().Name(), child->Object().GetComponent<VehicleAI>().Get());
-    }
-    ASSERT_GE(fleet.size(), 6u);
-    std::vector<float> travelled(fleet.size(), 0.0f);
-    std::vector<Vec3> last;
-    for (const auto& [name, vehicle] : fleet) last.push_back(vehicle->GetNode().Position());
-    int parked = 0, leftTheBay = 0, turned = 0;
-    bool wasParking[32] = {};
-    float closest = 100.0f;
-    std::string closestPair;
-    for (int frame = 0; frame < 50 * 150; ++frame) {
-        world.Step(1);
-        for (std::size_t i = 0; i < fleet.size(); ++i) {
-            VehicleAI& v = *fleet[i].second;
-            const Vec3 p = v.GetNode().Position();
-            ASSERT_TRUE(OnTheRoad(p))
-                << fleet[i].first << " at " << p.x << ", " << p.z << " frame " << frame;
-            // A respawn is a jump, not travel.
-            if (glm::distance(p, last[i]) < 1.0f) travelled[i] += glm::distance(p, last[i]);
-            last[i] = p;
-            if (v.parking() && !wasParking[i]) ++parked;
-            if (!v.parking() && wasParking[i]) ++leftTheBay;
-            wasParking[i] = v.parking();
-            turned += v.turningRight() || v.turningLeft() ? 1 : 0;
-            // Near the ends of the lanes, off the street's stage, a vehicle put back at its lane's
-            // start may land on one that got there just before it; they sort themselves out.
-            if (std::fabs(p.x) > kStage) continue;
-            for (std::size_t j = 0; j < i; ++j) {
-                if (std::fabs(fleet[j].second->GetNode().Position().x) > kStage) continue;
-                const float d = glm::distance(p, fleet[j].second->GetNode().Position());
-                if (d < closest) {
-                    closest = d;
-                    closestPair = fleet[i].first + " and " + fleet[j].first;
+    // Whatever the turns and stays drawn.
+    for (const std::uint64_t seed : {0x5eedULL, 1ULL, 2ULL, 3ULL}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        platform::testing::TestWorld world({.randomSeed = seed});
+        platform::Scene& scene = world.LoadSceneText(
+            SceneJson(R"({"template": "templates/city/traffic.json", "name": "Traffic"})"));
+        ASSERT_TRUE(platform::SceneData::Of(world.GetWorld())->Issues().Empty());
+        std::vector<std::pair<std::string, VehicleAI*>> fleet;
+        for (platform::Node* child : Find(scene, "Traffic/Fleet").GetNode().Children()) {
+            fleet.emplace_back(child->Object().Name(),
+                               child->Object().GetComponent<VehicleAI>().Get());
+        }
+        ASSERT_GE(fleet.size(), 6u);
+        std::vector<float> travelled(fleet.size(), 0.0f);
+        std::vector<Vec3> last;
+        for (const auto& [name, vehicle] : fleet) last.push_back(vehicle->GetNode().Position());
+        int parked = 0, leftTheBay = 0, turned = 0;
+        bool wasParking[32] = {};
+        float closest = 100.0f;
+        std::string closestPair;
+        for (int frame = 0; frame < 50 * 150; ++frame) {
+            world.Step(1);
+            for (std::size_t i = 0; i < fleet.size(); ++i) {
+                VehicleAI& v = *fleet[i].second;
+                const Vec3 p = v.GetNode().Position();
+                ASSERT_TRUE(OnTheRoad(p))
+                    << fleet[i].first << " at " << p.x << ", " << p.z << " frame " << frame;
+                // A respawn is a jump, not travel.
+                if (glm::distance(p, last[i]) < 1.0f) travelled[i] += glm::distance(p, last[i]);
+                last[i] = p;
+                if (v.parking() && !wasParking[i]) ++parked;
+                if (!v.parking() && wasParking[i]) ++leftTheBay;
+                wasParking[i] = v.parking();
+                turned += v.turningRight() || v.turningLeft() ? 1 : 0;
+                // Near the ends of the lanes, off the street's stage, a vehicle put back at its
+                // lane's start may land on one that got there just before it; they sort themselves
+                // out.
+                if (std::fabs(p.x) > kStage) continue;
+                for (std::size_t j = 0; j < i; ++j) {
+                    if (std::fabs(fleet[j].second->GetNode().Position().x) > kStage) continue;
+                    const float d = glm::distance(p, fleet[j].second->GetNode().Position());
+                    if (d < closest) {
+                        closest = d;
+                        closestPair = fleet[i].first + " and " + fleet[j].first;
+                    }
                 }
             }
         }
+        for (std::size_t i = 0; i < fleet.size(); ++i)
+            EXPECT_GT(travelled[i], 150.0f) << fleet[i].first << " got stuck";
+        EXPECT_GT(closest, 3.0f) << closestPair;
+        EXPECT_GT(parked, 0);
+        EXPECT_GT(leftTheBay, 0);
+        EXPECT_GT(turned, 0);
     }
-    for (std::size_t i = 0; i < fleet.size(); ++i)
-        EXPECT_GT(travelled[i], 150.0f) << fleet[i].first << " got stuck";
-    EXPECT_GT(closest, 3.0f) << closestPair;
-    EXPECT_GT(parked, 0);
-    EXPECT_GT(leftTheBay, 0);
-    EXPECT_GT(turned, 0);
 }
 
 TEST(TrafficTemplateTest, TheCrowdWalksToEveryPlaceOfTheStreetAndNobodyGetsStuck) {
     platform::testing::TestWorld world;
-    platform::Scene& scene = world.LoadSceneText(SceneJson(R"({"name": "Door 1"}, {"name": "Door 2"}, {"name": "Door 3"},
+    platform::Scene& scene =
+        world.LoadSceneText(SceneJson(R"({"name": "Door 1"}, {"name": "Door 2"}, {"name": "Door 3"},
         {"template": "templates/city/traffic.json", "name": "Traffic", "overrides": {"Pedestrians": {"components": {"PedestriansController":
           {"doorBuilding1": "Door 1", "doorBuilding2": "Door 2", "doorBuilding3": "Door 3"}}}}})"));
     ASSERT_TRUE(platform::SceneData::Of(world.GetWorld())->Issues().Empty());
     std::vector<CityPedestrianAI*> crowd;
     for (platform::Node* child : Find(scene, "Traffic/Pedestrians").GetNode().Children()) {
-        if (auto walker = child->Object().GetComponent<CityPedestrianAI>()) crowd.push_back(walker.Get());
+        if (auto walker = child->Object().GetComponent<CityPedestrianAI>())
+            crowd.push_back(walker.Get());
     }
     ASSERT_GE(crowd.size(), 12u);
     std::set<Places> reached;
@@ -99,7 +107,8 @@ TEST(TrafficTemplateTest, TheCrowdWalksToEveryPlaceOfTheStreetAndNobodyGetsStuck
         }
     }
     EXPECT_EQ(reached.size(), 11u) << "every place but Null";
-    for (std::size_t i = 0; i < crowd.size(); ++i) EXPECT_GE(arrivals[i], 6) << crowd[i]->Object().Name();
+    for (std::size_t i = 0; i < crowd.size(); ++i)
+        EXPECT_GE(arrivals[i], 6) << crowd[i]->Object().Name();
     EXPECT_EQ(world.LogSink().CountLevel(platform::LogLevel::Warning), 0);
 }
 

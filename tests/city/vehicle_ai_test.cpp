@@ -115,14 +115,14 @@ TEST(VehicleAITest, AVehicleQueueingBehindOneAtARedLightWaitsForTheLightAndBothG
 }
 
 /// A turning marker on the lane z = 0 at x = 10 with the given ways (each a name at a pivot).
-std::string MarkerJson(const std::string& ways, const std::string& wayChildren,
-                       float width = 3.0f) {
+std::string MarkerJson(const std::string& ways, const std::string& wayChildren, float width = 3.0f,
+                       float boxAhead = 0.1f) {
     // The marker is turned so that its lane point (-10.5, 0, -2.1) falls on (10, 0, 0); its box
     // sits two units further on, where a vehicle's bonnet reaches it as its centre passes the
     // point.
     return R"({"name": "Marker", "tag": "DirectionOption", "transform": {"position": [12.1, 0, -10.5], "rotation": [0, 90, 0]},
       "components": [{"type": "BoxCollider", "isTrigger": true, "size": [)" +
-           Num(width) + R"(, 2, 0.4], "center": [-10.5, 0.5, 0.1]},
+           Num(width) + R"(, 2, 0.4], "center": [-10.5, 0.5, )" + Num(boxAhead) + R"(]},
                      {"type": "DirectionOption", "Directions": [)" +
            ways + R"(]}],
       "children": [)" +
@@ -136,8 +136,8 @@ TEST(VehicleAITest, ATurnEndsExactlyOnItsHeadingWithBlinkersOnlyWhereThereWasACh
         float finalYaw;
         bool blinks;
     };
-    const std::string right = R"({"name": "Right", "transform": {"position": [-16.5, 0, -2.1]}})";
-    const std::string left = R"({"name": "Left", "transform": {"position": [-4.5, 0, -2.1]}})";
+    const std::string right = R"({"name": "Right", "transform": {"position": [-6.5, 0, -2.1]}})";
+    const std::string left = R"({"name": "Left", "transform": {"position": [-14.5, 0, -2.1]}})";
     for (const Case& c : {Case{R"("Marker/Right")", right, 180.0f, false},
                           Case{R"("Marker/Left")", left, 0.0f, false},
                           Case{R"("Marker/Right", "Marker/Right")", right, 180.0f, true}}) {
@@ -171,6 +171,28 @@ TEST(VehicleAITest, ATurnEndsExactlyOnItsHeadingWithBlinkersOnlyWhereThereWasACh
     }
 }
 
+TEST(VehicleAITest, ASlowVehicleMeetingItsMarkerAgainMidTurnStillTurnsOnlyOnce) {
+    platform::testing::TestWorld world;
+    // With the marker's box a little further on, the snap onto the lane point takes the bonnet back
+    // out of it, and at 1 unit per second the vehicle meets it again a few frames into its turn.
+    const std::string right = R"({"name": "Right", "transform": {"position": [-6.5, 0, -2.1]}})";
+    platform::Scene& scene = world.LoadSceneText(SceneJson(
+        VehicleJson("Car", {0, 0, 0}, 90, R"(, "maxMoveSpeed": 1, "debugVehicle": true)") + "," +
+        MarkerJson(R"("Marker/Right")", right, 3.0f, 0.4f)));
+    VehicleAI& car = Vehicle(scene, "Car");
+    bool turned = false;
+    for (int frame = 0; frame < 50 * 40 && !(turned && !car.turningRight()); ++frame) {
+        world.Step(1);
+        turned = turned || car.turningRight();
+    }
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(world.LogSink().Count("Trigger: DirectionOption"), 2) << "met twice, turned once";
+    EXPECT_FALSE(car.turningRight());
+    EXPECT_LT(platform::Angle(Find(scene, "Car").GetNode().Rotation(), platform::Euler(0, 180, 0)),
+              1e-3f)
+        << "a quarter turn to the right, no more";
+}
+
 TEST(VehicleAITest, AboutHalfTheVehiclesTurnAtAMarkerOfferingRightOrStraightOn) {
     platform::testing::TestWorld world;
     std::string objects;
@@ -184,7 +206,7 @@ TEST(VehicleAITest, AboutHalfTheVehiclesTurnAtAMarkerOfferingRightOrStraightOn) 
         R"({"name": "Marker", "tag": "DirectionOption", "transform": {"position": [12.1, 0, -10.5], "rotation": [0, 90, 0]},
       "components": [{"type": "BoxCollider", "isTrigger": true, "size": [900, 2, 0.4], "center": [-10.5, 0.5, 0.1]},
                      {"type": "DirectionOption", "Directions": ["Marker/Right", "Marker/Ahead"]}],
-      "children": [{"name": "Right", "transform": {"position": [-16.5, 0, -2.1]}}, {"name": "Ahead"}]})";
+      "children": [{"name": "Right", "transform": {"position": [-6.5, 0, -2.1]}}, {"name": "Ahead"}]})";
     platform::Scene& scene = world.LoadSceneText(SceneJson(objects));
     int turning = 0;
     world.StepSeconds(2.5);
