@@ -117,7 +117,8 @@ inline void RegisterCharacterTestTypes(platform::Registry& registry) {
 
 /// A play room with characters and seats.
 struct CharacterRoom : PlayRoom {
-    explicit CharacterRoom(const std::string& objects) : PlayRoom(objects, &RegisterCharacterTestTypes) {
+    explicit CharacterRoom(const std::string& objects, const platform::testing::TestWorldOptions& worldOptions = {})
+        : PlayRoom(objects, &RegisterCharacterTestTypes, "", "", worldOptions) {
         SceneSound& sounds = *Find("Game").GetComponent<SceneSound>();
         platform::AssetDatabase& assets = platform::testing::SceneDataOf(world.GetWorld()).Assets();
         using Clip = platform::Asset<platform::AudioClip>;
