@@ -10,10 +10,10 @@
 namespace Kestrova::Quennet::testing {
 namespace {
 
-constexpr const char* kStartingLooks =
+constexpr const char* kAppearanceStart =
     R"(, "startingHaircut": 1, "startingHairColor": 3, "startingBeard": 1, "startingSkinColor": 2, "startingEyeColor": 2)";
 
-std::string Ana(const std::string& appearance = kStartingLooks, int id = 1) {
+std::string LooksAna(const std::string& appearance = kAppearanceStart, int id = 1) {
     return "," + LooksCharacterJson("Ana", {0, 0, 0}, {.id = id, .appearance = appearance});
 }
 
@@ -23,7 +23,7 @@ struct ShownLooks {
     bool operator==(const ShownLooks&) const = default;
 };
 
-ShownLooks Shown(LooksRoom& room, std::string_view name) {
+ShownLooks ShownLooksOf(LooksRoom& room, std::string_view name) {
     const CharacterProperty& c = room.Character(name);
     const platform::Node* beards = c.containerBeard.Get();
     const int beard = LooksRoom::ShownChild(beards);
@@ -41,8 +41,8 @@ ShownLooks Shown(LooksRoom& room, std::string_view name) {
 TEST(CharacterAppearanceTest, TheStartingLooksAreStoredOnTheFirstRunAndTheChangedOnesComeBackOnTheNext) {
     PlayerDataFolder folder;
     {
-        LooksRoom room(Ana(kStartingLooks, 7), folder.Options());
-        EXPECT_EQ(Shown(room, "Ana"), (ShownLooks{1, 1, 3, 2, 2, 2}));
+        LooksRoom room(LooksAna(kAppearanceStart, 7), folder.Options());
+        EXPECT_EQ(ShownLooksOf(room, "Ana"), (ShownLooks{1, 1, 3, 2, 2, 2}));
         platform::PreferenceStore& store = room.Preferences();
         EXPECT_EQ(store.GetInt("Haircut7", -1), 1);
         EXPECT_EQ(store.GetInt("HairColor7", -1), 3);
@@ -57,13 +57,13 @@ TEST(CharacterAppearanceTest, TheStartingLooksAreStoredOnTheFirstRunAndTheChange
         looks.ToggleSkinColor();
     }  // quitting saves the store
 
-    LooksRoom room(Ana(kStartingLooks, 7), folder.Options());
+    LooksRoom room(LooksAna(kAppearanceStart, 7), folder.Options());
     const CharacterAppearance& looks = room.Appearance("Ana");
     EXPECT_EQ(looks.hairNum(), 2);
     EXPECT_EQ(looks.hairColorNum(), 4);
     EXPECT_EQ(looks.numBeard(), 2);
     EXPECT_EQ(looks.skinColor(), 0);
-    EXPECT_EQ(Shown(room, "Ana"), (ShownLooks{2, 2, 4, 0, 0, 2})) << "the eyes are never stored";
+    EXPECT_EQ(ShownLooksOf(room, "Ana"), (ShownLooks{2, 2, 4, 0, 0, 2})) << "the eyes are never stored";
     EXPECT_EQ(room.world.LogSink().Count("Stored "), 0);
 }
 
@@ -80,9 +80,9 @@ TEST(CharacterAppearanceTest, AStoredValueOutOfItsRangeGivesTheStartingLookWithO
     for (const Case& c : cases) {
         PlayerDataFolder folder;
         folder.WritePreferences(std::string(R"({")") + c.key + R"(": )" + c.stored + "}");
-        LooksRoom room(Ana(), folder.Options());
+        LooksRoom room(LooksAna(), folder.Options());
         const std::string what = std::string(c.key) + " = " + c.stored;
-        EXPECT_EQ(Shown(room, "Ana"), (ShownLooks{1, 1, 3, 2, 2, 2})) << what;
+        EXPECT_EQ(ShownLooksOf(room, "Ana"), (ShownLooks{1, 1, 3, 2, 2, 2})) << what;
         EXPECT_EQ(room.world.LogSink().Count(std::string("Stored ") + c.key), 1) << what;
         const std::string key = c.key;
         const int starting = key == "HairColor1" ? 3 : key == "SkinColor1" ? 2 : 1;
@@ -93,7 +93,7 @@ TEST(CharacterAppearanceTest, AStoredValueOutOfItsRangeGivesTheStartingLookWithO
 TEST(CharacterAppearanceTest, AStoredPaletteValueOf16TogglesTo0AndTheBeardCyclesThroughNone) {
     PlayerDataFolder folder;
     folder.WritePreferences(R"({"HairColor1": 16, "Beard1": 0})");
-    LooksRoom stored(Ana(), folder.Options());
+    LooksRoom stored(LooksAna(), folder.Options());
     CharacterAppearance& looks = stored.Appearance("Ana");
     ASSERT_EQ(looks.hairColorNum(), 16);
     looks.ToggleHairColor();
@@ -103,12 +103,12 @@ TEST(CharacterAppearanceTest, AStoredPaletteValueOf16TogglesTo0AndTheBeardCycles
     std::vector<int> cycle;
     for (int i = 0; i < 3; ++i) {
         looks.ToggleBeard();
-        cycle.push_back(Shown(stored, "Ana").beard);
+        cycle.push_back(ShownLooksOf(stored, "Ana").beard);
         EXPECT_EQ(looks.numBeard(), cycle.back());
     }
     EXPECT_EQ(cycle, (std::vector<int>{1, 2, 0}));
     looks.ToggleBeard();
-    EXPECT_EQ(Shown(stored, "Ana").beardColour, 0) << "a beard shown again takes the current colour";
+    EXPECT_EQ(ShownLooksOf(stored, "Ana").beardColour, 0) << "a beard shown again takes the current colour";
 }
 
 TEST(CharacterAppearanceTest, HairFollowsTheHatRulesOnEveryHaircutAndAfterAHaircutChange) {
@@ -124,7 +124,7 @@ TEST(CharacterAppearanceTest, HairFollowsTheHatRulesOnEveryHaircutAndAfterAHairc
         {"headphones, not a hat", "", {true, true, true, false, false}},
     };
     for (const Case& c : cases) {
-        LooksRoom room(Ana() + "," + WearableJson("Hat", {3, 0.3f, 0}, R"(["Head"])", "", c.hat ? c.hat : ""));
+        LooksRoom room(LooksAna() + "," + WearableJson("Hat", {3, 0.3f, 0}, R"(["Head"])", "", c.hat ? c.hat : ""));
         if (c.hat != nullptr) {
             ASSERT_TRUE(room.Character("Ana").OnDropInteractable(room.ItemRef("Hat"), CharacterBodyPart::Head));
         }
@@ -141,7 +141,7 @@ TEST(CharacterAppearanceTest, HairFollowsTheHatRulesOnEveryHaircutAndAfterAHairc
 }
 
 TEST(CharacterAppearanceTest, TwoCharactersSharingAHairMaterialKeepTheirOwnColours) {
-    LooksRoom room(Ana(R"(, "startingHairColor": 3)", 1) + "," +
+    LooksRoom room(LooksAna(R"(, "startingHairColor": 3)", 1) + "," +
                    LooksCharacterJson("Ben", {-2, 0, 0}, {.gender = "Male", .id = 2, .appearance = R"(, "startingHairColor": 12, "startingBeard": 1)"}));
     const platform::MeshRenderer& ana = room.HairMesh("Ana", 1, "Top");
     const platform::MeshRenderer& ben = room.HairMesh("Ben", 1, "Top");

@@ -248,12 +248,31 @@ struct LooksRoom : CharacterRoom {
         }
         return shown;
     }
+    /// Where the finger goes to hold a dragged object over the object at path: a little below it,
+    /// since a dragged object rides above the finger.
+    Vec2 FingerFor(std::string_view path) { return ScreenOf(path) - Vec2(0.0f, kTouchRaise * 720.0f); }
     /// Holds what is at path over the object at onto for seconds (without letting go).
     void HoldOver(std::string_view path, std::string_view onto, double seconds) {
         BeginDrag(path);
-        finger.MoveTo(ScreenOf(onto), 12);
+        MoveOver(onto);
         world.StepSeconds(seconds);
     }
+    /// Moves the finger that drags something over the object at onto. Receivers are looked for at
+    /// drag events, where the object is then; the finger wobbles once the object has caught up.
+    void MoveOver(std::string_view onto) {
+        const Vec2 at = FingerFor(onto);
+        finger.MoveTo(at, 12);
+        world.Step(8);
+        finger.MoveTo(at + Vec2(1.0f, 0.0f), 1);
+        finger.MoveTo(at, 1);
+    }
+    /// Carries what is at path over the object at onto and lets go there.
+    void DropOn(std::string_view path, std::string_view onto) {
+        HoldOver(path, onto, 0.2);
+        LetGo();
+    }
+
+    static constexpr float kTouchRaise = 0.06f;
     void LetGo() {
         finger.Release();
         world.Step(2);
