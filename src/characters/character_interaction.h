@@ -1,12 +1,14 @@
 #pragma once
 // How objects react to a character's body: the contract of every property that answers a drag over
-// a body-part receiver (wearables, outfits, food and drink, grooming tools).
+// a body-part receiver (wearables, outfits, food and drink, grooming tools), and two small reactions.
+#include <vector>
+
+#include "characters/character_property.h"
 #include "interaction/interactable_property.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/data/asset.h"
 
 namespace Kestrova::Quennet {
-
-class CharacterProperty;
-enum class CharacterBodyPart : std::int32_t;
 
 /// A property of a dragged object that may react to a body part of a character. The defaults
 /// react to nothing.
@@ -35,6 +37,41 @@ public:
         (void)character, (void)receiverBodyPart;
         return false;
     }
+};
+
+/// A human of one of supportedAges opens its mouth while the object hovers over its face.
+class OpenMouthOnCharacterDrag final : public CharacterInteraction {
+public:
+    static void Describe(platform::Schema<OpenMouthOnCharacterDrag>& s);
+    /// A human of a supported age, over its head or face.
+    bool CheckReactionConditions(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    void OnDragOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart,
+                             bool isCapturedByOtherInteractable = false) override;
+    void OnDragExitCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+
+    std::vector<CharacterAge> supportedAges;
+};
+
+/// Plays a clip while the object hovers over a character, at most once every three seconds.
+class PlayClipOnCharacterDrag final : public CharacterInteraction {
+public:
+    static void Describe(platform::Schema<PlayClipOnCharacterDrag>& s);
+    /// A character of characterAge (None: any) over characterBodyPart (None: any).
+    bool CheckReactionConditions(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    void OnDragOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart,
+                             bool isCapturedByOtherInteractable = false) override;
+
+    bool isPlaying() const { return isPlaying_; }
+
+    CharacterAge characterAge = CharacterAge::None;
+    CharacterBodyPart characterBodyPart = CharacterBodyPart::None;
+    platform::Asset<platform::AudioClip> clipOnCharacterDrag;
+
+    /// Real seconds before the clip may play again.
+    static constexpr float kReplaySeconds = 3.0f;
+
+private:
+    bool isPlaying_ = false;
 };
 
 }  // namespace Kestrova::Quennet

@@ -47,19 +47,6 @@ void IntroClothes::SetPantsVisible() {
     SetAll(randomPants3, useRandomPants && k == 2);
 }
 
-void VariableColorMaterial::Initialize(platform::SceneObject& newObject) {
-    materialRenderer = newObject.GetComponent<platform::Renderer>();
-    materialPropBlock = platform::MaterialPropertyBlock();
-}
-
-void VariableColorMaterial::SetColor(platform::Color newColor) {
-    platform::Renderer* renderer = materialRenderer.Get();
-    if (renderer == nullptr) return;
-    renderer->GetPropertyBlock(materialPropBlock);
-    materialPropBlock.SetColor("_Color", newColor);
-    renderer->SetPropertyBlock(materialPropBlock);
-}
-
 std::vector<platform::Color> CityPedestrian::DefaultHairColors() {
     return {platform::Color(0.45f, 0.25f, 0.06f), platform::Color(0.2f, 0.1f, 0.07f),
             platform::Color(0.06f, 0.03f, 0.0f),  platform::Color(0.5f, 0.5f, 0.5f),

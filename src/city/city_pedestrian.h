@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/variable_color_material.h"
 #include "platform/math/color.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -37,18 +38,6 @@ public:
     bool isMaleClothes = false;
     bool isFemaleClothes = false;
     bool useRandomPants = false;
-};
-
-/// The colour of one hair or beard object, set through its renderer's property block so that no
-/// material is copied.
-struct VariableColorMaterial {
-    /// Takes the renderer of newObject (none when it has no renderer) and a fresh property block.
-    void Initialize(platform::SceneObject& newObject);
-    /// Sets "_Color" on the renderer's property block, keeping its other properties.
-    void SetColor(platform::Color newColor);
-
-    platform::Ref<platform::Renderer> materialRenderer;
-    platform::MaterialPropertyBlock materialPropBlock;
 };
 
 /// The look of a pedestrian, on the same object as its CityPedestrianAI.

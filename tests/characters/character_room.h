@@ -48,13 +48,13 @@ inline std::string CharacterJson(const std::string& name, Vec3 position, const s
           {"name": "EyesNormal"}, {"name": "EyesSmile", "active": false}, {"name": "EyesSurprise", "active": false},
           {"name": "EyesSick", "active": false}, {"name": "Mouth", "active": false}, {"name": "MouthSick", "active": false},
           {"name": "FaceTouch", "layer": 8, "transform": {"position": [0, 0, -0.6]}, "components": [{"type": "SphereCollider", "radius": 0.3, "isTrigger": true},
-            {"type": "CharacterExtremityTouchDetector", "bodyPart": "Face"}]}]},
+            {"type": "CharacterExtremityTouchDetector", "detectorBodyPart": "Face"}]}]},
         {"name": "HandL", "transform": {"position": [0.6, 0.8, 0]}, "children": [
           {"name": "Touch", "layer": 8, "transform": {"position": [0, 0, -0.6]}, "components": [{"type": "SphereCollider", "radius": 0.2, "isTrigger": true},
-            {"type": "CharacterExtremityTouchDetector", "bodyPart": "LeftArm"}]}]},
+            {"type": "CharacterExtremityTouchDetector", "detectorBodyPart": "LeftArm"}]}]},
         {"name": "HandR", "transform": {"position": [-0.6, 0.8, 0]}, "children": [
           {"name": "Touch", "layer": 8, "transform": {"position": [0, 0, -0.6]}, "components": [{"type": "SphereCollider", "radius": 0.2, "isTrigger": true},
-            {"type": "CharacterExtremityTouchDetector", "bodyPart": "RightArm"}]}]}]},
+            {"type": "CharacterExtremityTouchDetector", "detectorBodyPart": "RightArm"}]}]}]},
      {"name": "SurfaceCollider", "components": [{"type": "BoxCollider", "size": [0.8, 1.6, 0.6], "center": [0, 0.8, 0]}]},
      {"name": "BetweenInteractablesCollider", "components": [{"type": "BoxCollider", "size": [0.7, 1.5, 0.5], "center": [0, 0.8, 0]}]},
      {"name": "TouchDetector", "layer": 8, "components": [{"type": "BoxCollider", "size": [1, 1.8, 1], "center": [0, 0.8, 0], "isTrigger": true}]},
@@ -117,7 +117,8 @@ inline void RegisterCharacterTestTypes(platform::Registry& registry) {
 
 /// A play room with characters and seats.
 struct CharacterRoom : PlayRoom {
-    explicit CharacterRoom(const std::string& objects) : PlayRoom(objects, &RegisterCharacterTestTypes) {
+    explicit CharacterRoom(const std::string& objects, const platform::testing::TestWorldOptions& worldOptions = {})
+        : PlayRoom(objects, &RegisterCharacterTestTypes, "", "", worldOptions) {
         SceneSound& sounds = *Find("Game").GetComponent<SceneSound>();
         platform::AssetDatabase& assets = platform::testing::SceneDataOf(world.GetWorld()).Assets();
         using Clip = platform::Asset<platform::AudioClip>;

@@ -192,9 +192,11 @@ struct PlayRoom {
     platform::Scene* scene = nullptr;
 
     /// register adds the test's own component classes before the scene is read; roomComponents and
-    /// roomChildren go into the location (see PlayRoomJson).
+    /// roomChildren go into the location (see PlayRoomJson); worldOptions set up the test world.
     explicit PlayRoom(const std::string& objects, void (*registerTestTypes)(platform::Registry&) = nullptr,
-                      const std::string& roomComponents = "", const std::string& roomChildren = "") {
+                      const std::string& roomComponents = "", const std::string& roomChildren = "",
+                      const platform::testing::TestWorldOptions& worldOptions = {})
+        : world(worldOptions) {
         platform::Registry& registry = platform::testing::SceneDataOf(world.GetWorld()).Components();
         if (registry.Find("RecordingReceiver") == nullptr) {
             registry.Add<RecordingReceiver>("RecordingReceiver");

@@ -52,7 +52,7 @@ TestWorld::TestWorld(TestWorldOptions options)
       terminalWasEnabled_(Log::TerminalEnabled()),
       frameUs_(options.frameUs),
       random_(options.randomSeed),
-      dataDir_(MakeDataDir()) {
+      dataDir_(options.dataDir.empty() ? MakeDataDir() : options.dataDir) {
     for (auto* hook : ResetHooks()) hook();
     Log::ResetOnce();
     Log::SetTerminalEnabled(options_.echoLog);
@@ -71,7 +71,7 @@ TestWorld::~TestWorld() {
     world_.reset();
     Log::RemoveSink(&log_);
     Log::SetTerminalEnabled(terminalWasEnabled_);
-    if (!dataDir_.empty()) {
+    if (!dataDir_.empty() && options_.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }

@@ -44,6 +44,9 @@ struct TestWorldOptions {
     int screenHeight = 720;
     bool installServices = true;  ///< add every engine service (InstallEngineServices, headless)
     bool echoLog = false;         ///< also print log lines to the terminal
+    /// Player data (preferences ...) in this folder, which outlives the world; empty: a fresh
+    /// temporary folder, removed with the world. Two worlds over one folder are two runs of the game.
+    std::filesystem::path dataDir;
 };
 
 /// Adds a function each new TestWorld calls first, to clear statics (singleton caches, message
@@ -97,7 +100,8 @@ public:
     RecordingLogSink& LogSink() { return log_; }
     bool LogContains(std::string_view text) const { return log_.Contains(text); }
 
-    /// A fresh folder for player data (preferences, analytics, photos), removed with the world.
+    /// The folder for player data (preferences, analytics, photos): options.dataDir, or a fresh one
+    /// removed with the world.
     const std::filesystem::path& DataDir() const { return dataDir_; }
 
 private:
