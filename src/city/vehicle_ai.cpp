@@ -29,9 +29,6 @@ constexpr float kUnparkRetrySeconds = 0.5f;
 constexpr float kRespawnStep = 1.0f;
 constexpr int kRespawnSteps = 12;
 
-void SetActive(const platform::Ref<platform::SceneObject>& object, bool active) {
-    if (platform::SceneObject* o = object.Get()) o->SetActive(active);
-}
 }  // namespace
 
 void VehicleAI::Describe(platform::Schema<VehicleAI>& s) {
@@ -102,7 +99,7 @@ void VehicleAI::SetState(VehicleState state) {
         if (platform::AudioSource* source = horn.Get()) source->Play();
     }
     vehicleState_ = state;
-    SetActive(BrakeLights, state != VehicleState::MovingForward);
+    platform::SetActive(BrakeLights, state != VehicleState::MovingForward);
 }
 
 void VehicleAI::CheckForObstacles() {
@@ -229,10 +226,10 @@ void VehicleAI::Turn(platform::Vec3 VectorDir, float rotationSpeed,
     node.SetPositionAndRotation(direction_ + turn * (node.Position() - direction_),
                                 platform::Normalized(turn * node.Rotation()));
     const float angle = platform::Angle(node.Rotation(), finalRotation_);
-    if (optionalDirection_) SetActive(Blinkers, std::fmod(platform::Time::FixedTime(), 0.5) >= 0.2);
+    if (optionalDirection_) platform::SetActive(Blinkers, std::fmod(platform::Time::FixedTime(), 0.5) >= 0.2);
     if (angle > checkRotation_ && currentSpeed_ > 0.0f) {
         // The angle has started to grow again: the heading was passed, so land on it exactly.
-        SetActive(Blinkers, false);
+        platform::SetActive(Blinkers, false);
         turningRight_ = false;
         turningLeft_ = false;
         node.SetRotation(finalRotation_);
@@ -368,8 +365,8 @@ void VehicleAI::StopMovingWheelsForParking() {
 }
 
 void VehicleAI::ShowBlinkers(bool left, bool right) {
-    SetActive(BlinkersLeft, left);
-    SetActive(BlinkersRight, right);
+    platform::SetActive(BlinkersLeft, left);
+    platform::SetActive(BlinkersRight, right);
 }
 
 }  // namespace Kestrova::Quennet

@@ -19,11 +19,6 @@ struct EnumNames<RotateMode> {
 
 namespace Kestrova::Quennet {
 
-namespace {
-void SetActive(const platform::Ref<platform::SceneObject>& object, bool active) {
-    if (platform::SceneObject* o = object.Get()) o->SetActive(active);
-}
-}  // namespace
 
 // --- FeedbackActionSwitchGameObject -----------------------------------------------------------
 
@@ -51,7 +46,7 @@ void FeedbackActionSwitchGameObject::Start() {
 
 void FeedbackActionSwitchGameObject::Show(std::int32_t shown) {
     index_ = shown;
-    for (std::size_t i = 0; i < targets.size(); ++i) SetActive(targets[i], static_cast<std::int32_t>(i) == shown);
+    for (std::size_t i = 0; i < targets.size(); ++i) platform::SetActive(targets[i], static_cast<std::int32_t>(i) == shown);
 }
 
 void FeedbackActionSwitchGameObject::PlayFeedbackAction(platform::PointerEventData*) {
@@ -72,7 +67,7 @@ void FeedbackActionToggleGameObject::Start() {
     Apply();
 }
 
-void FeedbackActionToggleGameObject::Apply() { SetActive(target, isGameObjectActive_); }
+void FeedbackActionToggleGameObject::Apply() { platform::SetActive(target, isGameObjectActive_); }
 
 void FeedbackActionToggleGameObject::PlayFeedbackAction(platform::PointerEventData*) {
     isGameObjectActive_ = !isGameObjectActive_;
@@ -108,7 +103,7 @@ void FeedbackActionToggleGameObjectWithDelay::Toggle() {
                         &FeedbackActionToggleGameObjectWithDelay::Apply);
 }
 
-void FeedbackActionToggleGameObjectWithDelay::Apply() { SetActive(target, isGameObjectActive_); }
+void FeedbackActionToggleGameObjectWithDelay::Apply() { platform::SetActive(target, isGameObjectActive_); }
 
 // --- FeedbackActionToggleCollider -------------------------------------------------------------
 

@@ -145,4 +145,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+/// Switches object on or off; does nothing when the Ref is empty or the object is gone.
+inline void SetActive(const Ref<SceneObject>& object, bool active) {
+    if (SceneObject* o = object.Get()) o->SetActive(active);
+}
+
 }  // namespace platform
