@@ -27,10 +27,14 @@ TEST(CompactJsonTest, WritesEachValueInItsCanonicalForm) {
         {"comments stay on their own lines before what they precede, and spread their container",
          "// the room\n{\"a\": [1, /* one */ 2], \"b\": 3 // three\n}\n",
          "// the room\n{\n  \"a\": [\n    1,\n    /* one */\n    2\n  ],\n  \"b\": 3\n  // three\n}\n"},
-        {"a line past 110 columns spreads",
-         R"({"k": ["aaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "cccccccccccccccccccccccccccccc", "dd"]})",
-         "{\n  \"k\": [\n    \"aaaaaaaaaaaaaaaaaaaaaaaaa\",\n    \"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\",\n"
-         "    \"cccccccccccccccccccccccccccccc\",\n    \"dd\"\n  ]\n}\n"},
+        {"a value past 110 columns hangs, its entries packed one column right of its bracket",
+         R"({"name": "Lid", "kit": {"shape": "RoundedBox", "size": [1.85, 0.1, 1.1], "radius": 0.04}, "materials": ["materials/palette/tomato_red.json"]})",
+         "{\"name\": \"Lid\", \"kit\": {\"shape\": \"RoundedBox\", \"size\": [1.85, 0.1, 1.1], \"radius\": 0.04},\n"
+         " \"materials\": [\"materials/palette/tomato_red.json\"]}\n"},
+        {"a part with one component flows; a block holds its children one a line",
+         R"({"name": "Toy", "children": [{"name": "A", "components": [{"type": "MeshRenderer"}]}, {"name": "B"}]})",
+         "{\n  \"name\": \"Toy\",\n  \"children\": [\n    {\"name\": \"A\", \"components\": [{\"type\": \"MeshRenderer\"}]},\n"
+         "    {\"name\": \"B\"}\n  ]\n}\n"},
         {"strings keep escapes and brackets, empty containers stay empty, a trailing comma goes",
          R"({"text": "a \"[b]\" // c", "list": [], "map": {}, "last": true,})",
          "{\"text\": \"a \\\"[b]\\\" // c\", \"list\": [], \"map\": {}, \"last\": true}\n"},

@@ -176,13 +176,21 @@ bool HasComments(const Value& v) {
     return false;
 }
 
-bool IsKey(const Value::Entry& e, std::string_view key) { return e.key.size() == key.size() + 2 && e.key.compare(1, key.size(), key) == 0; }
+bool IsKey(const Value::Entry& e, std::string_view key) {
+    return e.key.size() == key.size() + 2 && e.key.compare(1, key.size(), key) == 0;
+}
 
-/// An object that holds other objects' structure reads better spread out, whatever its length.
-bool AlwaysSpread(const Value& v) {
+/// Lists whose entries each deserve a line of their own.
+bool OneEntryALine(const Value::Entry& e) {
+    return IsKey(e, "components") || IsKey(e, "children") || IsKey(e, "objects");
+}
+
+/// An object that holds other objects, or several components, reads better as a block, one member a line.
+bool IsBlock(const Value& v) {
     if (v.kind != Value::Kind::Object) return false;
     for (const Value::Entry& e : v.entries) {
-        if (IsKey(e, "objects") || IsKey(e, "children") || IsKey(e, "components") || IsKey(e, "overrides")) return true;
+        if (IsKey(e, "objects") || IsKey(e, "children") || IsKey(e, "overrides")) return true;
+        if (OneEntryALine(e) && e.value->entries.size() > 1) return true;
     }
     return false;
 }
@@ -200,33 +208,82 @@ std::string OneLine(const Value& v) {
     return out;
 }
 
-bool Inlinable(const Value& v) {
-    if (v.kind == Value::Kind::Scalar) return true;
-    if (HasComments(v) || AlwaysSpread(v)) return false;
+bool HasBlock(const Value& v) {
+    if (IsBlock(v)) return true;
     for (const Value::Entry& e : v.entries) {
-        if (!Inlinable(*e.value)) return false;
+        if (HasBlock(*e.value)) return true;
     }
-    return true;
+    return false;
 }
 
-void Write(const Value& v, std::size_t indent, std::size_t used, bool oneEntryALine, std::string& out);
+/// A list of components, children or objects with more than one entry, here or inside.
+bool HasEntryLines(const Value& v) {
+    for (const Value::Entry& e : v.entries) {
+        if (v.kind == Value::Kind::Object && OneEntryALine(e) && e.value->entries.size() > 1) return true;
+        if (HasEntryLines(*e.value)) return true;
+    }
+    return false;
+}
+
+/// No comments and no block inside: the value goes on one line, or hangs over a few.
+bool Flowing(const Value& v) { return !HasComments(v) && !HasBlock(v); }
+
+std::size_t Column(const std::string& out) {
+    const std::size_t newline = out.rfind('\n');
+    return newline == std::string::npos ? out.size() : out.size() - newline - 1;
+}
 
 void WriteComments(const std::vector<std::string>& comments, std::size_t indent, std::string& out) {
     for (const std::string& c : comments) out += std::string(indent, ' ') + c + "\n";
 }
 
-/// Writes v starting at column used (its first line is already indented).
-void Write(const Value& v, std::size_t indent, std::size_t used, bool oneEntryALine, std::string& out) {
+void Write(const Value& v, std::size_t indent, bool oneEntryALine, std::string& out);
+
+/// The hanging form: the first entry after the bracket, the rest packed into lines that start
+/// one column right of it, so a long component takes two or three lines, not twenty.
+void WriteHanging(const Value& v, std::string& out) {
+    const bool object = v.kind == Value::Kind::Object;
+    const std::size_t inner = Column(out) + 1;
+    out += object ? '{' : '[';
+    for (std::size_t i = 0; i < v.entries.size(); ++i) {
+        const Value::Entry& e = v.entries[i];
+        const std::string line = (object ? e.key + ": " : std::string()) + OneLine(*e.value);
+        constexpr std::size_t tail = 1;  // the comma, or the closing bracket
+        if (i > 0) {
+            if (Column(out) + 1 + line.size() + tail <= kWidth && !HasEntryLines(*e.value)) {
+                out += ' ';
+            } else {
+                out += '\n' + std::string(inner, ' ');
+            }
+        }
+        const bool oneLine = !HasEntryLines(*e.value) && !(object && OneEntryALine(e) && e.value->entries.size() > 1);
+        if (oneLine && Column(out) + line.size() + tail <= kWidth) {
+            out += line;
+        } else {
+            if (object) out += e.key + ": ";
+            Write(*e.value, inner, object && OneEntryALine(e), out);
+        }
+        if (i + 1 < v.entries.size()) out += ',';
+    }
+    out += object ? '}' : ']';
+}
+
+/// Writes v where out ends (its first line already indented to indent or beyond).
+void Write(const Value& v, std::size_t indent, bool oneEntryALine, std::string& out) {
     if (v.kind == Value::Kind::Scalar || (v.entries.empty() && v.closingComments.empty())) {
         out += OneLine(v);
         return;
     }
-    if (Inlinable(v) && !oneEntryALine) {
+    // A list of components or children with more than one entry gives each its own line.
+    const bool entryLines = oneEntryALine && v.entries.size() > 1;
+    if (Flowing(v) && !entryLines) {
         const std::string line = OneLine(v);
-        if (used + line.size() + 1 <= kWidth) {
+        if (!HasEntryLines(v) && Column(out) + line.size() + 1 <= kWidth) {
             out += line;
-            return;
+        } else {
+            WriteHanging(v, out);
         }
+        return;
     }
     const bool object = v.kind == Value::Kind::Object;
     const std::size_t inner = indent + 2;
@@ -235,13 +292,8 @@ void Write(const Value& v, std::size_t indent, std::size_t used, bool oneEntryAL
         const Value::Entry& e = v.entries[i];
         WriteComments(e.comments, inner, out);
         out += std::string(inner, ' ');
-        std::size_t column = inner;
-        if (object) {
-            out += e.key + ": ";
-            column += e.key.size() + 2;
-        }
-        const bool spreadEntries = object && (IsKey(e, "components") || IsKey(e, "children") || IsKey(e, "objects"));
-        Write(*e.value, inner, column, spreadEntries, out);
+        if (object) out += e.key + ": ";
+        Write(*e.value, inner, object && OneEntryALine(e), out);
         if (i + 1 < v.entries.size()) out += ',';
         out += '\n';
     }
@@ -257,7 +309,7 @@ bool FormatCompact(std::string_view text, std::string& out, std::string* error) 
     if (!Parser(text).ParseDocument(leading, root, trailing, error)) return false;
     out.clear();
     WriteComments(leading, 0, out);
-    Write(*root, 0, 0, false, out);
+    Write(*root, 0, false, out);
     out += '\n';
     WriteComments(trailing, 0, out);
     return true;

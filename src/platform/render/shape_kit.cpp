@@ -42,8 +42,16 @@ namespace {
 
 constexpr float kHalfPi = 0.5f * kPi;
 
+/// The detail asked for, else the shape's own, thinned for small shapes: an eye a few pixels wide
+/// needs no more triangles than its outline can show.
 int SegmentsOr(const ShapeDef& def, int fallback, int most) {
-    return def.segments > 0 ? std::min(def.segments, most) : fallback;
+    if (def.segments > 0) return std::min(def.segments, most);
+    const float extent = def.shape == ShapeKind::Lathe || def.shape == ShapeKind::Extrusion
+                             ? 1.0f
+                             : std::max({def.size.x, def.size.y, def.size.z});
+    if (extent < 0.12f) return std::max(fallback / 2, 1);
+    if (extent < 0.3f) return std::max(fallback * 3 / 4, std::min(fallback, 2));
+    return fallback;
 }
 
 /// Scales a built shape (normals follow the inverse scale) and moves it by offset.
@@ -69,7 +77,7 @@ std::vector<float> BoxAxis(float half, float r, int segments) {
 void RoundedBox(MeshBuilder& b, const ShapeDef& def) {
     const Vec3 half = glm::max(def.size * 0.5f, Vec3(1e-4f));
     const float r = std::clamp(def.radius, 0.0f, std::min({half.x, half.y, half.z}));
-    const int segments = SegmentsOr(def, 4, 16);
+    const int segments = SegmentsOr(def, 2, 16);
     const Vec3 inner = half - Vec3(r);
     const std::array<Vec3, 6> normals{Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0),
                                       Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)};
@@ -118,8 +126,8 @@ void Frustum(MeshBuilder& b, const ShapeDef& def, float top) {
     const float h = std::max(def.size.y, 1e-4f);
     const float y0 = -0.5f * h;
     const float y1 = 0.5f * h;
-    const int around = SegmentsOr(def, 32, 128);
-    const int bevelSteps = def.segments > 0 ? std::clamp(def.segments / 8, 2, 8) : 4;
+    const int around = SegmentsOr(def, 16, 128);
+    const int bevelSteps = def.segments > 0 ? std::clamp(def.segments / 8, 2, 8) : 3;
     // Outward normal of the side, in profile space (radius, height).
     const Vec2 side = glm::normalize(Vec2(h, r0 - r1));
     const float sideAngle = std::atan2(side.y, side.x);
@@ -162,7 +170,7 @@ void Frustum(MeshBuilder& b, const ShapeDef& def, float top) {
 void Capsule(MeshBuilder& b, const ShapeDef& def) {
     const float r = std::max(def.size.x * 0.5f, 1e-4f);
     const float straight = std::max(def.size.y - 2.0f * r, 0.0f) * 0.5f;
-    const int around = SegmentsOr(def, 24, 128);
+    const int around = SegmentsOr(def, 16, 128);
     const int steps = std::max(around / 4, 3);
     std::vector<Ring> rings;
     ArcRings(rings, Vec2(0.0f, -straight), r, -kHalfPi, 0.0f, steps);
@@ -174,7 +182,7 @@ void Capsule(MeshBuilder& b, const ShapeDef& def) {
 }
 
 void Sphere(MeshBuilder& b, const ShapeDef& def, bool dome) {
-    const int around = SegmentsOr(def, 24, 128);
+    const int around = SegmentsOr(def, 16, 128);
     const int steps = std::max(around / 4, 3);
     std::vector<Ring> rings;
     if (dome) {
@@ -196,9 +204,9 @@ void Sphere(MeshBuilder& b, const ShapeDef& def, bool dome) {
 void Torus(MeshBuilder& b, const ShapeDef& def) {
     const float outer = std::max(def.size.x * 0.5f, 1e-4f);
     const float tube = std::clamp(def.size.y * 0.5f, 1e-4f, outer * 0.5f);
-    const int around = SegmentsOr(def, 32, 128);
+    const int around = SegmentsOr(def, 16, 128);
     std::vector<Ring> rings;
-    ArcRings(rings, Vec2(outer - tube, 0.0f), tube, -kPi, kPi, std::max(around / 2, 8));
+    ArcRings(rings, Vec2(outer - tube, 0.0f), tube, -kPi, kPi, std::max(around / 2, 6));
     AddLathe(b, rings, around);
     Transform(b, Vec3(1.0f, 1.0f, def.size.z / (2.0f * outer)), Vec3(0.0f));
 }
@@ -238,7 +246,7 @@ void LatheProfile(MeshBuilder& b, const ShapeDef& def) {
         rings.push_back({last.x, last.y, 0.0f, 1.0f});
         rings.push_back({0.0f, last.y, 0.0f, 1.0f});
     }
-    AddLathe(b, rings, SegmentsOr(def, 32, 128));
+    AddLathe(b, rings, SegmentsOr(def, 16, 128));
 }
 
 float SignedArea(const std::vector<Vec2>& polygon) {

@@ -157,7 +157,7 @@ private:
     void DrawSky(const Material& sky, const PassView& view);
     void DrawMesh(const DrawItem& item, const PassView& view, bool shadowed);
     void SetToyShading(const MeshRenderer& renderer, const Mesh& mesh, const PassView& view);
-    void DrawOutline(const DrawItem& item, const PassView& view);
+    void DrawOutlines(const std::vector<DrawItem>& items, const PassView& view);
     void DrawSprite(const DrawItem& item, const PassView& view);
     void DrawParticles(RenderService& service, const PassView& view, std::uint32_t cullingMask);
     void DrawUiLayer(const UiLayer& layer, const Mat4& pixelToClip, int originX, int originY);
@@ -427,7 +427,14 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
         const bool casts = r->castShadows && (material == nullptr || material->Blend() == BlendMode::Opaque);
         mix(reinterpret_cast<std::uintptr_t>(r));
         mix(r->Handle().generation);
-        mix(r->GetNode().WorldVersion());
+        // The pose to the millimetre and a tenth of a degree, not the node's version: a body that
+        // settles by a hair each step would otherwise redraw the whole map every frame.
+        const Mat4& pose = r->GetNode().LocalToWorld();
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 3; ++row) {
+                mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(pose[column][row] * 1000.0f))));
+            }
+        }
         mix(reinterpret_cast<std::uintptr_t>(r->GetMesh()));
         mix(r->GetMesh() != nullptr ? r->GetMesh()->Version() : 0);
         mix(casts ? 1 : 2);
@@ -704,10 +711,8 @@ void GlRenderBackend::DrawScene(RenderService& service, const CameraRendering& r
     glCullFace(GL_BACK);
     // Meshes wind clockwise seen from the front; a mirrored view flips that.
     glFrontFace(rendering.invertCulling ? GL_CCW : GL_CW);
-    for (const DrawItem& item : lists.opaque) {
-        DrawMesh(item, view, true);
-        if (static_cast<const MeshRenderer*>(item.renderer)->outline) DrawOutline(item, view);
-    }
+    for (const DrawItem& item : lists.opaque) DrawMesh(item, view, true);
+    DrawOutlines(lists.opaque, view);
     if (sky != nullptr) {
         DrawSky(*sky, view);
         glFrontFace(rendering.invertCulling ? GL_CCW : GL_CW);
@@ -777,6 +782,7 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
     offset -= glm::floor(offset);
     glUniform4f(u.uvTransform, scale.x, scale.y, offset.x, offset.y);
     BindMainTexture(texture);
+    glUniform1i(u.hasTexture, texture != nullptr ? 1 : 0);
 
     if (kind == ProgramKind::Lit) {
         SetToyShading(*renderer, *mesh, view);
@@ -861,30 +867,40 @@ void GlRenderBackend::SetToyShading(const MeshRenderer& renderer, const Mesh& me
     glUniform3f(u.contact, bottom, reach, kContactStrength);
 }
 
-void GlRenderBackend::DrawOutline(const DrawItem& item, const PassView& view) {
-    const auto* renderer = static_cast<const MeshRenderer*>(item.renderer);
-    const Mesh* mesh = renderer->GetMesh();
-    const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
-    if (gpu == nullptr) return;
-    UseProgram(ProgramKind::Outline);
-    const gl::ProgramUniforms& u = current_->u;
-    const Mat4& model = renderer->GetNode().LocalToWorld();
-    const Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+// One pass over every outlined part after the opaque ones: a single program and cull state for all
+// of them, since a software rasteriser pays for each switch of either.
+void GlRenderBackend::DrawOutlines(const std::vector<DrawItem>& items, const PassView& view) {
+    bool started = false;
     const float pixels = kOutlinePixelsAt720 * static_cast<float>(view.height) / 720.0f;
-    glUniform2f(u.outlineWidth, 2.0f * pixels / static_cast<float>(view.width),
-                2.0f * pixels / static_cast<float>(view.height));
-    // The part's colour darkened, never black: night navy's shade is the darkest ink.
-    const Color albedo = renderer->EffectiveColor("_Color");
-    const Vec3 ink = glm::max(Vec3(albedo.r, albedo.g, albedo.b) * 0.45f, Vec3(0.09f, 0.11f, 0.2f));
-    glUniform4f(u.color, ink.x, ink.y, ink.z, 1.0f);
-    SetBlend(BlendMode::Opaque);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_FRONT);
-    glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const DrawItem& item : items) {
+        const auto* renderer = static_cast<const MeshRenderer*>(item.renderer);
+        if (!renderer->outline) continue;
+        const Mesh* mesh = renderer->GetMesh();
+        const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
+        if (gpu == nullptr) continue;
+        if (!started) {
+            started = true;
+            UseProgram(ProgramKind::Outline);
+            glUniformMatrix4fv(current_->u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+            glUniform2f(current_->u.outlineWidth, 2.0f * pixels / static_cast<float>(view.width),
+                        2.0f * pixels / static_cast<float>(view.height));
+            SetBlend(BlendMode::Opaque);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+        }
+        const gl::ProgramUniforms& u = current_->u;
+        const Mat4& model = renderer->GetNode().LocalToWorld();
+        const Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        // The part's colour darkened, never black: night navy's shade is the darkest ink.
+        const Color albedo = renderer->EffectiveColor("_Color");
+        const Vec3 ink = glm::max(Vec3(albedo.r, albedo.g, albedo.b) * 0.45f, Vec3(0.09f, 0.11f, 0.2f));
+        glUniform4f(u.color, ink.x, ink.y, ink.z, 1.0f);
+        glBindVertexArray(gpu->vao);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    if (!started) return;
     glBindVertexArray(0);
     glCullFace(GL_BACK);
 }

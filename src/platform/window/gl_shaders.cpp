@@ -56,6 +56,7 @@ uniform vec3 uSunDirection;  // the way the sun's light travels
 uniform vec3 uSunColor;
 uniform vec3 uViewPosition;
 uniform vec3 uContact;  // world height of the part's bottom, fade height, strength
+uniform int uHasTexture;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowOn;
 uniform float uShadowTexel;
@@ -72,14 +73,12 @@ float SunShadow(vec3 normal) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
     float depth = p.z - 0.0008 - 0.002 * slope;
-    // Five filtered taps (each already a 2 x 2 comparison) soften the edge over about 3 texels.
-    float r = 1.5 * uShadowTexel;
-    float sum = texture(uShadowMap, vec3(p.xy, depth)) * 2.0;
-    sum += texture(uShadowMap, vec3(p.xy + vec2(r, r * 0.3), depth));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-r * 0.3, r), depth));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-r, -r * 0.3), depth));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(r * 0.3, -r), depth));
-    return sum / 6.0;
+    // Two filtered taps (each already a 2 x 2 comparison) half a texel either side soften the
+    // edge over about three texels; more taps cost a software rasteriser dearly for little.
+    float r = 0.75 * uShadowTexel;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(r, r * 0.4), depth));
+    sum += texture(uShadowMap, vec3(p.xy - vec2(r, r * 0.4), depth));
+    return sum * 0.5;
 }
 void main() {
     vec3 normal = normalize(vNormal);
@@ -90,20 +89,24 @@ void main() {
     vec3 lit = hemi + uSunColor * wrapped;
     vec3 full = uAmbient + uSunColor;
     lit = max(lit, full * kDarkSideFloor);
-    vec3 light = mix(max(hemi, lit * kShadowFloor), lit, SunShadow(normal));
+    // A side turned from the sun has no sun to lose: it skips the shadow map.
+    float sun = wrapped > 0.0 ? SunShadow(normal) : 1.0;
+    vec3 light = mix(max(hemi, lit * kShadowFloor), lit, sun);
     for (int i = 0; i < uPointCount; ++i) {
         vec3 toLight = uPointPositions[i].xyz - vWorldPos;
         float fade = clamp(1.0 - length(toLight) / uPointPositions[i].w, 0.0, 1.0);
         float facing = max((dot(normal, normalize(toLight)) + kWrap) / (1.0 + kWrap), 0.0);
         light += uPointColors[i] * facing * fade * fade;
     }
-    float rim = pow(1.0 - max(dot(normal, toView), 0.0), 3.0);
+    float edge = 1.0 - max(dot(normal, toView), 0.0);
+    float rim = edge * edge * edge;
     light += uSkyTint * uAmbient * rim * 0.35;
     float above = vWorldPos.y - uContact.x;
     float contact = 1.0 - uContact.z * (1.0 - smoothstep(0.0, uContact.y, above)) * (1.0 - max(normal.y, 0.0));
     // However bright a place's lights, a fully lit part shows its own palette colour, not white.
     light *= min(1.0, 1.08 / max(max(full.r, full.g), full.b));
-    vec4 base = uColor * texture(uMainTex, vUv);
+    // Most toys are plain colours: the texture fetch is skipped for them.
+    vec4 base = uHasTexture != 0 ? uColor * texture(uMainTex, vUv) : uColor;
     fragColor = vec4(base.rgb * light * contact, base.a);
 }
 )";
@@ -310,6 +313,7 @@ void ReadUniforms(Program& p) {
     u.shadowTexel = at("uShadowTexel");
     u.shadowNormalOffset = at("uShadowNormalOffset");
     u.outlineWidth = at("uOutlineWidth");
+    u.hasTexture = at("uHasTexture");
 }
 
 }  // namespace

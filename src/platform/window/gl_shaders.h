@@ -29,7 +29,7 @@ struct ProgramUniforms {
     int source = -1, texelStep = -1;
     int grading = -1, gradeTint = -1, aberration = -1, vignette = -1, vignetteColor = -1;
     int skyTint = -1, groundTint = -1, viewPosition = -1, contact = -1, shadowTexel = -1;
-    int shadowNormalOffset = -1, outlineWidth = -1;
+    int shadowNormalOffset = -1, outlineWidth = -1, hasTexture = -1;
 };
 
 /// A linked program with its uniforms.
