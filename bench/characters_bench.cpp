@@ -32,8 +32,9 @@ namespace {
 
 constexpr int kCharacters = 50;
 constexpr std::int64_t kFrameUs = 20'000;
-const std::array<const char*, 14> kCast = {"mara", "tobin", "juna", "pip", "bibi", "rosa", "dag",
-                                           "kofi", "ilse", "bolt", "nell", "miso", "waffles", "truffle"};
+const std::array<const char*, 14> kCast = {"mara", "tobin", "juna",    "pip",    "bibi",
+                                           "rosa", "dag",   "kofi",    "ilse",   "bolt",
+                                           "nell", "miso",  "waffles", "truffle"};
 
 std::string RoomText() {
     std::string objects = R"({"objects": [
@@ -48,11 +49,13 @@ std::string RoomText() {
     for (int i = 0; i < kCharacters; ++i) {
         const float x = -7.0f + 1.6f * static_cast<float>(i % 10);
         const float z = -2.0f + 1.6f * static_cast<float>(i / 10);
-        objects += R"(,
-  {"template": "templates/characters/)" + std::string(kCast[static_cast<std::size_t>(i) % kCast.size()]) +
-                   R"(.json", "name": "C)" + std::to_string(i) + R"(", "transform": {"position": [)" + std::to_string(x) +
-                   ", 0, " + std::to_string(z) +
-                   R"(]}, "overrides": {".": {"components": {"CharacterProperty": {"characterLocation": "Room"}}}}})";
+        objects +=
+            R"(,
+  {"template": "templates/characters/)" +
+            std::string(kCast[static_cast<std::size_t>(i) % kCast.size()]) +
+            R"(.json", "name": "C)" + std::to_string(i) + R"(", "transform": {"position": [)" +
+            std::to_string(x) + ", 0, " + std::to_string(z) +
+            R"(]}, "overrides": {".": {"components": {"CharacterProperty": {"characterLocation": "Room"}}}}})";
     }
     return objects + "\n]}";
 }
@@ -73,7 +76,8 @@ struct CastRoom {
         world.RunFrame(kFrameUs);
         scene->FindRoot("Manager")->GetComponent<Kestrova::Quennet::GameManager>()->SetGameState(
             Kestrova::Quennet::GameState::Playing);
-        // A minute of play: everyone has landed, shown a shadow, blinked and struck a random pose or two.
+        // A minute of play: everyone has landed, shown a shadow, blinked and struck a random pose
+        // or two.
         for (int i = 0; i < 3000; ++i) world.RunFrame(kFrameUs);
         for (platform::Node* root : Roots()) {
             if (platform::Node* view = root->FindChild("View")) {
@@ -86,7 +90,8 @@ struct CastRoom {
         std::vector<platform::Node*> roots;
         if (platform::SceneObject* room = scene->FindRoot("Room")) {
             for (platform::Node* child : room->GetNode().Children()) {
-                if (child->Object().GetComponent<Kestrova::Quennet::CharacterProperty>()) roots.push_back(child);
+                if (child->Object().GetComponent<Kestrova::Quennet::CharacterProperty>())
+                    roots.push_back(child);
             }
         }
         return roots;
@@ -101,10 +106,12 @@ void BM_FiftyIdleCharactersWholeFrame(benchmark::State& state) {
     const std::uint64_t bulletBefore = bench::detail::bulletAllocations.load();
     for (auto _ : state) room.world.RunFrame(kFrameUs);
     const auto perFrame = [&](std::uint64_t count) {
-        return benchmark::Counter(static_cast<double>(count) / static_cast<double>(state.iterations()));
+        return benchmark::Counter(static_cast<double>(count) /
+                                  static_cast<double>(state.iterations()));
     };
     state.counters["allocs/frame"] = perFrame(bench::AllocationsWithBullet() - before);
-    state.counters["bullet/frame"] = perFrame(bench::detail::bulletAllocations.load() - bulletBefore);
+    state.counters["bullet/frame"] =
+        perFrame(bench::detail::bulletAllocations.load() - bulletBefore);
     state.counters["characters"] = static_cast<double>(room.animators.size());
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
 }
@@ -126,7 +133,8 @@ public:
 class LogicEndMark final : public platform::WorldService {
 public:
     void OnAnimationPhase() override {
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_logicStart).count();
+        seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - g_logicStart).count();
         allocations += bench::AllocationsWithBullet() - g_logicStartAllocations;
     }
     double seconds = 0.0;
@@ -146,11 +154,14 @@ void BM_FiftyIdleCharactersAnimationAndLogic(benchmark::State& state) {
         room.world.RunFrame(kFrameUs);
         state.SetIterationTime(end.seconds);
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(end.allocations) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(end.allocations) /
+                                                        static_cast<double>(state.iterations()));
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
 }
-BENCHMARK(BM_FiftyIdleCharactersAnimationAndLogic)->Unit(benchmark::kMicrosecond)->Iterations(3000)->UseManualTime();
+BENCHMARK(BM_FiftyIdleCharactersAnimationAndLogic)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000)
+    ->UseManualTime();
 
 /// A bare loop writing the same rig nodes the clips write (every channel of every rig), with
 /// values from a sine: the floor under the animation figure.
@@ -162,15 +173,27 @@ void BM_FiftyRigsBareNodeWrites(benchmark::State& state) {
     };
     std::vector<Write> writes;
     static constexpr std::array<std::pair<const char*, std::array<int, 3>>, 12> kHuman = {{
-        {"Rig", {3, 4, 0}}, {"Rig/Hip", {3, 1, -1}}, {"Rig/Hip/LegUpL", {0, 2, -1}}, {"Rig/Hip/LegUpR", {0, 2, -1}},
-        {"Rig/Hip/LegUpL/LegDwL", {0, -1, -1}}, {"Rig/Hip/LegUpR/LegDwR", {0, -1, -1}}, {"Rig/Hip/Body", {0, 1, 2}},
-        {"Rig/Hip/Body/ArmUpL", {0, 2, -1}}, {"Rig/Hip/Body/ArmUpR", {0, 2, -1}},
-        {"Rig/Hip/Body/ArmUpL/ArmDwL", {0, -1, -1}}, {"Rig/Hip/Body/ArmUpR/ArmDwR", {0, -1, -1}},
+        {"Rig", {3, 4, 0}},
+        {"Rig/Hip", {3, 1, -1}},
+        {"Rig/Hip/LegUpL", {0, 2, -1}},
+        {"Rig/Hip/LegUpR", {0, 2, -1}},
+        {"Rig/Hip/LegUpL/LegDwL", {0, -1, -1}},
+        {"Rig/Hip/LegUpR/LegDwR", {0, -1, -1}},
+        {"Rig/Hip/Body", {0, 1, 2}},
+        {"Rig/Hip/Body/ArmUpL", {0, 2, -1}},
+        {"Rig/Hip/Body/ArmUpR", {0, 2, -1}},
+        {"Rig/Hip/Body/ArmUpL/ArmDwL", {0, -1, -1}},
+        {"Rig/Hip/Body/ArmUpR/ArmDwR", {0, -1, -1}},
         {"Rig/Hip/Body/Head", {0, 1, 2}},
     }};
     static constexpr std::array<std::pair<const char*, std::array<int, 3>>, 8> kAnimal = {{
-        {"Rig", {3, 0, -1}}, {"Rig/Body", {3, 2, -1}}, {"Rig/Body/Head", {1, 2, -1}}, {"Rig/Body/Tail", {1, 2, -1}},
-        {"Rig/Body/LegFL", {2, -1, -1}}, {"Rig/Body/LegFR", {2, -1, -1}}, {"Rig/Body/LegBL", {2, -1, -1}},
+        {"Rig", {3, 0, -1}},
+        {"Rig/Body", {3, 2, -1}},
+        {"Rig/Body/Head", {1, 2, -1}},
+        {"Rig/Body/Tail", {1, 2, -1}},
+        {"Rig/Body/LegFL", {2, -1, -1}},
+        {"Rig/Body/LegFR", {2, -1, -1}},
+        {"Rig/Body/LegBL", {2, -1, -1}},
         {"Rig/Body/LegBR", {2, -1, -1}},
     }};
     for (platform::Animator* animator : room.animators) {

@@ -29,19 +29,26 @@ CharacterProperty* CharacterOf(const Ref<Interactable>& interactable) {
 
 void CharacterCaptor::Describe(platform::Schema<CharacterCaptor>& s) {
     s.Base<ReceiverReaction>();
-    s.Field("capturedCharacterState", &CharacterCaptor::capturedCharacterState, "the state a captured character is put into");
+    s.Field("capturedCharacterState", &CharacterCaptor::capturedCharacterState,
+            "the state a captured character is put into");
     s.Field("capturedCharacterPosition", &CharacterCaptor::capturedCharacterPosition,
             "local position of the captured character under its parent");
     s.Field("capturedCharacterRotation", &CharacterCaptor::capturedCharacterRotation,
             "local rotation of the captured character", platform::FieldHint::EulerDegrees);
     s.Field("transformParentWhenCaptured", &CharacterCaptor::transformParentWhenCaptured,
             "the node the captured character is parented under");
-    s.Field("allowGrabInteractables", &CharacterCaptor::allowGrabInteractables, "a captured character may take objects in its hands");
-    s.Field("allowChangeOutfit", &CharacterCaptor::allowChangeOutfit, "a captured character may be dressed");
-    s.Field("allowEdiblesAndDrinks", &CharacterCaptor::allowEdiblesAndDrinks, "a captured character may eat and drink");
-    s.Field("characterAges", &CharacterCaptor::characterAges, "ages accepted; empty accepts every age");
-    s.Field("showCharacterShadow", &CharacterCaptor::showCharacterShadow, "show the character's shadow while captured");
-    s.Field("deltaOnReleasing", &CharacterCaptor::deltaOnReleasing, "world offset added to a released character's position");
+    s.Field("allowGrabInteractables", &CharacterCaptor::allowGrabInteractables,
+            "a captured character may take objects in its hands");
+    s.Field("allowChangeOutfit", &CharacterCaptor::allowChangeOutfit,
+            "a captured character may be dressed");
+    s.Field("allowEdiblesAndDrinks", &CharacterCaptor::allowEdiblesAndDrinks,
+            "a captured character may eat and drink");
+    s.Field("characterAges", &CharacterCaptor::characterAges,
+            "ages accepted; empty accepts every age");
+    s.Field("showCharacterShadow", &CharacterCaptor::showCharacterShadow,
+            "show the character's shadow while captured");
+    s.Field("deltaOnReleasing", &CharacterCaptor::deltaOnReleasing,
+            "world offset added to a released character's position");
     s.Method("SetCharacterCaptorState", &CharacterCaptor::SetCharacterCaptorState);
 }
 
@@ -53,11 +60,15 @@ void CharacterCaptor::Awake() {
         touchLocker_ = detector->Object().GetComponent<LogicLockerCollider>();
     }
     if (!touchDetector_) {
-        platform::Log::Warning("Character Captor doesn't have a Character Captor Touch Detector among its children", &Object());
+        platform::Log::Warning(
+            "Character Captor doesn't have a Character Captor Touch Detector among its children",
+            &Object());
     }
 }
 
-void CharacterCaptor::OnEnable() { NoteGameState(); }
+void CharacterCaptor::OnEnable() {
+    NoteGameState();
+}
 
 void CharacterCaptor::Start() {
     if (!characterCaptured_) SetTouchDetectorLocked(true);
@@ -67,7 +78,9 @@ void CharacterCaptor::Start() {
     NoteGameState();
 }
 
-void CharacterCaptor::OnGameStateChanged() { NoteGameState(); }
+void CharacterCaptor::OnGameStateChanged() {
+    NoteGameState();
+}
 
 void CharacterCaptor::NoteGameState() {
     // A latch: once play has begun, captures by the player make their sounds for good, whatever the
@@ -89,18 +102,20 @@ void CharacterCaptor::SetTouchDetectorLocked(bool locked) {
         return;
     }
     platform::Log::WarningOnce("CharacterCaptor.touchLocker",
-                               "Character Captor doesn't have a Logic Locker Collider on its touch detector; its collider is switched instead",
+                               "Character Captor doesn't have a Logic Locker Collider on its touch "
+                               "detector; its collider is switched instead",
                                &Object());
     if (const CharacterCaptorTouchDetector* detector = touchDetector_.Get()) {
-        if (platform::Collider* collider = detector->touchCollider().Get()) collider->SetEnabled(!locked);
+        if (platform::Collider* collider = detector->touchCollider().Get())
+            collider->SetEnabled(!locked);
     }
 }
 
 bool CharacterCaptor::CheckReactionConditions(const Ref<Interactable>& interactable) {
     const CharacterProperty* character = CharacterOf(interactable);
     if (character == nullptr || !isCharacterCaptorEnabled_ || characterCaptured_) return false;
-    if (!characterAges.empty() &&
-        std::find(characterAges.begin(), characterAges.end(), character->characterAge) == characterAges.end()) {
+    if (!characterAges.empty() && std::find(characterAges.begin(), characterAges.end(),
+                                            character->characterAge) == characterAges.end()) {
         return false;
     }
     interactableToReact_ = interactable;
@@ -134,8 +149,10 @@ void CharacterCaptor::CaptureCharacter(const Ref<Interactable>& interactable, bo
     Interactable* seated = interactable.Get();
     CharacterProperty* character = CharacterOf(interactable);
     if (seated == nullptr || character == nullptr) return;
-    if (platform::Collider* between = seated->betweenInteractablesCollider().Get()) between->SetEnabled(false);
-    if (platform::Collider* detector = seated->touchDetector().Get()) detector->Object().SetActive(false);
+    if (platform::Collider* between = seated->betweenInteractablesCollider().Get())
+        between->SetEnabled(false);
+    if (platform::Collider* detector = seated->touchDetector().Get())
+        detector->Object().SetActive(false);
     character->SetTouchDetectorsState(false);
 
     characterCaptured_ = interactable;
@@ -151,24 +168,28 @@ void CharacterCaptor::CaptureCharacter(const Ref<Interactable>& interactable, bo
     if (platform::Node* parent = transformParentWhenCaptured.Get()) {
         node.SetParent(parent, false);
     } else {
-        platform::Log::WarningOnce("CharacterCaptor.transformParentWhenCaptured",
-                                   "Character Captor doesn't have a Transform Parent When Captured reference", &Object());
+        platform::Log::WarningOnce(
+            "CharacterCaptor.transformParentWhenCaptured",
+            "Character Captor doesn't have a Transform Parent When Captured reference", &Object());
     }
     node.SetLocalPosition(capturedCharacterPosition);
     node.SetLocalRotation(platform::Euler(capturedCharacterRotation));
 
     const bool audible = playSound && gameStarted_;
     for (const Ref<ICharacterCaptorEvents>& listener : listeners_) {
-        if (ICharacterCaptorEvents* l = listener.Get()) l->OnCharacterCaptured(interactable, audible);
+        if (ICharacterCaptorEvents* l = listener.Get())
+            l->OnCharacterCaptured(interactable, audible);
     }
     if ((character = CharacterOf(interactable)) == nullptr) return;
     character->SetCaptor(Ref<CharacterCaptor>(this, Handle()));
     SetTouchDetectorLocked(false);
     if (audible) {
-        if (const Ref<SceneSound> sounds = SceneSound::instance()) PlayEffectsClip(sounds->characterCaptured);
+        if (const Ref<SceneSound> sounds = SceneSound::instance())
+            PlayEffectsClip(sounds->characterCaptured);
     }
     if (showCharacterShadow) {
-        if (CharacterShadowController* shadow = character->characterShadow().Get()) shadow->SetShadow(true);
+        if (CharacterShadowController* shadow = character->characterShadow().Get())
+            shadow->SetShadow(true);
     }
 }
 
@@ -177,16 +198,20 @@ void CharacterCaptor::ReleaseCapturedCharacter(platform::PointerEventData* event
     Interactable* seated = released.Get();
     CharacterProperty* character = CharacterOf(released);
     if (seated == nullptr || character == nullptr) return;
-    if (platform::Collider* between = seated->betweenInteractablesCollider().Get()) between->SetEnabled(true);
+    if (platform::Collider* between = seated->betweenInteractablesCollider().Get())
+        between->SetEnabled(true);
     if (CharacterStateController* controller = character->stateController().Get()) {
         controller->SetState(CharacterState::Idle, true);
     }
-    if (platform::Rigidbody* body = seated->interactableRigidbody().Get()) body->SetKinematic(false);
+    if (platform::Rigidbody* body = seated->interactableRigidbody().Get())
+        body->SetKinematic(false);
 
     platform::Node& node = seated->GetNode();
     platform::Node* group = nullptr;
-    if (const Ref<Navigation::SceneNavigationController> navigation = Navigation::SceneNavigationController::instance()) {
-        if (const Navigation::LocationNavigationController* location = navigation->actualLocation().Get()) {
+    if (const Ref<Navigation::SceneNavigationController> navigation =
+            Navigation::SceneNavigationController::instance()) {
+        if (const Navigation::LocationNavigationController* location =
+                navigation->actualLocation().Get()) {
             group = location->interactablesGroup().Get();
         }
     }
@@ -196,20 +221,24 @@ void CharacterCaptor::ReleaseCapturedCharacter(platform::PointerEventData* event
     seated->LookAtCamera();
     node.SetPosition(node.Position() + deltaOnReleasing);
 
-    if (platform::Collider* detector = seated->touchDetector().Get()) detector->Object().SetActive(true);
+    if (platform::Collider* detector = seated->touchDetector().Get())
+        detector->Object().SetActive(true);
     character->SetCaptor({});
     character->SetTouchDetectorsState(true);
     if (eventData != nullptr) Interactable::TransferTouch(*eventData, seated->Object());
     for (const Ref<ICharacterCaptorEvents>& listener : listeners_) {
-        if (ICharacterCaptorEvents* l = listener.Get()) l->OnCharacterReleased(released, eventData != nullptr);
+        if (ICharacterCaptorEvents* l = listener.Get())
+            l->OnCharacterReleased(released, eventData != nullptr);
     }
-    if ((character = CharacterOf(released)) != nullptr) character->SetExtremitiesReceiversState(true);
+    if ((character = CharacterOf(released)) != nullptr)
+        character->SetExtremitiesReceiversState(true);
     characterCaptured_.Reset();
     SetTouchDetectorLocked(true);
 }
 
 void CharacterCaptor::SetCharacterCaptorState(bool isEnabled) {
-    if (CharacterProperty* character = CharacterOf(characterCaptured_)) character->SetExtremitiesReceiversState(isEnabled);
+    if (CharacterProperty* character = CharacterOf(characterCaptured_))
+        character->SetExtremitiesReceiversState(isEnabled);
     isCharacterCaptorEnabled_ = isEnabled;
 }
 
@@ -217,15 +246,19 @@ void CharacterCaptorTouchDetector::Describe(platform::Schema<CharacterCaptorTouc
 
 void CharacterCaptorTouchDetector::Awake() {
     touchCollider_ = Object().GetComponent<platform::Collider>();
-    if (const platform::Node* parent = GetNode().Parent()) captor_ = parent->Object().GetComponentInParent<CharacterCaptor>();
+    if (const platform::Node* parent = GetNode().Parent())
+        captor_ = parent->Object().GetComponentInParent<CharacterCaptor>();
     if (!captor_) {
-        platform::Log::Warning("Character Captor Touch Detector doesn't have a Character Captor on its parents", &Object());
+        platform::Log::Warning(
+            "Character Captor Touch Detector doesn't have a Character Captor on its parents",
+            &Object());
     }
 }
 
 void CharacterCaptorTouchDetector::OnBeginDrag(platform::PointerEventData& eventData) {
     CharacterCaptor* captor = captor_.Get();
-    if (captor != nullptr && captor->isCharacterCaptorEnabled()) captor->ReleaseCapturedCharacter(&eventData);
+    if (captor != nullptr && captor->isCharacterCaptorEnabled())
+        captor->ReleaseCapturedCharacter(&eventData);
 }
 
 void CharacterCaptorTouchDetector::OnDrag(platform::PointerEventData&) {}

@@ -26,9 +26,11 @@ class ICharacterCaptorEvents {
 public:
     virtual ~ICharacterCaptorEvents() = default;
     /// After the character was placed; playSound only for a player's drop once play has begun.
-    virtual void OnCharacterCaptured(const platform::Ref<Interactable>& interactable, bool playSound) = 0;
+    virtual void OnCharacterCaptured(const platform::Ref<Interactable>& interactable,
+                                     bool playSound) = 0;
     /// After the character was let go; playSound when a finger drags it off.
-    virtual void OnCharacterReleased(const platform::Ref<Interactable>& interactable, bool playSound) = 0;
+    virtual void OnCharacterReleased(const platform::Ref<Interactable>& interactable,
+                                     bool playSound) = 0;
     /// Every physics step while an accepted character is dragged over the captor.
     virtual void OnDragCharacterOver(const platform::Ref<Interactable>& interactable) = 0;
     /// An accepted character left without being dropped here.
@@ -47,7 +49,8 @@ public:
     /// True for a character of an accepted age while the captor is enabled and empty.
     bool CheckReactionConditions(const platform::Ref<Interactable>& interactable) override;
     /// Passes the hover to the listeners; never claims it.
-    bool OnDragOver(const platform::Ref<Interactable>& interactable, bool isCapturedByOtherReceiver) override;
+    bool OnDragOver(const platform::Ref<Interactable>& interactable,
+                    bool isCapturedByOtherReceiver) override;
     void OnDragExit(const platform::Ref<Interactable>& interactable) override;
     /// Captures the character it was armed for.
     bool OnDropOver(const platform::Ref<Interactable>& interactable) override;

@@ -14,8 +14,8 @@ namespace {
 using platform::Ref;
 
 /// Adds or removes the one lock a reactor may hold on locker; warns once without a locker.
-void HoldOneLock(platform::Component& reactor, const Ref<LogicLockerCollider>& locker, bool hold, bool& holds,
-                 const char* warning) {
+void HoldOneLock(platform::Component& reactor, const Ref<LogicLockerCollider>& locker, bool hold,
+                 bool& holds, const char* warning) {
     LogicLockerCollider* l = locker.Get();
     if (l == nullptr) {
         platform::Log::WarningOnce(warning, warning, &reactor.Object());
@@ -36,35 +36,48 @@ constexpr const char* kAddLockerWarning =
     "Add Logic Locker On Character Captor Event doesn't have a Logic Locker Collider reference";
 }  // namespace
 
-void CharacterCaptorReactor::Describe(platform::Schema<CharacterCaptorReactor>& s) { s.Interface<ICharacterCaptorEvents>(); }
+void CharacterCaptorReactor::Describe(platform::Schema<CharacterCaptorReactor>& s) {
+    s.Interface<ICharacterCaptorEvents>();
+}
 
 void CloseEyesOnCharacterCaptured::Describe(platform::Schema<CloseEyesOnCharacterCaptured>& s) {
     s.Base<CharacterCaptorReactor>();
 }
 
-void CloseEyesOnCharacterCaptured::OnCharacterCaptured(const Ref<Interactable>& interactable, bool) {
+void CloseEyesOnCharacterCaptured::OnCharacterCaptured(const Ref<Interactable>& interactable,
+                                                       bool) {
     const Interactable* i = interactable.Get();
     const CharacterProperty* character = i != nullptr ? i->character().Get() : nullptr;
     if (character == nullptr) return;
-    if (CharacterStateController* controller = character->stateController().Get()) controller->ShowEyesSmile();
+    if (CharacterStateController* controller = character->stateController().Get())
+        controller->ShowEyesSmile();
 }
 
-void DisableColliderWhenCharacterCaptured::Describe(platform::Schema<DisableColliderWhenCharacterCaptured>& s) {
+void DisableColliderWhenCharacterCaptured::Describe(
+    platform::Schema<DisableColliderWhenCharacterCaptured>& s) {
     s.Base<CharacterCaptorReactor>();
-    s.Field("logicLockerCollider", &DisableColliderWhenCharacterCaptured::logicLockerCollider, "locked while someone sits");
+    s.Field("logicLockerCollider", &DisableColliderWhenCharacterCaptured::logicLockerCollider,
+            "locked while someone sits");
 }
 
 void DisableColliderWhenCharacterCaptured::HoldLock(bool hold) {
     HoldOneLock(*this, logicLockerCollider, hold, holdsLock_, kDisableColliderWarning);
 }
 
-void DisableColliderWhenCharacterCaptured::OnCharacterCaptured(const Ref<Interactable>&, bool) { HoldLock(true); }
-void DisableColliderWhenCharacterCaptured::OnCharacterReleased(const Ref<Interactable>&, bool) { HoldLock(false); }
+void DisableColliderWhenCharacterCaptured::OnCharacterCaptured(const Ref<Interactable>&, bool) {
+    HoldLock(true);
+}
+void DisableColliderWhenCharacterCaptured::OnCharacterReleased(const Ref<Interactable>&, bool) {
+    HoldLock(false);
+}
 
-void AddLogicLockerOnCharacterCaptorEvent::Describe(platform::Schema<AddLogicLockerOnCharacterCaptorEvent>& s) {
+void AddLogicLockerOnCharacterCaptorEvent::Describe(
+    platform::Schema<AddLogicLockerOnCharacterCaptorEvent>& s) {
     s.Base<CharacterCaptorReactor>();
-    s.Field("logicLockerCollider", &AddLogicLockerOnCharacterCaptorEvent::logicLockerCollider, "the locker switched");
-    s.Field("addLockOnAwake", &AddLogicLockerOnCharacterCaptorEvent::addLockOnAwake, "locks once when created");
+    s.Field("logicLockerCollider", &AddLogicLockerOnCharacterCaptorEvent::logicLockerCollider,
+            "the locker switched");
+    s.Field("addLockOnAwake", &AddLogicLockerOnCharacterCaptorEvent::addLockOnAwake,
+            "locks once when created");
     s.Field("addLockOnCapture", &AddLogicLockerOnCharacterCaptorEvent::addLockOnCapture,
             "captures lock and releases unlock; otherwise the reverse");
 }
@@ -77,17 +90,26 @@ void AddLogicLockerOnCharacterCaptorEvent::Awake() {
     if (addLockOnAwake) HoldLock(true);
 }
 
-void AddLogicLockerOnCharacterCaptorEvent::OnCharacterCaptured(const Ref<Interactable>&, bool) { HoldLock(addLockOnCapture); }
-void AddLogicLockerOnCharacterCaptorEvent::OnCharacterReleased(const Ref<Interactable>&, bool) { HoldLock(!addLockOnCapture); }
+void AddLogicLockerOnCharacterCaptorEvent::OnCharacterCaptured(const Ref<Interactable>&, bool) {
+    HoldLock(addLockOnCapture);
+}
+void AddLogicLockerOnCharacterCaptorEvent::OnCharacterReleased(const Ref<Interactable>&, bool) {
+    HoldLock(!addLockOnCapture);
+}
 
 void PlayClipOnCharacterCaptured::Describe(platform::Schema<PlayClipOnCharacterCaptured>& s) {
     s.Base<CharacterCaptorReactor>();
-    s.Field("onCharacterCapturedClip", &PlayClipOnCharacterCaptured::onCharacterCapturedClip, "played when the player seats a character");
-    s.Field("onCharacterReleasedClip", &PlayClipOnCharacterCaptured::onCharacterReleasedClip, "played when a character is dragged off");
-    s.Field("onCharacterCapturedParticles", &PlayClipOnCharacterCaptured::onCharacterCapturedParticles, "played on every capture");
+    s.Field("onCharacterCapturedClip", &PlayClipOnCharacterCaptured::onCharacterCapturedClip,
+            "played when the player seats a character");
+    s.Field("onCharacterReleasedClip", &PlayClipOnCharacterCaptured::onCharacterReleasedClip,
+            "played when a character is dragged off");
+    s.Field("onCharacterCapturedParticles",
+            &PlayClipOnCharacterCaptured::onCharacterCapturedParticles, "played on every capture");
 }
 
-void PlayClipOnCharacterCaptured::OnEnable() { NoteGameState(); }
+void PlayClipOnCharacterCaptured::OnEnable() {
+    NoteGameState();
+}
 
 void PlayClipOnCharacterCaptured::Start() {
     if (const Ref<GameManager> manager = GameManager::instance()) {
@@ -104,17 +126,21 @@ void PlayClipOnCharacterCaptured::NoteGameState() {
 }
 
 void PlayClipOnCharacterCaptured::OnCharacterCaptured(const Ref<Interactable>&, bool playSound) {
-    if (onCharacterCapturedClip && playSound && soundsAllowed_) PlayEffectsClip(onCharacterCapturedClip);
+    if (onCharacterCapturedClip && playSound && soundsAllowed_)
+        PlayEffectsClip(onCharacterCapturedClip);
     if (platform::ParticleSystem* particles = onCharacterCapturedParticles.Get()) particles->Play();
 }
 
 void PlayClipOnCharacterCaptured::OnCharacterReleased(const Ref<Interactable>&, bool playSound) {
-    if (onCharacterReleasedClip && playSound && soundsAllowed_) PlayEffectsClip(onCharacterReleasedClip);
+    if (onCharacterReleasedClip && playSound && soundsAllowed_)
+        PlayEffectsClip(onCharacterReleasedClip);
 }
 
-void ToggleCollidersOnCharacterCaptorEvent::Describe(platform::Schema<ToggleCollidersOnCharacterCaptorEvent>& s) {
+void ToggleCollidersOnCharacterCaptorEvent::Describe(
+    platform::Schema<ToggleCollidersOnCharacterCaptorEvent>& s) {
     s.Base<CharacterCaptorReactor>();
-    s.Field("colliderActiveWhenCaptured", &ToggleCollidersOnCharacterCaptorEvent::colliderActiveWhenCaptured,
+    s.Field("colliderActiveWhenCaptured",
+            &ToggleCollidersOnCharacterCaptorEvent::colliderActiveWhenCaptured,
             "on only while a character is captured");
 }
 

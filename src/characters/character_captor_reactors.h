@@ -1,6 +1,6 @@
 #pragma once
-// The generic reactors beside a captor: closed eyes, collider locks, clips and particles, a collider
-// that exists only while someone sits.
+// The generic reactors beside a captor: closed eyes, collider locks, clips and particles, a
+// collider that exists only while someone sits.
 #include "characters/character_captor.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/data/asset.h"
@@ -25,7 +25,8 @@ public:
 class CloseEyesOnCharacterCaptured final : public CharacterCaptorReactor {
 public:
     static void Describe(platform::Schema<CloseEyesOnCharacterCaptured>& s);
-    void OnCharacterCaptured(const platform::Ref<Interactable>& interactable, bool playSound) override;
+    void OnCharacterCaptured(const platform::Ref<Interactable>& interactable,
+                             bool playSound) override;
 };
 
 /// Holds one lock on a logic locker while someone sits. A repeated capture (a character seated
@@ -33,8 +34,10 @@ public:
 class DisableColliderWhenCharacterCaptured final : public CharacterCaptorReactor {
 public:
     static void Describe(platform::Schema<DisableColliderWhenCharacterCaptured>& s);
-    void OnCharacterCaptured(const platform::Ref<Interactable>& interactable, bool playSound) override;
-    void OnCharacterReleased(const platform::Ref<Interactable>& interactable, bool playSound) override;
+    void OnCharacterCaptured(const platform::Ref<Interactable>& interactable,
+                             bool playSound) override;
+    void OnCharacterReleased(const platform::Ref<Interactable>& interactable,
+                             bool playSound) override;
 
     bool holdsLock() const { return holdsLock_; }
 
@@ -51,8 +54,10 @@ class AddLogicLockerOnCharacterCaptorEvent final : public CharacterCaptorReactor
 public:
     static void Describe(platform::Schema<AddLogicLockerOnCharacterCaptorEvent>& s);
     void Awake() override;
-    void OnCharacterCaptured(const platform::Ref<Interactable>& interactable, bool playSound) override;
-    void OnCharacterReleased(const platform::Ref<Interactable>& interactable, bool playSound) override;
+    void OnCharacterCaptured(const platform::Ref<Interactable>& interactable,
+                             bool playSound) override;
+    void OnCharacterReleased(const platform::Ref<Interactable>& interactable,
+                             bool playSound) override;
 
     bool holdsLock() const { return holdsLock_; }
 
@@ -71,8 +76,10 @@ public:
     static void Describe(platform::Schema<PlayClipOnCharacterCaptured>& s);
     void OnEnable() override;
     void Start() override;
-    void OnCharacterCaptured(const platform::Ref<Interactable>& interactable, bool playSound) override;
-    void OnCharacterReleased(const platform::Ref<Interactable>& interactable, bool playSound) override;
+    void OnCharacterCaptured(const platform::Ref<Interactable>& interactable,
+                             bool playSound) override;
+    void OnCharacterReleased(const platform::Ref<Interactable>& interactable,
+                             bool playSound) override;
 
     bool soundsAllowed() const { return soundsAllowed_; }
 
@@ -90,8 +97,10 @@ class ToggleCollidersOnCharacterCaptorEvent final : public CharacterCaptorReacto
 public:
     static void Describe(platform::Schema<ToggleCollidersOnCharacterCaptorEvent>& s);
     void Awake() override;
-    void OnCharacterCaptured(const platform::Ref<Interactable>& interactable, bool playSound) override;
-    void OnCharacterReleased(const platform::Ref<Interactable>& interactable, bool playSound) override;
+    void OnCharacterCaptured(const platform::Ref<Interactable>& interactable,
+                             bool playSound) override;
+    void OnCharacterReleased(const platform::Ref<Interactable>& interactable,
+                             bool playSound) override;
 
     platform::Ref<platform::Collider> colliderActiveWhenCaptured;
 };

@@ -61,7 +61,8 @@ void RegisterCharacterComponents(platform::Registry& r) {
     r.Add<ConsumableProperty>("ConsumableProperty");
     r.Add<EdibleProperty>("EdibleProperty");
     r.Add<DrinkableProperty>("DrinkableProperty");
-    platform::RegisterStateBehaviour<CharacterStateMachineBehaviour>("CharacterStateMachineBehaviour");
+    platform::RegisterStateBehaviour<CharacterStateMachineBehaviour>(
+        "CharacterStateMachineBehaviour");
 }
 
 }  // namespace Kestrova::Quennet

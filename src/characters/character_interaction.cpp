@@ -10,7 +10,9 @@
 
 namespace Kestrova::Quennet {
 
-void CharacterInteraction::Describe(platform::Schema<CharacterInteraction>& s) { s.Base<InteractableProperty>(); }
+void CharacterInteraction::Describe(platform::Schema<CharacterInteraction>& s) {
+    s.Base<InteractableProperty>();
+}
 
 void OpenMouthOnCharacterDrag::Describe(platform::Schema<OpenMouthOnCharacterDrag>& s) {
     s.Base<CharacterInteraction>();

@@ -19,21 +19,25 @@ public:
     /// True when the character should look at the object while it hovers over a hand.
     virtual bool shouldCharacterLook() const { return true; }
     /// True when this object reacts to receiverBodyPart of character now.
-    virtual bool CheckReactionConditions(CharacterProperty& character, CharacterBodyPart receiverBodyPart) {
+    virtual bool CheckReactionConditions(CharacterProperty& character,
+                                         CharacterBodyPart receiverBodyPart) {
         (void)character, (void)receiverBodyPart;
         return false;
     }
     /// Every physics step while the object hovers over the accepted body part.
-    virtual void OnDragOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart,
+    virtual void OnDragOverCharacter(CharacterProperty& character,
+                                     CharacterBodyPart receiverBodyPart,
                                      bool isCapturedByOtherInteractable = false) {
         (void)character, (void)receiverBodyPart, (void)isCapturedByOtherInteractable;
     }
     /// The object left the body part, or was dropped elsewhere.
-    virtual void OnDragExitCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart) {
+    virtual void OnDragExitCharacter(CharacterProperty& character,
+                                     CharacterBodyPart receiverBodyPart) {
         (void)character, (void)receiverBodyPart;
     }
     /// The object was dropped on the body part; true when it was taken.
-    virtual bool OnDropOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart) {
+    virtual bool OnDropOverCharacter(CharacterProperty& character,
+                                     CharacterBodyPart receiverBodyPart) {
         (void)character, (void)receiverBodyPart;
         return false;
     }

@@ -27,25 +27,33 @@ void SetColliderEnabled(const Ref<platform::Collider>& collider, bool enabled) {
 
 void CharacterProperty::Describe(platform::Schema<CharacterProperty>& s) {
     s.Base<InteractableProperty>();
-    s.Field("characterAge", &CharacterProperty::characterAge, "age class: animations, voices, receivers, what fits");
+    s.Field("characterAge", &CharacterProperty::characterAge,
+            "age class: animations, voices, receivers, what fits");
     s.Field("characterGender", &CharacterProperty::characterGender, "voices and random poses");
-    s.Field("characterSpecies", &CharacterProperty::characterSpecies, "animal and android voices, what it eats and drinks");
-    s.Field("characterLocation", &CharacterProperty::characterLocation, "the location the character belongs to");
-    s.Field("characterCaptor", &CharacterProperty::characterCaptor, "the seat that holds the character at start");
+    s.Field("characterSpecies", &CharacterProperty::characterSpecies,
+            "animal and android voices, what it eats and drinks");
+    s.Field("characterLocation", &CharacterProperty::characterLocation,
+            "the location the character belongs to");
+    s.Field("characterCaptor", &CharacterProperty::characterCaptor,
+            "the seat that holds the character at start");
     s.Field("containerHip", &CharacterProperty::containerHip, "lower-body outfit piece");
     s.Field("containerBody", &CharacterProperty::containerBody, "upper-body outfit piece");
     s.Field("containerArmUpL", &CharacterProperty::containerArmUpL, "left upper sleeve");
     s.Field("containerArmUpR", &CharacterProperty::containerArmUpR, "right upper sleeve");
     s.Field("containerArmDwL", &CharacterProperty::containerArmDwL, "left lower sleeve");
     s.Field("containerArmDwR", &CharacterProperty::containerArmDwR, "right lower sleeve");
-    s.Field("containerHandL", &CharacterProperty::containerHandL, "pivot of what the left hand holds");
-    s.Field("containerHandR", &CharacterProperty::containerHandR, "pivot of what the right hand holds");
-    s.Field("containerEyesNormal", &CharacterProperty::containerEyesNormal, "the open eyes; they blink");
+    s.Field("containerHandL", &CharacterProperty::containerHandL,
+            "pivot of what the left hand holds");
+    s.Field("containerHandR", &CharacterProperty::containerHandR,
+            "pivot of what the right hand holds");
+    s.Field("containerEyesNormal", &CharacterProperty::containerEyesNormal,
+            "the open eyes; they blink");
     s.Field("containerEyesSmile", &CharacterProperty::containerEyesSmile, "smiling (closed) eyes");
     s.Field("containerEyesSuprise", &CharacterProperty::containerEyesSuprise, "surprised eyes");
     s.Field("containerEyesSick", &CharacterProperty::containerEyesSick, "sick eyes (optional)");
     s.Field("containerHair", &CharacterProperty::containerHair, "haircuts");
-    s.Field("containerHead", &CharacterProperty::containerHead, "pivot of head, face and mouth wearables; head effects");
+    s.Field("containerHead", &CharacterProperty::containerHead,
+            "pivot of head, face and mouth wearables; head effects");
     s.Field("containerMouth", &CharacterProperty::containerMouth, "the open mouth");
     s.Field("containerMouthSick", &CharacterProperty::containerMouthSick, "sick mouth (optional)");
     s.Field("containerBeard", &CharacterProperty::containerBeard, "beards");
@@ -53,19 +61,27 @@ void CharacterProperty::Describe(platform::Schema<CharacterProperty>& s) {
     s.Field("containerLegDwL", &CharacterProperty::containerLegDwL, "left lower trouser piece");
     s.Field("containerLegUpR", &CharacterProperty::containerLegUpR, "right upper trouser piece");
     s.Field("containerLegDwR", &CharacterProperty::containerLegDwR, "right lower trouser piece");
-    s.Field("containerFootL", &CharacterProperty::containerFootL, "pivot of what the feet wear; left shoe");
+    s.Field("containerFootL", &CharacterProperty::containerFootL,
+            "pivot of what the feet wear; left shoe");
     s.Field("containerFootR", &CharacterProperty::containerFootR, "right shoe");
     s.Field("containerSkirt", &CharacterProperty::containerSkirt, "skirt piece");
-    s.Field("touchDetectorHead", &CharacterProperty::touchDetectorHead, "touch area of the head wearable");
-    s.Field("touchDetectorFace", &CharacterProperty::touchDetectorFace, "touch area of the face wearable");
-    s.Field("touchDetectorMouth", &CharacterProperty::touchDetectorMouth, "touch area of the mouth wearable");
-    s.Field("touchDetectorLeftHand", &CharacterProperty::touchDetectorLeftHand, "touch area of the left hand's object");
-    s.Field("touchDetectorRightHand", &CharacterProperty::touchDetectorRightHand, "touch area of the right hand's object");
+    s.Field("touchDetectorHead", &CharacterProperty::touchDetectorHead,
+            "touch area of the head wearable");
+    s.Field("touchDetectorFace", &CharacterProperty::touchDetectorFace,
+            "touch area of the face wearable");
+    s.Field("touchDetectorMouth", &CharacterProperty::touchDetectorMouth,
+            "touch area of the mouth wearable");
+    s.Field("touchDetectorLeftHand", &CharacterProperty::touchDetectorLeftHand,
+            "touch area of the left hand's object");
+    s.Field("touchDetectorRightHand", &CharacterProperty::touchDetectorRightHand,
+            "touch area of the right hand's object");
     s.Field("headReceiver", &CharacterProperty::headReceiver, "head receiver; follows the pose");
     s.Field("bodyReceiver", &CharacterProperty::bodyReceiver, "body receiver; follows the pose");
     s.Field("faceReceiver", &CharacterProperty::faceReceiver, "face receiver; follows the pose");
-    s.Field("leftArmReceiver", &CharacterProperty::leftArmReceiver, "left arm receiver; follows the pose");
-    s.Field("rightArmReceiver", &CharacterProperty::rightArmReceiver, "right arm receiver; follows the pose");
+    s.Field("leftArmReceiver", &CharacterProperty::leftArmReceiver,
+            "left arm receiver; follows the pose");
+    s.Field("rightArmReceiver", &CharacterProperty::rightArmReceiver,
+            "right arm receiver; follows the pose");
     s.Field("footReceiver", &CharacterProperty::footReceiver, "foot receiver");
     s.Field("mouthReceiver", &CharacterProperty::mouthReceiver, "mouth receiver");
     s.Method("SetCharacterInSelectionBar", &CharacterProperty::SetCharacterInSelectionBar);
@@ -83,7 +99,9 @@ void CharacterProperty::Awake() {
     if (platform::Node* v = GetNode().FindChild("View")) view_ = v->GetRef();
 }
 
-void CharacterProperty::Start() { platform::StartRoutine(*this, &CharacterProperty::JoinLocationAtEndOfFrame); }
+void CharacterProperty::Start() {
+    platform::StartRoutine(*this, &CharacterProperty::JoinLocationAtEndOfFrame);
+}
 
 platform::Routine CharacterProperty::JoinLocationAtEndOfFrame() {
     co_await platform::WaitEndOfFrame();
@@ -106,35 +124,49 @@ void CharacterProperty::JoinLocation() {
 
 Ref<WearableProperty>* CharacterProperty::WearSlot(CharacterBodyPart bodyPart) {
     switch (bodyPart) {
-        case CharacterBodyPart::LeftArm: return &leftHandInteractable_;
-        case CharacterBodyPart::RightArm: return &rightHandInteractable_;
-        case CharacterBodyPart::Head: return &headInteractable_;
-        case CharacterBodyPart::Face: return &faceInteractable_;
-        case CharacterBodyPart::Mouth: return &mouthInteractable_;
-        case CharacterBodyPart::Feet: return &feetInteractable_;
-        default: return nullptr;
+        case CharacterBodyPart::LeftArm:
+            return &leftHandInteractable_;
+        case CharacterBodyPart::RightArm:
+            return &rightHandInteractable_;
+        case CharacterBodyPart::Head:
+            return &headInteractable_;
+        case CharacterBodyPart::Face:
+            return &faceInteractable_;
+        case CharacterBodyPart::Mouth:
+            return &mouthInteractable_;
+        case CharacterBodyPart::Feet:
+            return &feetInteractable_;
+        default:
+            return nullptr;
     }
 }
 
 platform::Node* CharacterProperty::WearPivot(CharacterBodyPart bodyPart) const {
     switch (bodyPart) {
-        case CharacterBodyPart::LeftArm: return containerHandL.Get();
-        case CharacterBodyPart::RightArm: return containerHandR.Get();
+        case CharacterBodyPart::LeftArm:
+            return containerHandL.Get();
+        case CharacterBodyPart::RightArm:
+            return containerHandR.Get();
         case CharacterBodyPart::Head:
         case CharacterBodyPart::Face:
-        case CharacterBodyPart::Mouth: return containerHead.Get();
-        case CharacterBodyPart::Feet: return containerFootL.Get();
-        default: return nullptr;
+        case CharacterBodyPart::Mouth:
+            return containerHead.Get();
+        case CharacterBodyPart::Feet:
+            return containerFootL.Get();
+        default:
+            return nullptr;
     }
 }
 
-bool CharacterProperty::OnDropInteractable(const Ref<Interactable>& interactable, CharacterBodyPart bodyPart,
-                                           bool isStart) {
+bool CharacterProperty::OnDropInteractable(const Ref<Interactable>& interactable,
+                                           CharacterBodyPart bodyPart, bool isStart) {
     const Interactable* dropped = interactable.Get();
-    const Ref<WearableProperty> wearable = dropped != nullptr ? dropped->wearable() : Ref<WearableProperty>();
+    const Ref<WearableProperty> wearable =
+        dropped != nullptr ? dropped->wearable() : Ref<WearableProperty>();
     if (!wearable) return false;
     Ref<WearableProperty>* slot = WearSlot(bodyPart);
-    const bool isHand = bodyPart == CharacterBodyPart::LeftArm || bodyPart == CharacterBodyPart::RightArm;
+    const bool isHand =
+        bodyPart == CharacterBodyPart::LeftArm || bodyPart == CharacterBodyPart::RightArm;
     if (slot != nullptr && isHand && characterCaptor) {
         const CharacterCaptor* captor = characterCaptor.Get();
         if (!isStart && (captor == nullptr || !captor->allowGrabInteractables)) return false;
@@ -151,7 +183,8 @@ bool CharacterProperty::OnDropInteractable(const Ref<Interactable>& interactable
         *slot = wearable;
     }
     SetTouchDetectorsState(true);
-    if (WearableProperty* w = wearable.Get()) w->OnWearing(*this, slot != nullptr ? WearPivot(bodyPart) : nullptr, bodyPart);
+    if (WearableProperty* w = wearable.Get())
+        w->OnWearing(*this, slot != nullptr ? WearPivot(bodyPart) : nullptr, bodyPart);
     return true;
 }
 
@@ -160,7 +193,8 @@ void CharacterProperty::OnReleasedWearable(CharacterBodyPart bodyPart) {
     SetTouchDetectorsState(true);
 }
 
-void CharacterProperty::OnExtremityDrag(CharacterBodyPart bodyPart, platform::PointerEventData& eventData) {
+void CharacterProperty::OnExtremityDrag(CharacterBodyPart bodyPart,
+                                        platform::PointerEventData& eventData) {
     if (CharacterCaptor* captor = characterCaptor.Get()) {
         captor->ReleaseCapturedCharacter(&eventData);
         return;
@@ -182,7 +216,8 @@ void CharacterProperty::OnExtremityDrag(CharacterBodyPart bodyPart, platform::Po
 void CharacterProperty::SetTouchDetectorsState(bool isEnabled) {
     const bool on = isEnabled && !characterCaptor;
     if (const Interactable* own = interactable().Get()) {
-        if (platform::Collider* detector = own->touchDetector().Get()) detector->Object().SetActive(on);
+        if (platform::Collider* detector = own->touchDetector().Get())
+            detector->Object().SetActive(on);
     }
     SetColliderEnabled(touchDetectorHead, on && headInteractable_);
     SetColliderEnabled(touchDetectorFace, on && faceInteractable_);
@@ -193,14 +228,16 @@ void CharacterProperty::SetTouchDetectorsState(bool isEnabled) {
 
 void CharacterProperty::SetExtremitiesReceiversState(bool isEnabled) {
     for (const Ref<platform::Node>* receiver :
-         {&bodyReceiver, &headReceiver, &faceReceiver, &mouthReceiver, &leftArmReceiver, &rightArmReceiver}) {
+         {&bodyReceiver, &headReceiver, &faceReceiver, &mouthReceiver, &leftArmReceiver,
+          &rightArmReceiver}) {
         if (platform::Node* node = receiver->Get()) node->Object().SetActive(isEnabled);
     }
 }
 
 void CharacterProperty::SetCharacterInSelectionBar() {
     if (isCharacterInDock_) return;
-    if (CharacterStateController* controller = stateController_.Get()) controller->SetState(CharacterState::InSelectionBar, true);
+    if (CharacterStateController* controller = stateController_.Get())
+        controller->SetState(CharacterState::InSelectionBar, true);
     isCharacterInDock_ = true;
     Interactable* own = interactable().Get();
     if (own != nullptr) {
@@ -220,14 +257,16 @@ void CharacterProperty::SetCharacterInSelectionBar() {
     if (dockView != nullptr) {
         GetNode().SetParent(dockView, false);
     } else {
-        platform::Log::WarningOnce("CharacterProperty.selectionButton",
-                                   "Character doesn't have a Selection Button reference; it stays where it is", &Object());
+        platform::Log::WarningOnce(
+            "CharacterProperty.selectionButton",
+            "Character doesn't have a Selection Button reference; it stays where it is", &Object());
     }
     GetNode().SetLocalPosition(kDockPosition);
     GetNode().SetLocalEulerAngles(Vec3(0.0f));
     GetNode().SetLocalScale(Vec3(1.0f));
     if (own != nullptr) {
-        if (platform::SceneObject* v = own->view().Get()) Interactable::SetViewLayer(*v, own->noShadowLayer());
+        if (platform::SceneObject* v = own->view().Get())
+            Interactable::SetViewLayer(*v, own->noShadowLayer());
     }
 }
 
@@ -238,7 +277,8 @@ void CharacterProperty::PullCharacterFromSelectionBar() {
     if (own != nullptr) SetColliderEnabled(own->surfaceCollider(), true);
     SetTouchDetectorsState(true);
     if (own != nullptr) {
-        if (platform::Rigidbody* body = own->interactableRigidbody().Get()) body->SetKinematic(false);
+        if (platform::Rigidbody* body = own->interactableRigidbody().Get())
+            body->SetKinematic(false);
     }
     isCharacterInDock_ = false;
 }
@@ -257,7 +297,8 @@ void CharacterProperty::RestoreCharacterFromDock() {
     SetTouchDetectorsState(true);
     Interactable* own = interactable().Get();
     if (own != nullptr) {
-        if (platform::SceneObject* v = own->view().Get()) Interactable::SetViewLayer(*v, own->oldLayer());
+        if (platform::SceneObject* v = own->view().Get())
+            Interactable::SetViewLayer(*v, own->oldLayer());
     }
     if (Navigation::LocationNavigationController* location = characterLocation.Get()) {
         GetNode().SetParent(&location->GetNode(), false);
@@ -268,7 +309,8 @@ void CharacterProperty::RestoreCharacterFromDock() {
     if ((own = interactable().Get()) != nullptr) {
         SetColliderEnabled(own->surfaceCollider(), true);
         SetColliderEnabled(own->betweenInteractablesCollider(), true);
-        if (platform::Rigidbody* body = own->interactableRigidbody().Get()) body->SetUseGravity(true);
+        if (platform::Rigidbody* body = own->interactableRigidbody().Get())
+            body->SetUseGravity(true);
     }
     if (CharacterCaptor* captor = characterCaptor.Get()) {
         captor->CaptureCharacter(interactable(), false);
@@ -284,11 +326,14 @@ void CharacterProperty::SaveCharacterTransformValues() {
     characterScale_ = GetNode().LocalScale();
 }
 
-void CharacterProperty::MoveToNewLocation(const Ref<Navigation::LocationNavigationController>& newLocation) {
+void CharacterProperty::MoveToNewLocation(
+    const Ref<Navigation::LocationNavigationController>& newLocation) {
     if (CharacterCaptor* captor = characterCaptor.Get()) captor->ReleaseCapturedCharacter(nullptr);
     if (newLocation != characterLocation) {
-        if (Navigation::LocationNavigationController* old = characterLocation.Get()) old->RemoveCharacterFromLocation(*this, false);
-        if (Navigation::LocationNavigationController* location = newLocation.Get()) location->AddCharacterToLocation(*this, false);
+        if (Navigation::LocationNavigationController* old = characterLocation.Get())
+            old->RemoveCharacterFromLocation(*this, false);
+        if (Navigation::LocationNavigationController* location = newLocation.Get())
+            location->AddCharacterToLocation(*this, false);
     }
     characterLocation = newLocation;
 }

@@ -12,7 +12,8 @@ namespace Kestrova::Quennet {
 void CharacterShadowController::Describe(platform::Schema<CharacterShadowController>& s) {
     s.Base<TouchEvent>();
     s.Field("shadow", &CharacterShadowController::shadow, "the blob shadow's scene object");
-    s.Field("shadowScale", &CharacterShadowController::shadowScale, "local scale of the shown shadow");
+    s.Field("shadowScale", &CharacterShadowController::shadowScale,
+            "local scale of the shown shadow");
 }
 
 void CharacterShadowController::Start() {
@@ -25,14 +26,16 @@ void CharacterShadowController::SetShadow(bool newShadowState) {
     isShowingShadow_ = newShadowState;
     platform::SceneObject* blob = shadow.Get();
     if (blob == nullptr) {
-        platform::Log::WarningOnce("CharacterShadowController.shadow", "Character Shadow Controller doesn't have a Shadow reference",
+        platform::Log::WarningOnce("CharacterShadowController.shadow",
+                                   "Character Shadow Controller doesn't have a Shadow reference",
                                    &Object());
         return;
     }
     if (newShadowState) {
         blob->SetActive(true);
         if (platform::TweenService* tweens = platform::Tweens(GetWorld())) {
-            scaleTween_ = tweens->Scale(blob->GetNode(), shadowScale, {.duration = 0.2f, .ease = platform::Ease::OutExpo});
+            scaleTween_ = tweens->Scale(blob->GetNode(), shadowScale,
+                                        {.duration = 0.2f, .ease = platform::Ease::OutExpo});
         }
     } else {
         blob->SetActive(false);

@@ -64,10 +64,12 @@ void SetObjectActive(const Ref<platform::Node>& node, bool active) {
 }
 
 bool QuietStartOver(const platform::Component& component) {
-    return platform::Time::TimeSinceLoad(component.Object().GetScene()) > CharacterStateController::kQuietStartSeconds;
+    return platform::Time::TimeSinceLoad(component.Object().GetScene()) >
+           CharacterStateController::kQuietStartSeconds;
 }
 
-Ref<platform::AudioSource> PlayOnKit(const platform::Asset<platform::AudioClip>& clip, KestrovaKit::SoundKitChannel channel) {
+Ref<platform::AudioSource> PlayOnKit(const platform::Asset<platform::AudioClip>& clip,
+                                     KestrovaKit::SoundKitChannel channel) {
     if (!clip) return {};
     const Ref<GameManager> manager = GameManager::instance();
     KestrovaKit::SoundKit* kit = manager ? manager->soundKit.Get() : nullptr;
@@ -76,7 +78,8 @@ Ref<platform::AudioSource> PlayOnKit(const platform::Asset<platform::AudioClip>&
 }  // namespace
 
 void CharacterStateController::Describe(platform::Schema<CharacterStateController>& s) {
-    s.Field("isOpeningMouth", &CharacterStateController::isOpeningMouth, "the open-mouth view is shown");
+    s.Field("isOpeningMouth", &CharacterStateController::isOpeningMouth,
+            "the open-mouth view is shown");
     s.Method("ShowEyesNormal", &CharacterStateController::ShowEyesNormal);
     s.Method("ShowEyesSmile", &CharacterStateController::ShowEyesSmile);
     s.Method("ShowEyesSurprise", &CharacterStateController::ShowEyesSurprise);
@@ -88,9 +91,12 @@ void CharacterStateController::Awake() {
     const platform::SceneObject& root = Object();
     character_ = root.GetComponent<CharacterProperty>();
     characterVoices_ = root.GetComponent<CharacterVoices>();
-    if (!character_) platform::Log::Warning("Character State Controller doesn't have a Character Property", &Object());
+    if (!character_)
+        platform::Log::Warning("Character State Controller doesn't have a Character Property",
+                               &Object());
     if (const Ref<Interactable> interactable = root.GetComponent<Interactable>()) {
-        if (const platform::SceneObject* v = interactable->view().Get()) animator_ = v->GetComponent<platform::Animator>();
+        if (const platform::SceneObject* v = interactable->view().Get())
+            animator_ = v->GetComponent<platform::Animator>();
     }
     positionStand_ = platform::Animator::StringToHash("PositionStand");
     positionSit_ = platform::Animator::StringToHash("PositionSit");
@@ -114,7 +120,9 @@ void CharacterStateController::OnEnable() {
     if (!wasDisabled_) return;
     wasDisabled_ = false;
     const CharacterProperty* character = character_.Get();
-    SetState(character != nullptr && character->isCharacterInDock() ? CharacterState::InSelectionBar : characterState_, true);
+    SetState(character != nullptr && character->isCharacterInDock() ? CharacterState::InSelectionBar
+                                                                    : characterState_,
+             true);
 }
 
 void CharacterStateController::OnDisable() {
@@ -126,11 +134,13 @@ void CharacterStateController::StopBlinking() {
     if (!blinkTween_.IsActive()) return;
     blinkTween_.Kill();
     if (character_) {
-        if (platform::Node* eyes = character_->containerEyesNormal.Get()) eyes->SetLocalScale(Vec3(1.0f));
+        if (platform::Node* eyes = character_->containerEyesNormal.Get())
+            eyes->SetLocalScale(Vec3(1.0f));
     }
 }
 
-platform::Node* CharacterStateController::Optional(const Ref<platform::Node>& view, const char* warningKey,
+platform::Node* CharacterStateController::Optional(const Ref<platform::Node>& view,
+                                                   const char* warningKey,
                                                    const char* warning) const {
     platform::Node* node = view.Get();
     if (node == nullptr) platform::Log::WarningOnce(warningKey, warning, &Object());
@@ -167,19 +177,22 @@ void CharacterStateController::SetState(CharacterState newState, bool resetState
     eatingSequence_.Kill();
     stopEatingCall_.Kill();
 
-    for (const int id : {positionStand_, positionSit_, positionSleeping_, randomPose1Male_, randomPose1Female_, randomPose2_,
-                         randomPose3_, randomPose4_, clap_, dressUp_}) {
+    for (const int id :
+         {positionStand_, positionSit_, positionSleeping_, randomPose1Male_, randomPose1Female_,
+          randomPose2_, randomPose3_, randomPose4_, clap_, dressUp_}) {
         ResetTrigger(id);
     }
 
     switch (newState) {
         case CharacterState::OpeningMouth:
             SetMouthVisible(true);
-            if (CharacterVoices* voices = characterVoices_.Get()) currentSoundChannel_ = voices->PlayOpenMouthVoice();
+            if (CharacterVoices* voices = characterVoices_.Get())
+                currentSoundChannel_ = voices->PlayOpenMouthVoice();
             break;
         case CharacterState::Drinking:
             SetMouthVisible(true);
-            if (const Ref<SceneSound> sounds = SceneSound::instance()) currentSoundChannel_ = PlayEffectsClip(sounds->characterDrinking);
+            if (const Ref<SceneSound> sounds = SceneSound::instance())
+                currentSoundChannel_ = PlayEffectsClip(sounds->characterDrinking);
             break;
         default:
             if (newState != CharacterState::Eating && resetState) {
@@ -238,8 +251,11 @@ void CharacterStateController::SetState(CharacterState newState, bool resetState
                     StartRandomPoses();
                     if (QuietStartOver(*this)) DressingReaction();
                     break;
-                case CharacterState::Eating: Eat(); break;
-                default: break;
+                case CharacterState::Eating:
+                    Eat();
+                    break;
+                default:
+                    break;
             }
             break;
     }
@@ -255,8 +271,12 @@ void CharacterStateController::Blink() {
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     if (eyes == nullptr || tweens == nullptr) return;
     const float delay = GetWorld().GetRandom().Range(2.0f, 4.0f);
-    blinkTween_ = tweens->ScaleY(*eyes, 0.05f,
-                                 {.duration = 0.05f, .delay = delay, .loops = 2, .loopType = platform::LoopType::Yoyo})
+    blinkTween_ = tweens
+                      ->ScaleY(*eyes, 0.05f,
+                               {.duration = 0.05f,
+                                .delay = delay,
+                                .loops = 2,
+                                .loopType = platform::LoopType::Yoyo})
                       .OnComplete(*this, &CharacterStateController::Blink);
 }
 
@@ -278,9 +298,15 @@ platform::Routine CharacterStateController::RandomPoses() {
                     Trigger(randomPose1Female_);
                 }
                 break;
-            case 2: Trigger(randomPose2_); break;
-            case 3: Trigger(randomPose3_); break;
-            default: Trigger(randomPose4_); break;
+            case 2:
+                Trigger(randomPose2_);
+                break;
+            case 3:
+                Trigger(randomPose3_);
+                break;
+            default:
+                Trigger(randomPose4_);
+                break;
         }
     }
 }
@@ -300,7 +326,8 @@ void CharacterStateController::DressingReaction() {
             Trigger(dressUp_);
             if (like == 2 || like == 3) {
                 if (platform::TweenService* tweens = platform::Tweens(GetWorld())) {
-                    tweens->DelayedCall(*this, 1.0f, &CharacterStateController::ShowLoveParticles, {.unscaled = true});
+                    tweens->DelayedCall(*this, 1.0f, &CharacterStateController::ShowLoveParticles,
+                                        {.unscaled = true});
                 }
             }
         } else {
@@ -314,7 +341,8 @@ void CharacterStateController::ShowLoveParticles() {
     const CharacterProperty* character = character_.Get();
     const platform::Node* head = character != nullptr ? character->containerHead.Get() : nullptr;
     if (head == nullptr) return;
-    if (const Ref<EffectsController> effects = EffectsController::instance()) effects->ShowLoveParticles(head->Position());
+    if (const Ref<EffectsController> effects = EffectsController::instance())
+        effects->ShowLoveParticles(head->Position());
 }
 
 void CharacterStateController::Eat() {
@@ -325,7 +353,8 @@ void CharacterStateController::Eat() {
         ResetTrigger(animalStopEating_);
         Trigger(animalEat_);
         if (tweens != nullptr) {
-            stopEatingCall_ = tweens->DelayedCall(*this, kAnimalEatingSeconds, &CharacterStateController::StopEating);
+            stopEatingCall_ = tweens->DelayedCall(*this, kAnimalEatingSeconds,
+                                                  &CharacterStateController::StopEating);
         }
         return;
     }
@@ -336,10 +365,12 @@ void CharacterStateController::Eat() {
             eatingSequence_.InsertCallback(static_cast<float>(step) * kChewSeconds, *this,
                                            [this] { SetChewing(!chewOpen_); });
         }
-        eatingSequence_.InsertCallback(kEatingSeconds, *this, [this] { SetState(characterState_, false); });
+        eatingSequence_.InsertCallback(kEatingSeconds, *this,
+                                       [this] { SetState(characterState_, false); });
     }
     if (const Ref<SceneSound> sounds = SceneSound::instance()) {
-        currentSoundChannel_ = PlayOnKit(sounds->characterEating, KestrovaKit::SoundKitChannel::VOICE_CHANNEL);
+        currentSoundChannel_ =
+            PlayOnKit(sounds->characterEating, KestrovaKit::SoundKitChannel::VOICE_CHANNEL);
     }
 }
 
@@ -351,7 +382,8 @@ void CharacterStateController::StopEating() {
 void CharacterStateController::SetChewing(bool open) {
     chewOpen_ = open;
     if (!character_) return;
-    if (platform::Node* mouth = Optional(character_->containerMouth, kMouthKey, kNoMouth)) mouth->Object().SetActive(open);
+    if (platform::Node* mouth = Optional(character_->containerMouth, kMouthKey, kNoMouth))
+        mouth->Object().SetActive(open);
 }
 
 void CharacterStateController::MoveReceivers(CharacterState state) {
@@ -359,7 +391,8 @@ void CharacterStateController::MoveReceivers(CharacterState state) {
     if (character == nullptr) return;
     const bool standing = state == CharacterState::Idle;
     const bool seated = state == CharacterState::Seated || state == CharacterState::SeatedHappy;
-    const bool lying = state == CharacterState::LyingDown || state == CharacterState::LyingDownHappy;
+    const bool lying =
+        state == CharacterState::LyingDown || state == CharacterState::LyingDownHappy;
     if (!standing && !seated && !lying) return;
     const CharacterAge age = character->characterAge;
     if (age == CharacterAge::NonHumanoid) {
@@ -367,7 +400,8 @@ void CharacterStateController::MoveReceivers(CharacterState state) {
         return;
     }
     if (age < CharacterAge::Adult || age > CharacterAge::Baby) return;
-    const std::size_t row = static_cast<std::size_t>(age) - static_cast<std::size_t>(CharacterAge::Adult);
+    const std::size_t row =
+        static_cast<std::size_t>(age) - static_cast<std::size_t>(CharacterAge::Adult);
     const ReceiverPose& pose = standing ? kStanding[row] : seated ? kSeated[row] : kLying[row];
     SetLocal(character->headReceiver, pose.head);
     SetLocal(character->bodyReceiver, pose.body);
@@ -399,11 +433,13 @@ void CharacterStateController::ShowEyes(const Ref<platform::Node>& shown) {
     const CharacterProperty* character = character_.Get();
     if (character == nullptr) return;
     for (const Ref<platform::Node>* eyes :
-         {&character->containerEyesNormal, &character->containerEyesSmile, &character->containerEyesSuprise}) {
+         {&character->containerEyesNormal, &character->containerEyesSmile,
+          &character->containerEyesSuprise}) {
         SetObjectActive(*eyes, *eyes == shown);
     }
-    if (platform::Node* sick = Optional(character->containerEyesSick, "CharacterStateController.containerEyesSick",
-                                        "Character doesn't have a Container Eyes Sick reference")) {
+    if (platform::Node* sick =
+            Optional(character->containerEyesSick, "CharacterStateController.containerEyesSick",
+                     "Character doesn't have a Container Eyes Sick reference")) {
         sick->Object().SetActive(false);
     }
 }
@@ -423,8 +459,9 @@ void CharacterStateController::SetMouthVisible(bool isMouthVisible) {
         if (platform::Node* mouth = Optional(character_->containerMouth, kMouthKey, kNoMouth)) {
             mouth->Object().SetActive(isMouthVisible);
         }
-        if (platform::Node* sick = Optional(character_->containerMouthSick, "CharacterStateController.containerMouthSick",
-                                            "Character doesn't have a Container Mouth Sick reference")) {
+        if (platform::Node* sick = Optional(
+                character_->containerMouthSick, "CharacterStateController.containerMouthSick",
+                "Character doesn't have a Container Mouth Sick reference")) {
             sick->Object().SetActive(false);
         }
     }
@@ -437,17 +474,23 @@ bool CharacterStateController::CheckIfStandOrSit(CharacterState newState) const 
 }
 
 void CharacterStateMachineBehaviour::Describe(platform::Schema<CharacterStateMachineBehaviour>& s) {
-    s.Field("onEnterStateClip", &CharacterStateMachineBehaviour::onEnterStateClip, "played on entry once the quiet start is over");
-    s.Field("onEnterStateEvent", &CharacterStateMachineBehaviour::onEnterStateEvent, "methods called on entry");
-    s.Field("showNormalEyes", &CharacterStateMachineBehaviour::showNormalEyes, "normal eyes (smiling in a happy pose)");
+    s.Field("onEnterStateClip", &CharacterStateMachineBehaviour::onEnterStateClip,
+            "played on entry once the quiet start is over");
+    s.Field("onEnterStateEvent", &CharacterStateMachineBehaviour::onEnterStateEvent,
+            "methods called on entry");
+    s.Field("showNormalEyes", &CharacterStateMachineBehaviour::showNormalEyes,
+            "normal eyes (smiling in a happy pose)");
     s.Field("showSmileEyes", &CharacterStateMachineBehaviour::showSmileEyes, "smiling eyes");
-    s.Field("showSurpriseEyes", &CharacterStateMachineBehaviour::showSurpriseEyes, "surprised eyes");
+    s.Field("showSurpriseEyes", &CharacterStateMachineBehaviour::showSurpriseEyes,
+            "surprised eyes");
 }
 
-void CharacterStateMachineBehaviour::OnStateEnter(platform::Animator& animator, std::string_view, int) {
+void CharacterStateMachineBehaviour::OnStateEnter(platform::Animator& animator, std::string_view,
+                                                  int) {
     if (!character_) character_ = animator.Object().GetComponentInParent<CharacterProperty>();
     CharacterProperty* character = character_.Get();
-    CharacterStateController* controller = character != nullptr ? character->stateController().Get() : nullptr;
+    CharacterStateController* controller =
+        character != nullptr ? character->stateController().Get() : nullptr;
     if (controller != nullptr) {
         if (showNormalEyes) {
             const CharacterState pose = controller->characterState();

@@ -24,7 +24,8 @@ class CharacterVoices;
 enum class CharacterBodyPart : std::int32_t;
 
 /// What a character is doing. Only the five poses (Idle, Seated, LyingDown and the two happy ones)
-/// are kept as the base pose; the others are shown on top of it. The values are stored in scene data.
+/// are kept as the base pose; the others are shown on top of it. The values are stored in scene
+/// data.
 enum class CharacterState : std::int32_t {
     Idle = 0,
     Seated = 1,
@@ -109,7 +110,8 @@ private:
     void ShowEyes(const platform::Ref<platform::Node>& shown);
     void StopBlinking();
     /// The optional view, warning once per object when the rig lacks it.
-    platform::Node* Optional(const platform::Ref<platform::Node>& view, const char* warningKey, const char* warning) const;
+    platform::Node* Optional(const platform::Ref<platform::Node>& view, const char* warningKey,
+                             const char* warning) const;
     /// The animator, once it exists and has been created (it starts from its entry state then).
     platform::Animator* ReadyAnimator() const;
 
@@ -177,15 +179,16 @@ public:
 namespace platform {
 template <>
 struct EnumNames<Kestrova::Quennet::CharacterState> {
-    static constexpr std::array<std::pair<std::string_view, int>, 10> values{{{"Idle", 0},
-                                                                              {"Seated", 1},
-                                                                              {"LyingDown", 2},
-                                                                              {"InSelectionBar", 3},
-                                                                              {"ChangingClothes", 4},
-                                                                              {"OpeningMouth", 5},
-                                                                              {"Eating", 6},
-                                                                              {"Drinking", 7},
-                                                                              {"SeatedHappy", 8},
-                                                                              {"LyingDownHappy", 9}}};
+    static constexpr std::array<std::pair<std::string_view, int>, 10> values{
+        {{"Idle", 0},
+         {"Seated", 1},
+         {"LyingDown", 2},
+         {"InSelectionBar", 3},
+         {"ChangingClothes", 4},
+         {"OpeningMouth", 5},
+         {"Eating", 6},
+         {"Drinking", 7},
+         {"SeatedHappy", 8},
+         {"LyingDownHappy", 9}}};
 };
 }  // namespace platform

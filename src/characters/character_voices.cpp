@@ -18,7 +18,8 @@ Ref<platform::AudioSource> Play(Clip SceneSound::*clip) {
 }
 
 /// The male clip for a male character, the other one for everyone else.
-Clip SceneSound::*ByGender(const CharacterProperty& c, Clip SceneSound::*male, Clip SceneSound::*other) {
+Clip SceneSound::*ByGender(const CharacterProperty& c, Clip SceneSound::*male,
+                           Clip SceneSound::*other) {
     return c.characterGender == CharacterGender::Male ? male : other;
 }
 }  // namespace
@@ -27,7 +28,8 @@ void CharacterVoices::Describe(platform::Schema<CharacterVoices>&) {}
 
 void CharacterVoices::Awake() {
     characterProperty_ = Object().GetComponent<CharacterProperty>();
-    if (!characterProperty_) platform::Log::Warning("Character Voices doesn't have a Character Property", &Object());
+    if (!characterProperty_)
+        platform::Log::Warning("Character Voices doesn't have a Character Property", &Object());
 }
 
 Ref<platform::AudioSource> CharacterVoices::PlayPickupVoice() {
@@ -35,17 +37,27 @@ Ref<platform::AudioSource> CharacterVoices::PlayPickupVoice() {
     if (c == nullptr) return {};
     switch (c->characterAge) {
         case CharacterAge::Adult:
-            if (c->characterGender == CharacterGender::Male) return Play(&SceneSound::adultMalePickup);
-            return Play(c->characterSpecies == CharacterSpecies::Android ? &SceneSound::droidPickup : &SceneSound::adultFemalePickup);
-        case CharacterAge::Teen: return Play(ByGender(*c, &SceneSound::teenMalePickup, &SceneSound::teenFemalePickup));
-        case CharacterAge::Kid: return Play(ByGender(*c, &SceneSound::kidMalePickup, &SceneSound::kidFemalePickup));
-        default: break;
+            if (c->characterGender == CharacterGender::Male)
+                return Play(&SceneSound::adultMalePickup);
+            return Play(c->characterSpecies == CharacterSpecies::Android
+                            ? &SceneSound::droidPickup
+                            : &SceneSound::adultFemalePickup);
+        case CharacterAge::Teen:
+            return Play(ByGender(*c, &SceneSound::teenMalePickup, &SceneSound::teenFemalePickup));
+        case CharacterAge::Kid:
+            return Play(ByGender(*c, &SceneSound::kidMalePickup, &SceneSound::kidFemalePickup));
+        default:
+            break;
     }
     switch (c->characterSpecies) {
-        case CharacterSpecies::Cat: return Play(ByGender(*c, &SceneSound::cat1Pickup, &SceneSound::cat2Pickup));
-        case CharacterSpecies::Dog: return Play(ByGender(*c, &SceneSound::dog1Pickup, &SceneSound::dog2Pickup));
-        case CharacterSpecies::Pig: return Play(ByGender(*c, &SceneSound::pig1Pickup, &SceneSound::pig2Pickup));
-        default: return Play(&SceneSound::babyPickup);
+        case CharacterSpecies::Cat:
+            return Play(ByGender(*c, &SceneSound::cat1Pickup, &SceneSound::cat2Pickup));
+        case CharacterSpecies::Dog:
+            return Play(ByGender(*c, &SceneSound::dog1Pickup, &SceneSound::dog2Pickup));
+        case CharacterSpecies::Pig:
+            return Play(ByGender(*c, &SceneSound::pig1Pickup, &SceneSound::pig2Pickup));
+        default:
+            return Play(&SceneSound::babyPickup);
     }
 }
 
@@ -53,10 +65,15 @@ Ref<platform::AudioSource> CharacterVoices::PlayDubiousVoice() {
     const CharacterProperty* c = characterProperty_.Get();
     if (c == nullptr) return {};
     switch (c->characterAge) {
-        case CharacterAge::Adult: return Play(ByGender(*c, &SceneSound::adultMaleDubious, &SceneSound::adultFemaleDubious));
-        case CharacterAge::Teen: return Play(ByGender(*c, &SceneSound::teenMaleDubious, &SceneSound::teenFemaleDubious));
-        case CharacterAge::Kid: return Play(ByGender(*c, &SceneSound::kidMaleDubious, &SceneSound::kidFemaleDubious));
-        default: return Play(&SceneSound::babyDubious);
+        case CharacterAge::Adult:
+            return Play(
+                ByGender(*c, &SceneSound::adultMaleDubious, &SceneSound::adultFemaleDubious));
+        case CharacterAge::Teen:
+            return Play(ByGender(*c, &SceneSound::teenMaleDubious, &SceneSound::teenFemaleDubious));
+        case CharacterAge::Kid:
+            return Play(ByGender(*c, &SceneSound::kidMaleDubious, &SceneSound::kidFemaleDubious));
+        default:
+            return Play(&SceneSound::babyDubious);
     }
 }
 
@@ -64,9 +81,15 @@ Ref<platform::AudioSource> CharacterVoices::PlayOpenMouthVoice() {
     const CharacterProperty* c = characterProperty_.Get();
     if (c == nullptr) return {};
     switch (c->characterAge) {
-        case CharacterAge::Adult: return Play(ByGender(*c, &SceneSound::adultMaleOpenMouth, &SceneSound::adultFemaleOpenMouth));
-        case CharacterAge::Teen: return Play(ByGender(*c, &SceneSound::teenMaleOpenMouth, &SceneSound::teenFemaleOpenMouth));
-        default: return Play(ByGender(*c, &SceneSound::kidMaleOpenMouth, &SceneSound::kidFemaleOpenMouth));
+        case CharacterAge::Adult:
+            return Play(
+                ByGender(*c, &SceneSound::adultMaleOpenMouth, &SceneSound::adultFemaleOpenMouth));
+        case CharacterAge::Teen:
+            return Play(
+                ByGender(*c, &SceneSound::teenMaleOpenMouth, &SceneSound::teenFemaleOpenMouth));
+        default:
+            return Play(
+                ByGender(*c, &SceneSound::kidMaleOpenMouth, &SceneSound::kidFemaleOpenMouth));
     }
 }
 
@@ -80,7 +103,9 @@ void CharacterAnimationEvents::Awake() {
         characterProperty_ = parent->Object().GetComponentInParent<CharacterProperty>();
     }
     if (!characterProperty_) {
-        platform::Log::Warning("Character Animation Events doesn't have a Character Property on its parents", &Object());
+        platform::Log::Warning(
+            "Character Animation Events doesn't have a Character Property on its parents",
+            &Object());
     }
 }
 
@@ -102,13 +127,18 @@ void CharacterAnimationEvents::PlayDubiousVoice() {
     }
 }
 
-void CharacterAnimationEvents::PlayClapSound() { Play(&SceneSound::characterClap); }
+void CharacterAnimationEvents::PlayClapSound() {
+    Play(&SceneSound::characterClap);
+}
 
-void CharacterTouchEvents::Describe(platform::Schema<CharacterTouchEvents>& s) { s.Base<TouchEvent>(); }
+void CharacterTouchEvents::Describe(platform::Schema<CharacterTouchEvents>& s) {
+    s.Base<TouchEvent>();
+}
 
 void CharacterTouchEvents::Awake() {
     characterVoices_ = Object().GetComponent<CharacterVoices>();
-    if (!characterVoices_) platform::Log::Warning("Character Touch Events doesn't have Character Voices", &Object());
+    if (!characterVoices_)
+        platform::Log::Warning("Character Touch Events doesn't have Character Voices", &Object());
 }
 
 bool CharacterTouchEvents::OnTouchStarted(platform::PointerEventData*) {

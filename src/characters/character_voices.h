@@ -1,6 +1,7 @@
 #pragma once
-// A character's voices: the pick-up, puzzled and open-mouth clips chosen by age, gender and species,
-// the handlers of the voice and clap events inside its clips, and the pick-up touch reaction.
+// A character's voices: the pick-up, puzzled and open-mouth clips chosen by age, gender and
+// species, the handlers of the voice and clap events inside its clips, and the pick-up touch
+// reaction.
 #include "interaction/touch_event.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/component.h"
@@ -27,7 +28,8 @@ private:
     platform::Ref<CharacterProperty> characterProperty_;
 };
 
-/// Receives the events placed in a character's clips; on the animated view, a child of the character.
+/// Receives the events placed in a character's clips; on the animated view, a child of the
+/// character.
 class CharacterAnimationEvents final : public platform::Component {
 public:
     static void Describe(platform::Schema<CharacterAnimationEvents>& s);

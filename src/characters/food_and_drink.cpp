@@ -4,8 +4,14 @@
 
 namespace Kestrova::Quennet {
 
-void ConsumableProperty::Describe(platform::Schema<ConsumableProperty>& s) { s.Base<InteractableProperty>(); }
-void EdibleProperty::Describe(platform::Schema<EdibleProperty>& s) { s.Base<CharacterInteraction>(); }
-void DrinkableProperty::Describe(platform::Schema<DrinkableProperty>& s) { s.Base<CharacterInteraction>(); }
+void ConsumableProperty::Describe(platform::Schema<ConsumableProperty>& s) {
+    s.Base<InteractableProperty>();
+}
+void EdibleProperty::Describe(platform::Schema<EdibleProperty>& s) {
+    s.Base<CharacterInteraction>();
+}
+void DrinkableProperty::Describe(platform::Schema<DrinkableProperty>& s) {
+    s.Base<CharacterInteraction>();
+}
 
 }  // namespace Kestrova::Quennet

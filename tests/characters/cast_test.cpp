@@ -1,5 +1,6 @@
 // The shipped cast and seats: complete rigs, every age, gender and species, controllers that speak
-// the state controller's vocabulary, and a home that starts with characters standing, seated and lying.
+// the state controller's vocabulary, and a home that starts with characters standing, seated and
+// lying.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -14,9 +15,12 @@ namespace {
 
 /// The home's cast template in the play room, as the play scene places it under its location.
 struct CastRoom : CharacterRoom {
-    CastRoom() : CharacterRoom(R"(, {"name": "Home", "components": [{"type": "LocationNavigationController"}],
+    CastRoom()
+        : CharacterRoom(
+              R"(, {"name": "Home", "components": [{"type": "LocationNavigationController"}],
                                      "children": [{"name": "Interactables"},
-                                                  {"name": "Cast", "template": "templates/home_cast.json"}]})") {}
+                                                  {"name": "Cast", "template": "templates/home_cast.json"}]})") {
+    }
 
     std::vector<CharacterProperty*> Cast() {
         std::vector<platform::Ref<CharacterProperty>> found;
@@ -31,7 +35,8 @@ TEST(CastTest, TheHomeLoadsWithoutADataIssueAndEveryRigIsComplete) {
     platform::testing::TestWorld probe;
     platform::SceneData& data = platform::testing::SceneDataOf(probe.GetWorld());
     data.Issues().SetLogging(false);
-    probe.LoadSceneText(R"({"objects": [{"name": "Home", "components": [{"type": "LocationNavigationController"}], "children": [{"name": "Cast", "template": "templates/home_cast.json"}]}]})");
+    probe.LoadSceneText(
+        R"({"objects": [{"name": "Home", "components": [{"type": "LocationNavigationController"}], "children": [{"name": "Cast", "template": "templates/home_cast.json"}]}]})");
     for (const auto& issue : data.Issues().All()) ADD_FAILURE() << issue.Text();
 
     CastRoom room;
@@ -46,22 +51,22 @@ TEST(CastTest, TheHomeLoadsWithoutADataIssueAndEveryRigIsComplete) {
         EXPECT_TRUE(c->stateController()->animator()) << name;
         for (const platform::Ref<platform::Node>* node :
              {&c->containerHead, &c->containerBody, &c->containerEyesNormal, &c->containerEyesSmile,
-              &c->containerEyesSuprise, &c->containerEyesSick, &c->containerMouth, &c->containerMouthSick, &c->headReceiver,
-              &c->bodyReceiver, &c->faceReceiver, &c->leftArmReceiver, &c->rightArmReceiver, &c->footReceiver,
-              &c->mouthReceiver}) {
+              &c->containerEyesSuprise, &c->containerEyesSick, &c->containerMouth,
+              &c->containerMouthSick, &c->headReceiver, &c->bodyReceiver, &c->faceReceiver,
+              &c->leftArmReceiver, &c->rightArmReceiver, &c->footReceiver, &c->mouthReceiver}) {
             EXPECT_TRUE(*node) << name;
         }
         if (animal) continue;
         for (const platform::Ref<platform::Node>* node :
-             {&c->containerHip, &c->containerArmUpL, &c->containerArmUpR, &c->containerArmDwL, &c->containerArmDwR,
-              &c->containerHandL, &c->containerHandR, &c->containerHair, &c->containerBeard, &c->containerLegUpL,
-              &c->containerLegDwL, &c->containerLegUpR, &c->containerLegDwR, &c->containerFootL, &c->containerFootR,
-              &c->containerSkirt}) {
+             {&c->containerHip, &c->containerArmUpL, &c->containerArmUpR, &c->containerArmDwL,
+              &c->containerArmDwR, &c->containerHandL, &c->containerHandR, &c->containerHair,
+              &c->containerBeard, &c->containerLegUpL, &c->containerLegDwL, &c->containerLegUpR,
+              &c->containerLegDwR, &c->containerFootL, &c->containerFootR, &c->containerSkirt}) {
             EXPECT_TRUE(*node) << name;
         }
         for (const platform::Ref<platform::Collider>* detector :
-             {&c->touchDetectorHead, &c->touchDetectorFace, &c->touchDetectorMouth, &c->touchDetectorLeftHand,
-              &c->touchDetectorRightHand}) {
+             {&c->touchDetectorHead, &c->touchDetectorFace, &c->touchDetectorMouth,
+              &c->touchDetectorLeftHand, &c->touchDetectorRightHand}) {
             ASSERT_TRUE(*detector) << name;
             EXPECT_FALSE((*detector)->Enabled()) << name << ": nothing is held at start";
         }
@@ -109,18 +114,22 @@ TEST(CastTest, EachBodyKindsControllerSpeaksTheStateControllersVocabulary) {
     platform::AssetDatabase assets;
     for (const char* kind : {"adult", "teen", "kid", "baby", "cat", "dog", "pig"}) {
         const std::string path = std::string("animation/characters/") + kind + ".controller.json";
-        const platform::Asset<platform::AnimatorController> controller = assets.Load<platform::AnimatorController>(path);
+        const platform::Asset<platform::AnimatorController> controller =
+            assets.Load<platform::AnimatorController>(path);
         ASSERT_TRUE(controller) << path;
         std::set<std::string> parameters;
-        for (const platform::AnimatorParameter& p : controller->parameters) parameters.insert(p.name);
-        for (const char* name : {"PositionStand", "PositionSit", "PositionSleeping", "RandomPose1_Male", "RandomPose1_Female",
-                                 "RandomPose2", "RandomPose3", "RandomPose4", "Clap", "DressUp", "RandomLikeNum", "LookLeft",
-                                 "LookRight", "AnimalEat", "AnimalStopEating"}) {
+        for (const platform::AnimatorParameter& p : controller->parameters)
+            parameters.insert(p.name);
+        for (const char* name :
+             {"PositionStand", "PositionSit", "PositionSleeping", "RandomPose1_Male",
+              "RandomPose1_Female", "RandomPose2", "RandomPose3", "RandomPose4", "Clap", "DressUp",
+              "RandomLikeNum", "LookLeft", "LookRight", "AnimalEat", "AnimalStopEating"}) {
             EXPECT_TRUE(parameters.count(name)) << path << " " << name;
         }
         for (const platform::AnimatorState& state : controller->layers[0].states) {
             ASSERT_TRUE(state.clip) << path << " " << state.name;
-            EXPECT_GT(state.clip->curves.size(), 10u) << path << " " << state.name << ": the whole rig is keyed";
+            EXPECT_GT(state.clip->curves.size(), 10u)
+                << path << " " << state.name << ": the whole rig is keyed";
         }
     }
 }
@@ -131,7 +140,8 @@ TEST(CastTest, ASeatedCharacterOfTheHomeIsDraggedOffAndAFreeSeatTakesAnother) {
     CharacterProperty& tobin = room.Character("Tobin");
     ASSERT_TRUE(tobin.characterCaptor);
     // The sofa's touch area is found through the seated character's body.
-    const Vec2 body = platform::testing::ScriptedPointer::ScreenPointOf(tobin.containerBody->Object(), room.Camera());
+    const Vec2 body = platform::testing::ScriptedPointer::ScreenPointOf(
+        tobin.containerBody->Object(), room.Camera());
     room.finger.Press(body);
     room.finger.MoveTo(body + Vec2(-300.0f, -60.0f), 8);
     room.finger.Release();
@@ -141,7 +151,8 @@ TEST(CastTest, ASeatedCharacterOfTheHomeIsDraggedOffAndAFreeSeatTakesAnother) {
 
     CharacterProperty& mara = room.Character("Mara");
     room.DragOnto(mara.Object().Path(), "Home/Cast/Seats/ChairFront/Captor");
-    EXPECT_EQ(mara.characterCaptor.Get(), room.Find("Home/Cast/Seats/ChairFront/Captor").GetComponent<CharacterCaptor>().Get());
+    EXPECT_EQ(mara.characterCaptor.Get(),
+              room.Find("Home/Cast/Seats/ChairFront/Captor").GetComponent<CharacterCaptor>().Get());
     EXPECT_EQ(room.Plays("chairSit"), 1);
 }
 

@@ -14,13 +14,17 @@ namespace {
 constexpr Vec3 kAnaAt{-2.0f, 0.0f, 0.0f};
 constexpr Vec3 kSeatAt{2.0f, 1.0f, 3.0f};
 
-std::string Recorder() { return R"(, {"type": "RecordingCaptorReactor"})"; }
+std::string Recorder() {
+    return R"(, {"type": "RecordingCaptorReactor"})";
+}
 
 TEST(CharacterCaptorTest, ADroppedCharacterSitsAtTheSeatPoseWithItsReceiversMoved) {
-    CharacterRoom room("," + CharacterJson("Ana", kAnaAt) + "," + SeatJson("Chair", kSeatAt, "", Recorder()));
+    CharacterRoom room("," + CharacterJson("Ana", kAnaAt) + "," +
+                       SeatJson("Chair", kSeatAt, "", Recorder()));
     CharacterProperty& ana = room.Character("Ana");
     CharacterCaptor& chair = room.Captor("Chair");
-    ASSERT_FALSE(room.Find("Chair/TouchArea").GetComponent<platform::Collider>()->Enabled()) << "an empty seat's touch area is locked";
+    ASSERT_FALSE(room.Find("Chair/TouchArea").GetComponent<platform::Collider>()->Enabled())
+        << "an empty seat's touch area is locked";
 
     room.DragOnto("Ana", "Chair");
 
@@ -31,7 +35,8 @@ TEST(CharacterCaptorTest, ADroppedCharacterSitsAtTheSeatPoseWithItsReceiversMove
     EXPECT_NEAR(ana.GetNode().LocalEulerAngles().y, 180.0f, 1e-3f);
     EXPECT_EQ(ana.stateController()->characterState(), CharacterState::Seated);
     EXPECT_NEAR(glm::distance(ana.headReceiver->LocalPosition(), Vec3(0, -0.4f, 0)), 0.0f, 1e-5f);
-    EXPECT_NEAR(glm::distance(ana.rightArmReceiver->LocalPosition(), Vec3(-0.6f, 0.32f, -0.16f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(ana.rightArmReceiver->LocalPosition(), Vec3(-0.6f, 0.32f, -0.16f)),
+                0.0f, 1e-5f);
     EXPECT_TRUE(ana.interactable()->interactableRigidbody()->IsKinematic());
     EXPECT_FALSE(ana.interactable()->interactableRigidbody()->UseGravity());
     EXPECT_FALSE(ana.interactable()->touchDetector()->Object().ActiveSelf());
@@ -44,8 +49,9 @@ TEST(CharacterCaptorTest, ADroppedCharacterSitsAtTheSeatPoseWithItsReceiversMove
 }
 
 TEST(CharacterCaptorTest, DraggedOffTheSeatTheCharacterStandsFacingTheCameraAndTheSeatIsEmpty) {
-    CharacterRoom room("," + CharacterJson("Ana", kAnaAt) + "," +
-                       SeatJson("Chair", kSeatAt, R"(, "deltaOnReleasing": [0, 0.5, -1])", Recorder()));
+    CharacterRoom room(
+        "," + CharacterJson("Ana", kAnaAt) + "," +
+        SeatJson("Chair", kSeatAt, R"(, "deltaOnReleasing": [0, 0.5, -1])", Recorder()));
     CharacterProperty& ana = room.Character("Ana");
     room.DragOnto("Ana", "Chair");
     const Vec3 seatedAt = ana.GetNode().Position();
@@ -56,7 +62,8 @@ TEST(CharacterCaptorTest, DraggedOffTheSeatTheCharacterStandsFacingTheCameraAndT
     EXPECT_EQ(ana.stateController()->characterState(), CharacterState::Idle);
     EXPECT_EQ(ana.GetNode().Parent(), &room.Find("Room/Interactables").GetNode());
     EXPECT_NEAR(glm::distance(ana.GetNode().Position(), seatedAt + Vec3(0, 0.5f, -1)), 0.0f, 1e-3f);
-    EXPECT_NEAR(glm::distance(ana.GetNode().EulerAngles(), Vec3(0.0f)), 0.0f, 1e-3f) << "faces along the camera";
+    EXPECT_NEAR(glm::distance(ana.GetNode().EulerAngles(), Vec3(0.0f)), 0.0f, 1e-3f)
+        << "faces along the camera";
     EXPECT_TRUE(ana.interactable()->isDragging()) << "the finger goes on with the character";
     EXPECT_TRUE(ana.interactable()->touchDetector()->Object().ActiveSelf());
     EXPECT_FALSE(room.Find("Chair/TouchArea").GetComponent<platform::Collider>()->Enabled());
@@ -75,55 +82,72 @@ TEST(CharacterCaptorTest, OnlyTheListedAgesAreOfferedToTheCaptor) {
         bool offered;
     };
     for (const Case c : {Case{"Adult", false}, Case{"Kid", true}, Case{"Baby", true}}) {
-        CharacterRoom room("," + CharacterJson("Ana", kAnaAt, std::string(R"(, "characterAge": ")") + c.age + "\"") + "," +
-                           SeatJson("BabySeat", kSeatAt, R"(, "characterAges": ["Kid", "Baby"])", Recorder()));
+        CharacterRoom room(
+            "," +
+            CharacterJson("Ana", kAnaAt, std::string(R"(, "characterAge": ")") + c.age + "\"") +
+            "," +
+            SeatJson("BabySeat", kSeatAt, R"(, "characterAges": ["Kid", "Baby"])", Recorder()));
         room.DragOnto("Ana", "BabySeat");
         const std::vector<std::string>& events = room.Recorder("BabySeat").events;
         EXPECT_EQ(!events.empty() && events.front() == "Over", c.offered) << c.age;
-        EXPECT_EQ(static_cast<bool>(room.Captor("BabySeat").characterCaptured()), c.offered) << c.age;
+        EXPECT_EQ(static_cast<bool>(room.Captor("BabySeat").characterCaptured()), c.offered)
+            << c.age;
         EXPECT_EQ(static_cast<bool>(room.Character("Ana").characterCaptor), c.offered) << c.age;
     }
 }
 
 TEST(CharacterCaptorTest, AnOccupiedSeatRefusesASecondCharacterWhichFallsWhereItWasDropped) {
     CharacterRoom room("," + CharacterJson("Ana", kAnaAt, R"(, "characterCaptor": "Chair")") + "," +
-                       CharacterJson("Ben", {-4.0f, 0.0f, 0.0f}) + "," + SeatJson("Chair", kSeatAt));
+                       CharacterJson("Ben", {-4.0f, 0.0f, 0.0f}) + "," +
+                       SeatJson("Chair", kSeatAt));
     room.world.Step(2);
-    ASSERT_EQ(room.Captor("Chair").characterCaptured().Get(), room.Character("Ana").interactable().Get());
+    ASSERT_EQ(room.Captor("Chair").characterCaptured().Get(),
+              room.Character("Ana").interactable().Get());
     room.DragOnto("Ben", "Chair");
     room.world.Step(80);
     CharacterProperty& ben = room.Character("Ben");
     EXPECT_FALSE(ben.characterCaptor);
-    EXPECT_EQ(room.Captor("Chair").characterCaptured().Get(), room.Character("Ana").interactable().Get());
+    EXPECT_EQ(room.Captor("Chair").characterCaptured().Get(),
+              room.Character("Ana").interactable().Get());
     EXPECT_FALSE(ben.interactable()->interactableRigidbody()->IsKinematic());
     EXPECT_NEAR(ben.GetNode().Position().y, 0.0f, 0.05f);
 }
 
 TEST(CharacterCaptorTest, ACharacterSeatedInTheSceneDataSitsSilentlyOnItsFirstFrame) {
-    CharacterRoom room("," + CharacterJson("Ana", kAnaAt, R"(, "characterCaptor": "Chair", "characterLocation": "Room")") +
-                       "," + SeatJson("Chair", kSeatAt, "", Recorder()));
+    CharacterRoom room(
+        "," +
+        CharacterJson("Ana", kAnaAt,
+                      R"(, "characterCaptor": "Chair", "characterLocation": "Room")") +
+        "," + SeatJson("Chair", kSeatAt, "", Recorder()));
     room.world.Step(1);
-    EXPECT_EQ(room.Captor("Chair").characterCaptured().Get(), room.Character("Ana").interactable().Get());
+    EXPECT_EQ(room.Captor("Chair").characterCaptured().Get(),
+              room.Character("Ana").interactable().Get());
     EXPECT_EQ(room.Recorder("Chair").events, std::vector<std::string>{"Captured"});
     EXPECT_EQ(room.Plays("characterCaptured"), 0);
     EXPECT_EQ(room.Character("Ana").stateController()->characterState(), CharacterState::Seated);
-    const auto& listed = room.Find("Room").GetComponent<Navigation::LocationNavigationController>()->locationCharacters();
+    const auto& listed = room.Find("Room")
+                             .GetComponent<Navigation::LocationNavigationController>()
+                             ->locationCharacters();
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].Get(), &room.Character("Ana"));
 }
 
 TEST(CharacterCaptorTest, ASeatThatRefusesTheCharacterOfTheSceneDataLeavesItFree) {
-    CharacterRoom room("," + CharacterJson("Ana", kAnaAt, R"(, "characterCaptor": "BabySeat")") + "," +
-                       SeatJson("BabySeat", kSeatAt, R"(, "characterAges": ["Baby"])"));
+    CharacterRoom room("," + CharacterJson("Ana", kAnaAt, R"(, "characterCaptor": "BabySeat")") +
+                       "," + SeatJson("BabySeat", kSeatAt, R"(, "characterAges": ["Baby"])"));
     room.world.Step(2);
     EXPECT_FALSE(room.Captor("BabySeat").characterCaptured());
     EXPECT_EQ(room.Character("Ana").stateController()->characterState(), CharacterState::Idle);
     EXPECT_TRUE(room.Character("Ana").interactable()->touchDetector()->Object().ActiveSelf());
 }
 
-TEST(CharacterCaptorTest, ReleasedThroughAMoveToANewLocationTheCharacterIsNotDraggedAndListenersHearNoTouch) {
-    CharacterRoom room("," + CharacterJson("Ana", kAnaAt, R"(, "characterCaptor": "Chair", "characterLocation": "Room")") +
-                       "," + SeatJson("Chair", kSeatAt, "", Recorder()));
+TEST(CharacterCaptorTest,
+     ReleasedThroughAMoveToANewLocationTheCharacterIsNotDraggedAndListenersHearNoTouch) {
+    CharacterRoom room(
+        "," +
+        CharacterJson("Ana", kAnaAt,
+                      R"(, "characterCaptor": "Chair", "characterLocation": "Room")") +
+        "," + SeatJson("Chair", kSeatAt, "", Recorder()));
     room.world.Step(2);
     CharacterProperty& ana = room.Character("Ana");
     const auto room_ = room.Find("Room").GetComponent<Navigation::LocationNavigationController>();
@@ -137,12 +161,13 @@ TEST(CharacterCaptorTest, ReleasedThroughAMoveToANewLocationTheCharacterIsNotDra
 
 TEST(CharacterCaptorTest, ASwitchedOffCaptorRefusesCharactersAndCannotBeDraggedFrom) {
     CharacterRoom room("," + CharacterJson("Ana", kAnaAt, R"(, "characterCaptor": "Chair")") + "," +
-                       CharacterJson("Ben", {-4.0f, 0.0f, 0.0f}) + "," + SeatJson("Chair", kSeatAt) + "," +
-                       SeatJson("Sofa", {-2.0f, 1.0f, 3.0f}));
+                       CharacterJson("Ben", {-4.0f, 0.0f, 0.0f}) + "," +
+                       SeatJson("Chair", kSeatAt) + "," + SeatJson("Sofa", {-2.0f, 1.0f, 3.0f}));
     room.world.Step(2);
     CharacterCaptor& chair = room.Captor("Chair");
     chair.SetCharacterCaptorState(false);
-    EXPECT_FALSE(room.Character("Ana").headReceiver->Object().ActiveSelf()) << "nothing is dropped on a locked-in character";
+    EXPECT_FALSE(room.Character("Ana").headReceiver->Object().ActiveSelf())
+        << "nothing is dropped on a locked-in character";
     room.DragOffFrom("Chair/TouchArea");
     room.finger.Release();
     EXPECT_EQ(chair.characterCaptured().Get(), room.Character("Ana").interactable().Get());
@@ -157,20 +182,26 @@ std::string LockingSeat(const std::string& name, Vec3 at, const std::string& rea
     return SeatJson(name, at, "", reactors);
 }
 
-TEST(CharacterCaptorTest, ASeatedCharacterCapturedAgainAfterTheDockHoldsOneLockThatItsReleaseRemoves) {
+TEST(CharacterCaptorTest,
+     ASeatedCharacterCapturedAgainAfterTheDockHoldsOneLockThatItsReleaseRemoves) {
     // The dock button the character sits on while docked.
-    CharacterRoom room("," + CharacterJson("Ana", kAnaAt, R"(, "characterCaptor": "Chair", "characterLocation": "Room")") +
-                       "," +
-                       LockingSeat("Chair", kSeatAt,
-                                   R"(, {"type": "DisableColliderWhenCharacterCaptured", "logicLockerCollider": "Lamp"},
+    CharacterRoom room(
+        "," +
+        CharacterJson("Ana", kAnaAt,
+                      R"(, "characterCaptor": "Chair", "characterLocation": "Room")") +
+        "," +
+        LockingSeat(
+            "Chair", kSeatAt,
+            R"(, {"type": "DisableColliderWhenCharacterCaptured", "logicLockerCollider": "Lamp"},
                                        {"type": "AddLogicLockerOnCharacterCaptorEvent", "logicLockerCollider": "Door"})") +
-                       "," + LockedThingJson("Lamp", {5, 3, 5}) + "," + LockedThingJson("Door", {-5, 3, 5}));
+        "," + LockedThingJson("Lamp", {5, 3, 5}) + "," + LockedThingJson("Door", {-5, 3, 5}));
     room.world.Step(2);
     CharacterProperty& ana = room.Character("Ana");
     const auto lamp = room.Find("Lamp").GetComponent<platform::Collider>();
     const auto door = room.Find("Door").GetComponent<platform::Collider>();
     ASSERT_FALSE(lamp->Enabled());
-    ASSERT_TRUE(door->Enabled()) << "the default locker reactor starts locked and the capture unlocks";
+    ASSERT_TRUE(door->Enabled())
+        << "the default locker reactor starts locked and the capture unlocks";
 
     // Docked while seated, then the location shows again: the captor seats it once more.
     ana.SetCharacterInSelectionBar();
@@ -192,10 +223,12 @@ TEST(CharacterCaptorTest, ASeatedCharacterCapturedAgainAfterTheDockHoldsOneLockT
 }
 
 TEST(CharacterCaptorTest, TwoSeatsLockingOneColliderLetItBackOnlyWhenBothAreEmpty) {
-    const std::string lock = R"(, {"type": "DisableColliderWhenCharacterCaptured", "logicLockerCollider": "Lamp"})";
+    const std::string lock =
+        R"(, {"type": "DisableColliderWhenCharacterCaptured", "logicLockerCollider": "Lamp"})";
     CharacterRoom room("," + CharacterJson("Ana", kAnaAt, R"(, "characterCaptor": "Chair")") + "," +
-                       CharacterJson("Ben", {-4.0f, 0.0f, 0.0f}, R"(, "characterCaptor": "Sofa")") + "," +
-                       LockingSeat("Chair", kSeatAt, lock) + "," + LockingSeat("Sofa", {-2.0f, 1.0f, 3.0f}, lock) + "," +
+                       CharacterJson("Ben", {-4.0f, 0.0f, 0.0f}, R"(, "characterCaptor": "Sofa")") +
+                       "," + LockingSeat("Chair", kSeatAt, lock) + "," +
+                       LockingSeat("Sofa", {-2.0f, 1.0f, 3.0f}, lock) + "," +
                        LockedThingJson("Lamp", {5, 3, 5}));
     room.world.Step(2);
     const auto lamp = room.Find("Lamp").GetComponent<platform::Collider>();
@@ -206,13 +239,15 @@ TEST(CharacterCaptorTest, TwoSeatsLockingOneColliderLetItBackOnlyWhenBothAreEmpt
     EXPECT_TRUE(lamp->Enabled());
 }
 
-TEST(CharacterCaptorTest, SeatReactorsCloseEyesSwitchAColliderAndPlayTheirClipsOnlyForThePlayersMoves) {
+TEST(CharacterCaptorTest,
+     SeatReactorsCloseEyesSwitchAColliderAndPlayTheirClipsOnlyForThePlayersMoves) {
     const std::string reactors = R"(, {"type": "CloseEyesOnCharacterCaptured"},
         {"type": "ToggleCollidersOnCharacterCaptorEvent", "colliderActiveWhenCaptured": "Lamp"},
         {"type": "PlayClipOnCharacterCaptured", "onCharacterCapturedClip": "sounds/slime.wav",
          "onCharacterReleasedClip": "sounds/cracking.wav"})";
     CharacterRoom room("," + CharacterJson("Ana", kAnaAt, R"(, "characterCaptor": "Chair")") + "," +
-                       SeatJson("Chair", kSeatAt, "", reactors) + "," + LockedThingJson("Lamp", {5, 3, 5}));
+                       SeatJson("Chair", kSeatAt, "", reactors) + "," +
+                       LockedThingJson("Lamp", {5, 3, 5}));
     room.world.Step(2);
     CharacterProperty& ana = room.Character("Ana");
     EXPECT_TRUE(ana.containerEyesSmile->Object().ActiveSelf());
@@ -230,13 +265,17 @@ TEST(CharacterCaptorTest, SeatReactorsCloseEyesSwitchAColliderAndPlayTheirClipsO
 }
 
 TEST(CharacterCaptorTest, ACaptorActivatedWhilePlayingHasPlayBegunAtOnce) {
-    CharacterRoom room("," + CharacterJson("Ana", kAnaAt) + R"(, {"name": "Holder", "active": false, "children": [)" +
-                       SeatJson("Chair", kSeatAt, "", Recorder() + R"(, {"type": "PlayClipOnCharacterCaptured"})") + "]}");
+    CharacterRoom room("," + CharacterJson("Ana", kAnaAt) +
+                       R"(, {"name": "Holder", "active": false, "children": [)" +
+                       SeatJson("Chair", kSeatAt, "",
+                                Recorder() + R"(, {"type": "PlayClipOnCharacterCaptured"})") +
+                       "]}");
     room.Find("Holder").SetActive(true);
     room.Manager().SetGameState(GameState::Paused);
     room.world.Step(1);
     EXPECT_TRUE(room.Captor("Holder/Chair").gameStarted()) << "Playing when it was activated";
-    EXPECT_TRUE(room.Find("Holder/Chair").GetComponent<PlayClipOnCharacterCaptured>()->soundsAllowed());
+    EXPECT_TRUE(
+        room.Find("Holder/Chair").GetComponent<PlayClipOnCharacterCaptured>()->soundsAllowed());
     room.Manager().SetGameState(GameState::Playing);
     room.DragOnto("Ana", "Holder/Chair");
     EXPECT_EQ(room.Recorder("Holder/Chair").events.back(), "Captured(sound)");

@@ -13,15 +13,18 @@ namespace {
 
 struct WearRoom : CharacterRoom {
     explicit WearRoom(const std::string& more = "", const std::string& anaSettings = "")
-        : CharacterRoom("," + CharacterJson("Ana", {-2.0f, 0.0f, 0.0f}, anaSettings) + "," + Wearable("Cup", {3, 0.5f, 0}) +
-                        "," + Wearable("Book", {5, 0.5f, 0}) + more),
+        : CharacterRoom("," + CharacterJson("Ana", {-2.0f, 0.0f, 0.0f}, anaSettings) + "," +
+                        Wearable("Cup", {3, 0.5f, 0}) + "," + Wearable("Book", {5, 0.5f, 0}) +
+                        more),
           ana(Character("Ana")) {}
     static std::string Wearable(const std::string& name, Vec3 at) {
-        return InteractableJson(name, at, R"(, {"type": "WearableProperty", "positionOnWearing": [0, 0.1, 0]})");
+        return InteractableJson(
+            name, at, R"(, {"type": "WearableProperty", "positionOnWearing": [0, 0.1, 0]})");
     }
     Ref<Interactable> Item(std::string_view name) {
         for (platform::SceneObject* root : scene->Roots()) {
-            if (platform::SceneObject* found = Holding(*root, name)) return found->GetComponent<Interactable>();
+            if (platform::SceneObject* found = Holding(*root, name))
+                return found->GetComponent<Interactable>();
         }
         return {};
     }
@@ -49,7 +52,8 @@ TEST(CharacterPropertyTest, ASecondObjectForAFreeHandThrowsTheFirstOff) {
     ASSERT_TRUE(ana.OnDropInteractable(room.Item("Book"), CharacterBodyPart::RightArm));
     EXPECT_EQ(ana.rightHandInteractable().Get(), &room.Worn("Book"));
     EXPECT_FALSE(room.Worn("Cup").characterWearingThis());
-    EXPECT_GT(glm::length(room.Item("Cup")->interactableRigidbody()->Velocity()), 1.0f) << "thrown off";
+    EXPECT_GT(glm::length(room.Item("Cup")->interactableRigidbody()->Velocity()), 1.0f)
+        << "thrown off";
     EXPECT_TRUE(ana.touchDetectorRightHand->Enabled());
     EXPECT_FALSE(ana.touchDetectorLeftHand->Enabled()) << "an empty hand has no touch area";
 }
@@ -69,21 +73,27 @@ TEST(CharacterPropertyTest, ASeatedCharactersHandsFollowItsSeat) {
         {"", true, true, false},
     };
     for (const Case& c : cases) {
-        WearRoom room("," + SeatJson("Chair", {2, 1, 3}, c.seat), R"(, "characterCaptor": "Chair")");
+        WearRoom room("," + SeatJson("Chair", {2, 1, 3}, c.seat),
+                      R"(, "characterCaptor": "Chair")");
         room.world.Step(1);
         if (c.holdsAlready) {
-            ASSERT_TRUE(room.ana.OnDropInteractable(room.Item("Book"), CharacterBodyPart::LeftArm, true));
+            ASSERT_TRUE(
+                room.ana.OnDropInteractable(room.Item("Book"), CharacterBodyPart::LeftArm, true));
         }
-        EXPECT_EQ(room.ana.OnDropInteractable(room.Item("Cup"), CharacterBodyPart::LeftArm, c.isStart), c.taken)
+        EXPECT_EQ(
+            room.ana.OnDropInteractable(room.Item("Cup"), CharacterBodyPart::LeftArm, c.isStart),
+            c.taken)
             << c.seat << (c.holdsAlready ? " holding" : "") << (c.isStart ? " at start" : "");
         EXPECT_EQ(room.ana.leftHandInteractable().Get() == &room.Worn("Cup"), c.taken);
-        EXPECT_FALSE(room.ana.touchDetectorLeftHand->Enabled()) << "a captured character's touch areas are off";
+        EXPECT_FALSE(room.ana.touchDetectorLeftHand->Enabled())
+            << "a captured character's touch areas are off";
     }
 }
 
 TEST(CharacterPropertyTest, OtherPartsTakeEveryWearableAndPartsWithoutASlotKeepNoRecord) {
     WearRoom room;
-    EXPECT_FALSE(room.ana.OnDropInteractable(room.Find("Rig").GetComponent<Interactable>(), CharacterBodyPart::Head))
+    EXPECT_FALSE(room.ana.OnDropInteractable(room.Find("Rig").GetComponent<Interactable>(),
+                                             CharacterBodyPart::Head))
         << "not an interactable with a wearable";
     ASSERT_TRUE(room.ana.OnDropInteractable(room.Item("Cup"), CharacterBodyPart::Face));
     ASSERT_TRUE(room.ana.OnDropInteractable(room.Item("Book"), CharacterBodyPart::Face));
@@ -93,13 +103,15 @@ TEST(CharacterPropertyTest, OtherPartsTakeEveryWearableAndPartsWithoutASlotKeepN
     ASSERT_TRUE(room.ana.OnDropInteractable(room.Item("Cup"), CharacterBodyPart::WholeBody));
     EXPECT_EQ(room.Worn("Cup").bodyPartWeared(), CharacterBodyPart::WholeBody);
     EXPECT_NE(room.Item("Cup")->GetNode().Parent(), room.ana.containerHead.Get()) << "no pivot";
-    for (CharacterBodyPart part : {CharacterBodyPart::LeftArm, CharacterBodyPart::RightArm, CharacterBodyPart::Head,
-                                   CharacterBodyPart::Mouth, CharacterBodyPart::Feet}) {
+    for (CharacterBodyPart part :
+         {CharacterBodyPart::LeftArm, CharacterBodyPart::RightArm, CharacterBodyPart::Head,
+          CharacterBodyPart::Mouth, CharacterBodyPart::Feet}) {
         EXPECT_FALSE(*room.ana.WearSlot(part)) << static_cast<int>(part);
     }
 }
 
-TEST(CharacterPropertyTest, DraggingFromAWornThingsTouchAreaTakesItOffAndAnEmptyOneTakesTheCharacter) {
+TEST(CharacterPropertyTest,
+     DraggingFromAWornThingsTouchAreaTakesItOffAndAnEmptyOneTakesTheCharacter) {
     WearRoom room;
     ASSERT_TRUE(room.ana.OnDropInteractable(room.Item("Cup"), CharacterBodyPart::Face));
     room.world.Step(2);
@@ -113,7 +125,8 @@ TEST(CharacterPropertyTest, DraggingFromAWornThingsTouchAreaTakesItOffAndAnEmpty
 
     room.ana.touchDetectorLeftHand->SetEnabled(true);
     room.BeginDrag(room.ana.Object().Path() + "/View/HandL/Touch");
-    EXPECT_TRUE(room.ana.interactable()->isDragging()) << "nothing in that hand: the finger drags the character";
+    EXPECT_TRUE(room.ana.interactable()->isDragging())
+        << "nothing in that hand: the finger drags the character";
 }
 
 TEST(CharacterPropertyTest, TheDockRemembersTheFirstPoseAndTheWayBackSeatsTheCharacterSilently) {
@@ -132,16 +145,19 @@ TEST(CharacterPropertyTest, TheDockRemembersTheFirstPoseAndTheWayBackSeatsTheCha
     ana.SetCharacterInSelectionBar();
 
     EXPECT_TRUE(ana.isCharacterInDock());
-    EXPECT_NEAR(glm::distance(ana.characterPosition(), Vec3(1, 0, 2)), 0.0f, 1e-5f) << "the second call changes nothing";
+    EXPECT_NEAR(glm::distance(ana.characterPosition(), Vec3(1, 0, 2)), 0.0f, 1e-5f)
+        << "the second call changes nothing";
     EXPECT_NEAR(ana.characterRotation().y, 45.0f, 1e-3f);
     EXPECT_EQ(ana.interactable()->view()->Layer(), 22) << "docked characters cast no shadow";
     EXPECT_FALSE(ana.interactable()->surfaceCollider()->Enabled());
-    EXPECT_EQ(ana.stateController()->characterState(), CharacterState::Seated) << "the dock pose is not a base pose";
+    EXPECT_EQ(ana.stateController()->characterState(), CharacterState::Seated)
+        << "the dock pose is not a base pose";
 
     ana.RestoreCharacterFromDock();
     EXPECT_FALSE(ana.isCharacterInDock());
     EXPECT_EQ(room.Captor("Chair").characterCaptured().Get(), ana.interactable().Get());
-    EXPECT_EQ(room.Recorder("Chair").events, (std::vector<std::string>{"Captured", "Captured"})) << "re-seated silently";
+    EXPECT_EQ(room.Recorder("Chair").events, (std::vector<std::string>{"Captured", "Captured"}))
+        << "re-seated silently";
     EXPECT_EQ(room.Plays("characterCaptured"), 0);
     EXPECT_EQ(ana.interactable()->view()->Layer(), 0);
     EXPECT_TRUE(ana.interactable()->surfaceCollider()->Enabled());
@@ -157,7 +173,8 @@ TEST(CharacterPropertyTest, AFreeCharacterBackFromTheDockStandsWhereItStood) {
     ana.GetNode().SetLocalPosition({1, 0, 2});
     ana.SetCharacterInSelectionBar();
     EXPECT_EQ(ana.GetNode().Parent(), &room.Find("Button/View").GetNode());
-    EXPECT_NEAR(glm::distance(ana.GetNode().LocalPosition(), CharacterProperty::kDockPosition), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(ana.GetNode().LocalPosition(), CharacterProperty::kDockPosition),
+                0.0f, 1e-5f);
     EXPECT_FALSE(ana.interactable()->touchDetector()->Object().ActiveSelf());
 
     ana.RestoreCharacterFromDock();
@@ -181,7 +198,8 @@ TEST(CharacterPropertyTest, MovingToAnotherLocationChangesBothLists) {
                   R"(, "characterLocation": "Room")");
     room.world.Step(1);
     auto& home = *room.Find("Room").GetComponent<Navigation::LocationNavigationController>();
-    const auto kitchen = room.Find("Kitchen").GetComponent<Navigation::LocationNavigationController>();
+    const auto kitchen =
+        room.Find("Kitchen").GetComponent<Navigation::LocationNavigationController>();
     ASSERT_EQ(home.locationCharacters().size(), 1u);
     room.ana.MoveToNewLocation(kitchen);
     EXPECT_TRUE(home.locationCharacters().empty());

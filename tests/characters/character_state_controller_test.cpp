@@ -14,8 +14,8 @@ namespace {
 constexpr Vec3 kAt{0.0f, 0.0f, 0.0f};
 
 struct ControllerRoom : CharacterRoom {
-    explicit ControllerRoom(const std::string& settings = "", const std::vector<std::string>& skip = {},
-                            const std::string& more = "")
+    explicit ControllerRoom(const std::string& settings = "",
+                            const std::vector<std::string>& skip = {}, const std::string& more = "")
         : CharacterRoom("," + CharacterJson("Ana", kAt, settings, skip) + more),
           ana(Character("Ana")),
           controller(*ana.stateController()),
@@ -41,7 +41,8 @@ TEST(CharacterStateControllerTest, PoseTriggersFireOnAChangeOfPoseOrWhenTheState
         {CharacterState::Idle, CharacterState::Idle, false, "PositionStand", false},
         {CharacterState::Seated, CharacterState::SeatedHappy, false, "PositionSit", false},
         {CharacterState::Seated, CharacterState::Seated, true, "PositionSit", true},
-        {CharacterState::LyingDown, CharacterState::LyingDownHappy, false, "PositionSleeping", false},
+        {CharacterState::LyingDown, CharacterState::LyingDownHappy, false, "PositionSleeping",
+         false},
         {CharacterState::Idle, CharacterState::Seated, false, "PositionSit", true},
         {CharacterState::Idle, CharacterState::InSelectionBar, false, "PositionStand", true},
     };
@@ -50,20 +51,23 @@ TEST(CharacterStateControllerTest, PoseTriggersFireOnAChangeOfPoseOrWhenTheState
         room.controller.SetState(c.first);
         room.world.Step(2);  // the animator takes the trigger
         room.controller.SetState(c.second, c.reset);
-        EXPECT_EQ(room.Fired(c.trigger), c.firesAgain) << c.trigger << " after " << static_cast<int>(c.first);
+        EXPECT_EQ(room.Fired(c.trigger), c.firesAgain)
+            << c.trigger << " after " << static_cast<int>(c.first);
     }
 }
 
-TEST(CharacterStateControllerTest, EverySetStateUnfiresThePoseTriggersButNotTheLooksAndTheAnimalsEating) {
+TEST(CharacterStateControllerTest,
+     EverySetStateUnfiresThePoseTriggersButNotTheLooksAndTheAnimalsEating) {
     ControllerRoom room;
-    for (const char* trigger : {"PositionStand", "RandomPose1_Female", "RandomPose2", "RandomPose3", "RandomPose4", "Clap",
-                                "DressUp", "AnimalEat", "AnimalStopEating"}) {
+    for (const char* trigger :
+         {"PositionStand", "RandomPose1_Female", "RandomPose2", "RandomPose3", "RandomPose4",
+          "Clap", "DressUp", "AnimalEat", "AnimalStopEating"}) {
         room.animator.SetTrigger(trigger);
     }
     room.animator.SetBool("LookLeft", true);
     room.controller.SetState(CharacterState::Seated);
-    for (const char* trigger :
-         {"PositionStand", "RandomPose1_Female", "RandomPose2", "RandomPose3", "RandomPose4", "Clap", "DressUp"}) {
+    for (const char* trigger : {"PositionStand", "RandomPose1_Female", "RandomPose2", "RandomPose3",
+                                "RandomPose4", "Clap", "DressUp"}) {
         EXPECT_FALSE(room.Fired(trigger)) << trigger;
     }
     EXPECT_TRUE(room.Fired("PositionSit"));
@@ -81,7 +85,8 @@ TEST(CharacterStateControllerTest, EatingChewsAndReturnsToTheBasePoseWithoutRest
     EXPECT_TRUE(room.MouthShown());
     EXPECT_EQ(room.Plays("characterEating"), 1);
     ASSERT_FALSE(room.Manager().soundKit->voiceChannels().empty());
-    EXPECT_TRUE(room.Manager().soundKit->voiceChannels()[0]->IsPlaying()) << "eating is heard on the voice channel";
+    EXPECT_TRUE(room.Manager().soundKit->voiceChannels()[0]->IsPlaying())
+        << "eating is heard on the voice channel";
     room.world.StepSeconds(0.21);
     EXPECT_FALSE(room.MouthShown());
     room.world.StepSeconds(0.2);
@@ -125,7 +130,8 @@ TEST(CharacterStateControllerTest, TheOpenMouthVoiceStopsAndTheMouthClosesWhenTh
     ControllerRoom room;
     room.controller.SetState(CharacterState::OpeningMouth);
     EXPECT_TRUE(room.MouthShown());
-    EXPECT_EQ(room.PlayingEffects(), std::vector<std::string>{"sounds/voices/adultFemaleOpenMouth.wav"});
+    EXPECT_EQ(room.PlayingEffects(),
+              std::vector<std::string>{"sounds/voices/adultFemaleOpenMouth.wav"});
     room.controller.SetState(room.controller.characterState());
     EXPECT_FALSE(room.MouthShown());
     EXPECT_FALSE(room.controller.isOpeningMouth);
@@ -139,7 +145,8 @@ TEST(CharacterStateControllerTest, NewClothesGetAReactionOnlyAfterTheQuietStart)
     EXPECT_FALSE(room.Fired("DressUp"));
     room.world.StepSeconds(2.0);
     room.controller.SetState(CharacterState::ChangingClothes);
-    EXPECT_TRUE(room.Fired("DressUp")) << "a standing character with empty hands always shows its new clothes";
+    EXPECT_TRUE(room.Fired("DressUp"))
+        << "a standing character with empty hands always shows its new clothes";
     const int like = room.animator.GetInteger("RandomLikeNum");
     EXPECT_GE(like, 1);
     EXPECT_LE(like, 4);
@@ -165,17 +172,26 @@ TEST(CharacterStateControllerTest, ReceiversFollowThePoseByAge) {
     for (const Case& c : cases) {
         ControllerRoom room(std::string(R"(, "characterAge": ")") + c.age + "\"");
         // Marks the receivers so the unmoved ones show.
-        for (platform::Node* n : {room.ana.headReceiver.Get(), room.ana.bodyReceiver.Get(), room.ana.leftArmReceiver.Get(),
-                                  room.ana.rightArmReceiver.Get()}) {
+        for (platform::Node* n :
+             {room.ana.headReceiver.Get(), room.ana.bodyReceiver.Get(),
+              room.ana.leftArmReceiver.Get(), room.ana.rightArmReceiver.Get()}) {
             n->SetLocalPosition(Vec3(9.0f));
         }
         room.controller.SetState(c.state);
-        const std::string label = std::string(c.age) + " " + std::to_string(static_cast<int>(c.state));
-        EXPECT_NEAR(glm::distance(room.ana.headReceiver->LocalPosition(), c.head), 0.0f, 1e-5f) << label;
-        EXPECT_NEAR(glm::distance(room.ana.bodyReceiver->LocalPosition(), c.body), 0.0f, 1e-5f) << label;
-        EXPECT_NEAR(glm::distance(room.ana.leftArmReceiver->LocalPosition(), c.leftArm), 0.0f, 1e-5f) << label;
-        const Vec3 mirrored = c.leftArm.x == 9.0f ? c.leftArm : Vec3(-c.leftArm.x, c.leftArm.y, c.leftArm.z);
-        EXPECT_NEAR(glm::distance(room.ana.rightArmReceiver->LocalPosition(), mirrored), 0.0f, 1e-5f) << label;
+        const std::string label =
+            std::string(c.age) + " " + std::to_string(static_cast<int>(c.state));
+        EXPECT_NEAR(glm::distance(room.ana.headReceiver->LocalPosition(), c.head), 0.0f, 1e-5f)
+            << label;
+        EXPECT_NEAR(glm::distance(room.ana.bodyReceiver->LocalPosition(), c.body), 0.0f, 1e-5f)
+            << label;
+        EXPECT_NEAR(glm::distance(room.ana.leftArmReceiver->LocalPosition(), c.leftArm), 0.0f,
+                    1e-5f)
+            << label;
+        const Vec3 mirrored =
+            c.leftArm.x == 9.0f ? c.leftArm : Vec3(-c.leftArm.x, c.leftArm.y, c.leftArm.z);
+        EXPECT_NEAR(glm::distance(room.ana.rightArmReceiver->LocalPosition(), mirrored), 0.0f,
+                    1e-5f)
+            << label;
     }
 }
 
@@ -201,10 +217,12 @@ TEST(CharacterStateControllerTest, BlinkingAndRandomPosesStopWithTheCharacterAnd
     room.Find("Ana").SetActive(true);
     EXPECT_TRUE(room.controller.IsBlinking());
     EXPECT_TRUE(room.controller.IsPosing());
-    EXPECT_TRUE(room.Fired("PositionStand")) << "the animator starts from its entry, so the pose is replayed";
+    EXPECT_TRUE(room.Fired("PositionStand"))
+        << "the animator starts from its entry, so the pose is replayed";
 }
 
-TEST(CharacterStateControllerTest, RandomPosesComeEveryEighteenToTwentyFourSecondsAndPoseOneNeedsAGender) {
+TEST(CharacterStateControllerTest,
+     RandomPosesComeEveryEighteenToTwentyFourSecondsAndPoseOneNeedsAGender) {
     for (const char* gender : {"Female", "Undefined"}) {
         ControllerRoom room(std::string(R"(, "characterGender": ")") + gender + "\"");
         int poses = 0;
@@ -240,8 +258,10 @@ TEST(CharacterStateControllerTest, ARigWithoutTheOptionalViewsWorksAndWarnsOnceF
     room.controller.ShowEyesSurprise();
     EXPECT_TRUE(room.ana.containerEyesSuprise->Object().ActiveSelf());
     EXPECT_EQ(room.world.LogSink().Count("Character doesn't have a Container Mouth reference"), 1);
-    EXPECT_EQ(room.world.LogSink().Count("Character doesn't have a Container Mouth Sick reference"), 1);
-    EXPECT_EQ(room.world.LogSink().Count("Character doesn't have a Container Eyes Sick reference"), 1);
+    EXPECT_EQ(room.world.LogSink().Count("Character doesn't have a Container Mouth Sick reference"),
+              1);
+    EXPECT_EQ(room.world.LogSink().Count("Character doesn't have a Container Eyes Sick reference"),
+              1);
 }
 
 TEST(CharacterStateControllerTest, EyesShowOneViewAndTheLooksFollowTheHand) {
@@ -267,7 +287,8 @@ TEST(CharacterStateControllerTest, EyesShowOneViewAndTheLooksFollowTheHand) {
 
 /// A table top on the surface layer whose node is top below the top of its box.
 std::string TableJson(float nodeY, float topAboveNode) {
-    return R"(, {"name": "Table", "layer": 14, "transform": {"position": [0, )" + std::to_string(nodeY) +
+    return R"(, {"name": "Table", "layer": 14, "transform": {"position": [0, )" +
+           std::to_string(nodeY) +
            R"(, 0]}, "components": [{"type": "BoxCollider", "size": [3, 0.4, 3], "center": [0, )" +
            std::to_string(topAboveNode - 0.2f) + ", 0]}]}";
 }
@@ -278,8 +299,9 @@ TEST(CharacterShadowControllerTest, TheShadowReturnsOnlyOnASurfaceLevelWithTheCh
         bool shown;
     };
     for (const Case c : {Case{0.0f, true}, Case{0.2f, false}}) {
-        CharacterRoom room("," + CharacterJson("Ana", {0.0f, 1.5f, 0.0f}, R"(, "characterLocation": "Room")") +
-                           TableJson(1.0f, c.topAboveNode));
+        CharacterRoom room(
+            "," + CharacterJson("Ana", {0.0f, 1.5f, 0.0f}, R"(, "characterLocation": "Room")") +
+            TableJson(1.0f, c.topAboveNode));
         platform::SceneObject& ana = room.Character("Ana").Object();
         CharacterShadowController& shadow = *ana.GetComponent<CharacterShadowController>();
         platform::SceneObject& blob = ana.GetNode().FindChild("Shadow")->Object();
@@ -317,17 +339,25 @@ TEST(CharacterVoicesTest, VoicesFollowAgeGenderAndSpecies) {
         {"NonHumanoid", "Undefined", "Pig", "pig2Pickup", "babyDubious", "kidFemaleDubious"},
     };
     for (const Case& c : cases) {
-        CharacterRoom room("," + CharacterJson("Ana", kAt, std::string(R"(, "characterAge": ")") + c.age +
-                                                               R"(", "characterGender": ")" + c.gender +
-                                                               R"(", "characterSpecies": ")" + c.species + "\""));
+        CharacterRoom room("," +
+                           CharacterJson("Ana", kAt,
+                                         std::string(R"(, "characterAge": ")") + c.age +
+                                             R"(", "characterGender": ")" + c.gender +
+                                             R"(", "characterSpecies": ")" + c.species + "\""));
         CharacterVoices& voices = *room.Find("Ana").GetComponent<CharacterVoices>();
         const auto clipOf = [](const Ref<platform::AudioSource>& channel) {
             return channel ? channel->Clip().Path() : std::string("(none)");
         };
-        EXPECT_EQ(clipOf(voices.PlayPickupVoice()), std::string("sounds/voices/") + c.pickup + ".wav") << c.age << c.species;
-        EXPECT_EQ(clipOf(voices.PlayDubiousVoice()), std::string("sounds/voices/") + c.dubious + ".wav") << c.age;
+        EXPECT_EQ(clipOf(voices.PlayPickupVoice()),
+                  std::string("sounds/voices/") + c.pickup + ".wav")
+            << c.age << c.species;
+        EXPECT_EQ(clipOf(voices.PlayDubiousVoice()),
+                  std::string("sounds/voices/") + c.dubious + ".wav")
+            << c.age;
         room.Find("Ana/View").GetComponent<CharacterAnimationEvents>()->PlayDubiousVoice();
-        EXPECT_EQ(room.Plays(c.animationDubious), c.dubious == std::string_view(c.animationDubious) ? 2 : 1) << c.age;
+        EXPECT_EQ(room.Plays(c.animationDubious),
+                  c.dubious == std::string_view(c.animationDubious) ? 2 : 1)
+            << c.age;
     }
 }
 
