@@ -6,23 +6,16 @@
 
 namespace Kestrova::Quennet {
 
-namespace {
-constexpr int kSkinTones = 3;
-constexpr int kMaleHaircuts = 7;  // haircuts 0-6 are male, 7-11 female
-constexpr int kLastHaircut = 11;
-
-void SetAll(const std::vector<platform::Ref<platform::SceneObject>>& objects, bool active) {
-    for (const platform::Ref<platform::SceneObject>& object : objects) {
-        if (platform::SceneObject* o = object.Get()) o->SetActive(active);
-    }
+void IntroClothes::Show(const std::vector<platform::Ref<platform::SceneObject>>& objects,
+                        bool active) {
+    for (const platform::Ref<platform::SceneObject>& object : objects)
+        platform::SetActive(object, active);
 }
 
-/// Child index of node is active exactly when it equals chosen.
-void ShowOnlyChild(const platform::Node& node, int chosen) {
+void CityPedestrian::ShowOnlyChild(const platform::Node& node, int chosen) {
     int index = 0;
     for (platform::Node* child : node.Children()) child->Object().SetActive(index++ == chosen);
 }
-}  // namespace
 
 void IntroClothes::Describe(platform::Schema<IntroClothes>& s) {
     s.Field("name", &IntroClothes::name, "label of the outfit");
@@ -37,14 +30,14 @@ void IntroClothes::Describe(platform::Schema<IntroClothes>& s) {
 }
 
 void IntroClothes::SetVisible(bool isVisible) {
-    SetAll(clothesObjects, isVisible);
+    Show(clothesObjects, isVisible);
 }
 
 void IntroClothes::SetPantsVisible() {
     const int k = GetWorld().GetRandom().RangeInclusive(0, 2);
-    SetAll(randomPants1, useRandomPants && k == 0);
-    SetAll(randomPants2, useRandomPants && k == 1);
-    SetAll(randomPants3, useRandomPants && k == 2);
+    Show(randomPants1, useRandomPants && k == 0);
+    Show(randomPants2, useRandomPants && k == 1);
+    Show(randomPants3, useRandomPants && k == 2);
 }
 
 std::vector<platform::Color> CityPedestrian::DefaultHairColors() {

@@ -38,6 +38,9 @@ public:
     bool isMaleClothes = false;
     bool isFemaleClothes = false;
     bool useRandomPants = false;
+
+private:
+    static void Show(const std::vector<platform::Ref<platform::SceneObject>>& objects, bool active);
 };
 
 /// The look of a pedestrian, on the same object as its CityPedestrianAI.
@@ -96,6 +99,12 @@ private:
     void SetClothes();
     void SetupHairColors();
     void Blink();
+    /// Child index of node is active exactly when it equals chosen.
+    static void ShowOnlyChild(const platform::Node& node, int chosen);
+
+    static constexpr int kSkinTones = 3;
+    static constexpr int kMaleHaircuts = 7;  // haircuts 0-6 are male, 7-11 female
+    static constexpr int kLastHaircut = 11;
 
     std::vector<platform::Ref<IntroClothes>> introClothes_;
     int randomGen_ = 0;

@@ -10,13 +10,6 @@
 
 namespace Kestrova::Quennet {
 
-namespace {
-constexpr float kCrossingPollSeconds = 0.5f;
-constexpr float kDoorOpenSeconds = 0.5f;
-constexpr float kDoorHeldOpenSeconds = 2.0f;
-constexpr float kDoorCloseSeconds = 1.0f;
-}  // namespace
-
 void CityPedestrianAI::Describe(platform::Schema<CityPedestrianAI>& s) {
     s.Field("controller", &CityPedestrianAI::controller, "the street this pedestrian belongs to");
     s.Field("goToPlace", &CityPedestrianAI::goToPlace, "destination of the current walk");

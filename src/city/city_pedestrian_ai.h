@@ -59,6 +59,11 @@ public:
     Places actualPlace = Places::StartPoint;
 
 private:
+    static constexpr float kCrossingPollSeconds = 0.5f;
+    static constexpr float kDoorOpenSeconds = 0.5f;
+    static constexpr float kDoorHeldOpenSeconds = 2.0f;
+    static constexpr float kDoorCloseSeconds = 1.0f;
+
     void CheckPoint();
     void AskPermissionToCross();
     void PathEnded();

@@ -5,12 +5,6 @@
 
 namespace Kestrova::Quennet {
 
-namespace {
-void ShowLamp(const platform::Ref<platform::SceneObject>& lamp, bool on) {
-    if (platform::SceneObject* object = lamp.Get()) object->SetActive(on);
-}
-}  // namespace
-
 std::string_view TrafficSystemStateName(TrafficSystemStates state) {
     for (const auto& [name, value] : platform::EnumNames<TrafficSystemStates>::values) {
         if (value == static_cast<int>(state)) return name;
@@ -29,11 +23,11 @@ void TrafficLight::Describe(platform::Schema<TrafficLight>& s) {
 void TrafficLight::SetLight(TrafficSystemStates newLightState) {
     trafficSystemState_ = newLightState;
     const bool red = newLightState == TrafficSystemStates::RedLight;
-    ShowLamp(Vehicles_Red, red);
-    ShowLamp(Vehicles_Yellow, newLightState == TrafficSystemStates::YellowLight);
-    ShowLamp(Vehicles_Green, newLightState == TrafficSystemStates::GreenLight);
-    ShowLamp(Pedestrians_Green, red);
-    ShowLamp(Pedestrians_Red, !red);
+    platform::SetActive(Vehicles_Red, red);
+    platform::SetActive(Vehicles_Yellow, newLightState == TrafficSystemStates::YellowLight);
+    platform::SetActive(Vehicles_Green, newLightState == TrafficSystemStates::GreenLight);
+    platform::SetActive(Pedestrians_Green, red);
+    platform::SetActive(Pedestrians_Red, !red);
 }
 
 void TrafficLightsGroup::Awake() {

@@ -17,20 +17,6 @@
 
 namespace Kestrova::Quennet {
 
-namespace {
-// Squared distances to the vehicle seen ahead: beyond the far one it is ignored unless it is
-// itself backing off, between the two this vehicle stops, inside the near one it backs off.
-constexpr float kFarDistanceSq = 50.0f;
-constexpr float kNearDistanceSq = 30.0f;
-constexpr float kManoeuvreSeconds = 2.0f;
-constexpr float kWheelDegreesPerUnit = 90.0f;
-constexpr float kUnparkRetrySeconds = 0.5f;
-// How far back along its lane a vehicle waits when its lane's start is taken, and how often.
-constexpr float kRespawnStep = 1.0f;
-constexpr int kRespawnSteps = 12;
-
-}  // namespace
-
 void VehicleAI::Describe(platform::Schema<VehicleAI>& s) {
     s.Field("acceleration", &VehicleAI::acceleration,
             "speed gained per second while moving forward");
@@ -226,7 +212,8 @@ void VehicleAI::Turn(platform::Vec3 VectorDir, float rotationSpeed,
     node.SetPositionAndRotation(direction_ + turn * (node.Position() - direction_),
                                 platform::Normalized(turn * node.Rotation()));
     const float angle = platform::Angle(node.Rotation(), finalRotation_);
-    if (optionalDirection_) platform::SetActive(Blinkers, std::fmod(platform::Time::FixedTime(), 0.5) >= 0.2);
+    if (optionalDirection_)
+        platform::SetActive(Blinkers, std::fmod(platform::Time::FixedTime(), 0.5) >= 0.2);
     if (angle > checkRotation_ && currentSpeed_ > 0.0f) {
         // The angle has started to grow again: the heading was passed, so land on it exactly.
         platform::SetActive(Blinkers, false);

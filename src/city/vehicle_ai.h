@@ -91,6 +91,17 @@ public:
     bool debugVehicle = false;
 
 private:
+    // Squared distances to the vehicle seen ahead: beyond the far one it is ignored unless it is
+    // itself backing off, between the two this vehicle stops, inside the near one it backs off.
+    static constexpr float kFarDistanceSq = 50.0f;
+    static constexpr float kNearDistanceSq = 30.0f;
+    static constexpr float kManoeuvreSeconds = 2.0f;
+    static constexpr float kWheelDegreesPerUnit = 90.0f;
+    static constexpr float kUnparkRetrySeconds = 0.5f;
+    // How far back along its lane a vehicle waits when its lane's start is taken, and how often.
+    static constexpr float kRespawnStep = 1.0f;
+    static constexpr int kRespawnSteps = 12;
+
     void CheckForObstacles();
     void UpdateSpeed(float deltaTime);
     void MoveVehicle(float deltaTime);

@@ -39,8 +39,9 @@ TEST(CityPedestrianTest, EveryRandomLookKeepsTheRules) {
         SCOPED_TRACE("draw " + std::to_string(draw) + (male ? " male" : " female") + " skin " +
                      std::to_string(look.randomSkinColor()) + " hair colour " +
                      std::to_string(look.hairColorNum()));
-        if (look.randomSkinColor() == 2)
+        if (look.randomSkinColor() == 2) {
             EXPECT_LT(look.hairColorNum(), 5) << "never the two lightest hair colours";
+        }
         for (const char* group : {"Neck", "Head", "LForearm", "LArm", "LHands", "RForearm", "RArm",
                                   "RHands", "LLegsUp", "LLegsDw", "RLegsUp", "RLegsDw"}) {
             EXPECT_EQ(ActiveChildren(scene, body + group), std::vector<int>{look.randomSkinColor()})

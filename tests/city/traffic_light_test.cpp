@@ -76,12 +76,15 @@ TEST(TrafficSystemIntersectionTest, GroupsTakeTurnsGreenThenYellowForTheLastQuar
             ASSERT_NE(group, -1) << "frame " << frame << ": one group always has its turn";
             const int inTurn = frame % 400;
             if (inTurn == 10) greens.push_back(group);
-            if (inTurn == 10 || inTurn == 295)
+            if (inTurn == 10 || inTurn == 295) {
                 EXPECT_EQ(state, States::GreenLight) << c.groups << " frame " << frame;
-            if (inTurn == 305 || inTurn == 395)
+            }
+            if (inTurn == 305 || inTurn == 395) {
                 EXPECT_EQ(state, States::YellowLight) << c.groups << " frame " << frame;
-            if (inTurn > 0 && inTurn < 399)
+            }
+            if (inTurn > 0 && inTurn < 399) {
                 EXPECT_EQ(group, previous == -2 ? group : previous) << "frame " << frame;
+            }
             previous = group;
             world.Step(1);
         }

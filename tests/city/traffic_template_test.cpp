@@ -26,7 +26,9 @@ TEST(TrafficTemplateTest, TheFleetDrivesForMinutesWithoutJammingCollidingOrLeavi
     // Whatever the turns and stays drawn.
     for (const std::uint64_t seed : {0x5eedULL, 1ULL, 2ULL, 3ULL}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        platform::testing::TestWorld world({.randomSeed = seed});
+        platform::testing::TestWorldOptions options;
+        options.randomSeed = seed;
+        platform::testing::TestWorld world(options);
         platform::Scene& scene = world.LoadSceneText(
             SceneJson(R"({"template": "templates/city/traffic.json", "name": "Traffic"})"));
         ASSERT_TRUE(platform::SceneData::Of(world.GetWorld())->Issues().Empty());
