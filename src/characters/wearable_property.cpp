@@ -33,7 +33,9 @@ platform::Node* CurrentInteractablesGroup() {
 }
 
 void AddStepForce(platform::Rigidbody& body, Vec3 force) {
-    body.AddForce(force * platform::Time::FixedDeltaTime(), platform::ForceMode::Impulse);
+    // As a velocity: the simulation still holds a body that was kinematic until now as kinematic,
+    // and would drop an impulse.
+    body.SetVelocity(body.Velocity() + force * (platform::Time::FixedDeltaTime() / body.Mass()));
 }
 
 void WearableProperty::Describe(platform::Schema<WearableProperty>& s) {

@@ -82,7 +82,8 @@ private:
 /// nullptr (the scene root) when there is none.
 platform::Node* CurrentInteractablesGroup();
 
-/// Adds force as it acts over one physics step, at once (for a body that has just become dynamic).
+/// Adds the velocity that force gives body over one physics step, at once; works on a body that
+/// has just stopped being kinematic.
 void AddStepForce(platform::Rigidbody& body, platform::Vec3 force);
 
 }  // namespace Kestrova::Quennet
