@@ -6,6 +6,8 @@
 #include "core/sound_kit.h"
 #include "platform/input/raycasters.h"
 #include "platform/tween/tween.h"
+#include "navigation/location_navigation_controller.h"
+#include "navigation/scene_navigation_controller.h"
 #include "ui/android_button_controller.h"
 #include "ui/parental_control.h"
 #include "ui/parental_gate.h"
@@ -67,11 +69,19 @@ void GameUIManager::OnGameStateChanged() {
             HideMenuButtonForIntroduction();
             HideBackLocationButton();
             break;
-        case GameState::AppStart:
         case GameState::Playing:
+            if (HasBackLocation()) ShowBackLocationButton();
+            break;
+        case GameState::AppStart:
         case GameState::Paused:
             break;
     }
+}
+
+bool GameUIManager::HasBackLocation() const {
+    const auto navigation = Navigation::SceneNavigationController::instance();
+    const Navigation::LocationNavigationController* location = navigation ? navigation->actualLocation().Get() : nullptr;
+    return location != nullptr && location->backLocationNavigationButton.Valid();
 }
 
 void GameUIManager::OnTapOnPlayButton() {

@@ -54,6 +54,7 @@ private:
     void OnIntroBarsHidden();
     static void SetActive(const platform::Ref<platform::SceneObject>& object, bool active);
     void OpenSettings();
+    bool HasBackLocation() const;
 
     bool isFirstTime_ = true;
 };
