@@ -16,11 +16,19 @@
 #include "platform/data/scene_data.h"
 #include "platform/scene/world.h"
 #include "ui/ad_bundle_loader.h"
+#include "ui/android_button_controller.h"
+#include "ui/button_feedback.h"
 #include "ui/game_title_controller.h"
 #include "ui/game_ui_manager.h"
 #include "ui/intro.h"
+#include "ui/info_window.h"
 #include "ui/introduction.h"
 #include "ui/kestrova_curtain.h"
+#include "ui/loading_window.h"
+#include "ui/more_apps_popup.h"
+#include "ui/parental_control.h"
+#include "ui/parental_gate.h"
+#include "ui/rate_this_app.h"
 #include "ui/ui_controller.h"
 
 namespace Kestrova::Quennet {
@@ -34,6 +42,8 @@ void RegisterCoreComponents(platform::Registry& r) {
     r.Add<KestrovaKit::SoundKit>("SoundKit");
     r.Add<SceneSound>("SceneSound");
     r.Add<KestrovaKit::LanguageKit>("LanguageKit");
+    r.Add<KestrovaKit::ChangeTextWithLanguage>("ChangeTextWithLanguage");
+    r.Add<KestrovaKit::ChangeImageWithLanguage>("ChangeImageWithLanguage");
     r.Add<KestrovaKit::AnalyticsKit>("AnalyticsKit");
     r.Add<EffectsController>("EffectsController");
 }
@@ -47,6 +57,18 @@ void RegisterUiComponents(platform::Registry& r) {
     r.Add<Introduction>("Introduction");
     r.Add<CameraIntroHelper>("CameraIntroHelper");
     r.Add<AdBundleLoader>("AdBundleLoader");
+    r.Add<InfoWindow>("InfoWindow");
+    r.Add<LoadingWindow>("LoadingWindow");
+    r.Add<ParentalGate>("ParentalGate");
+    r.Add<ParentalControl>("ParentalControl");
+    r.Add<RateThisApp>("RateThisApp");
+    r.Add<MoreAppsPopup>("MoreAppsPopup");
+    r.Add<FullScreenPopup>("FullScreenPopup");
+    r.Add<AndroidButtonController>("AndroidButtonController");
+    r.Add<ButtonFeedback>("ButtonFeedback");
+    r.Add<AnimateUI_UV>("AnimateUI_UV");
+    r.Add<OscillateAlpha>("OscillateAlpha");
+    r.Add<DestroyOnAndroid>("DestroyOnAndroid");
 }
 }  // namespace
 

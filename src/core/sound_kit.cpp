@@ -1,25 +1,12 @@
 #include "core/sound_kit.h"
 
 #include <string>
-#include <typeindex>
 
+#include "core/kit_log.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene_object.h"
 
 namespace KestrovaKit {
-
-namespace {
-// "Name (Full::Type)" for a component owner, the object's name for an object owner.
-std::string OwnerText(const platform::Ref<platform::Tracked>& owner) {
-    const platform::Tracked* tracked = owner.Get();
-    if (const auto* component = dynamic_cast<const platform::Component*>(tracked)) {
-        const platform::ClassInfo* info = platform::detail::FindClassInfo(std::type_index(typeid(*component)));
-        return component->Object().Name() + " (" + (info != nullptr ? info->fullName : std::string("Component")) + ")";
-    }
-    if (const auto* object = dynamic_cast<const platform::SceneObject*>(tracked)) return object->Name();
-    return "(unknown)";
-}
-}  // namespace
 
 void SoundKit::Describe(platform::Schema<SoundKit>& s) {
     s.Field("debugSoundKit", &SoundKit::debugSoundKit, "log preference changes with their listeners");
@@ -102,12 +89,8 @@ void SoundKit::Notify(platform::CallbackList<bool>& list, bool value, const char
     if (list.Empty()) return;
     list.Invoke(value);
     if (!debugSoundKit) return;
-    std::string text = std::string("<color=green>") + eventName + " Preference Event: Now is " +
-                       (value ? "True" : "False") + "</color>\nList of Delegates Listening:\n";
-    list.ForEachOwner([&text](const platform::Ref<platform::Tracked>& owner) {
-        text += " ---> " + OwnerText(owner) + "\n";
-    });
-    text += "End of Delegates List";
+    const std::string text = std::string("<color=green>") + eventName + " Preference Event: Now is " +
+                             (value ? "True" : "False") + "</color>\n" + ListenersText(list);
     platform::Log::Info(text, &Object());
 }
 

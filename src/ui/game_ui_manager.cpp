@@ -6,6 +6,12 @@
 #include "core/sound_kit.h"
 #include "platform/input/raycasters.h"
 #include "platform/tween/tween.h"
+#include "navigation/location_navigation_controller.h"
+#include "navigation/scene_navigation_controller.h"
+#include "ui/android_button_controller.h"
+#include "ui/parental_control.h"
+#include "ui/parental_gate.h"
+#include "ui/ui_controller.h"
 
 namespace Kestrova::Quennet {
 
@@ -29,6 +35,8 @@ void GameUIManager::Describe(platform::Schema<GameUIManager>& s) {
     s.Field("ambientLightSelector", &GameUIManager::ambientLightSelector, "the day/night selector");
     s.Method("OnTapOnPlayButton", &GameUIManager::OnTapOnPlayButton);
     s.Method("OnTapOnHomeButton", &GameUIManager::OnTapOnHomeButton);
+    s.Method("OnTapOnCameraButton", &GameUIManager::OnTapOnCameraButton);
+    s.Method("OnTapOnParentalControlButton", &GameUIManager::OnTapOnParentalControlButton);
 }
 
 void GameUIManager::SetActive(const platform::Ref<platform::SceneObject>& object, bool active) {
@@ -61,11 +69,19 @@ void GameUIManager::OnGameStateChanged() {
             HideMenuButtonForIntroduction();
             HideBackLocationButton();
             break;
-        case GameState::AppStart:
         case GameState::Playing:
+            if (HasBackLocation()) ShowBackLocationButton();
+            break;
+        case GameState::AppStart:
         case GameState::Paused:
             break;
     }
+}
+
+bool GameUIManager::HasBackLocation() const {
+    const auto navigation = Navigation::SceneNavigationController::instance();
+    const Navigation::LocationNavigationController* location = navigation ? navigation->actualLocation().Get() : nullptr;
+    return location != nullptr && location->backLocationNavigationButton.Valid();
 }
 
 void GameUIManager::OnTapOnPlayButton() {
@@ -76,10 +92,26 @@ void GameUIManager::OnTapOnPlayButton() {
 }
 
 void GameUIManager::OnTapOnHomeButton() {
-    const platform::Ref<GameDelegate> delegate = GameDelegate::instance();
-    if (!delegate || !delegate->touchRaycaster || !delegate->touchRaycaster->Enabled()) return;
+    if (!PlaySceneTouchInputOn()) return;
     PlayButtonClip(&SceneSound::CloseWindow);
     if (platform::Ref<GameManager> manager = GameManager::instance()) manager->SetGameState(GameState::GameTitle);
+}
+
+void GameUIManager::OnTapOnCameraButton() {
+    if (!PlaySceneTouchInputOn()) return;
+    PlayButtonClip(&SceneSound::OpenWindow);
+}
+
+void GameUIManager::OnTapOnParentalControlButton() {
+    const platform::Ref<UIController> ui = UIController::instance();
+    ParentalGate* gate = ui ? ui->parentalGate.Get() : nullptr;
+    if (gate == nullptr) return;
+    gate->Show("ParentalControl", platform::Callback<>(*this, &GameUIManager::OpenSettings));
+}
+
+void GameUIManager::OpenSettings() {
+    const platform::Ref<UIController> ui = UIController::instance();
+    if (ParentalControl* panel = ui ? ui->parentalControl().Get() : nullptr) panel->Show();
 }
 
 void GameUIManager::HideGameTitle() {

@@ -1,6 +1,6 @@
 #pragma once
-// The screen buttons over the play scene: play, home, the back-location button and the
-// introduction's letterbox bars. This first form covers what the start-up and the title need.
+// The screen buttons over the play scene: play, home, camera, settings, the back-location button
+// and the introduction's letterbox bars.
 #include "core/singleton.h"
 #include "platform/data/registry.h"
 
@@ -20,12 +20,17 @@ public:
 
     /// Intro on the first tap since the play scene was loaded, Playing on every later one.
     void OnTapOnPlayButton();
-    /// Back to the title; only while touch input is on.
+    /// Back to the title; only while touch input is on (no move between places is running).
     void OnTapOnHomeButton();
+    /// Photo mode, with the open sound; only while touch input is on.
+    void OnTapOnCameraButton();
+    /// The parental gate, with the settings panel behind it.
+    void OnTapOnParentalControlButton();
     /// Shows the menu and camera buttons.
     void HideGameTitle();
     /// Hides the menu and camera buttons.
     void HideMenuButtonForIntroduction();
+    /// Shows or hides the back-location button.
     void ShowBackLocationButton();
     void HideBackLocationButton();
     /// Shows the letterbox bars (scaling their height to 1 over 0.5 s).
@@ -48,6 +53,8 @@ private:
     void OnGameStateChanged();
     void OnIntroBarsHidden();
     static void SetActive(const platform::Ref<platform::SceneObject>& object, bool active);
+    void OpenSettings();
+    bool HasBackLocation() const;
 
     bool isFirstTime_ = true;
 };

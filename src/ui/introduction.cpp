@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "camera/camera_path.h"
 #include "core/game_manager.h"
 #include "core/sound_kit.h"
 #include "platform/animation/animator.h"
@@ -10,6 +11,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/tween/tween.h"
+#include "navigation/scene_navigation_controller.h"
 #include "ui/game_ui_manager.h"
 
 namespace Kestrova::Quennet {
@@ -21,6 +23,7 @@ constexpr std::array<const char*, 4> kPoseTriggers{"RandomPose1_Female", "Random
 void Introduction::Describe(platform::Schema<Introduction>& s) {
     s.Field("cameraAnimator", &Introduction::cameraAnimator, "drives the camera flight; off except during the introduction");
     s.Field("cameraTransform", &Introduction::cameraTransform, "the main camera");
+    s.Field("cameraPath", &Introduction::cameraPath, "the camera path of the first place");
     s.Field("introductionGroup", &Introduction::introductionGroup, "everything that exists only for the introduction; destroyed at its end");
     s.Field("character", &Introduction::character, "the walking character");
     s.Field("locationDoor", &Introduction::locationDoor, "the door the character comes through");
@@ -35,6 +38,7 @@ void Introduction::Awake() {
 }
 
 void Introduction::Start() {
+    if (CP_CameraPath* path = cameraPath.Get()) path->SetPositionInPath(kPathStart);
     if (platform::Node* camera = cameraTransform.Get()) {
         camera->SetPositionAndRotation(kCameraStart, platform::Euler(kCameraStartEuler));
     }
@@ -75,6 +79,7 @@ void Introduction::OnCharacterArrived() {
 void Introduction::EndIntroduction() {
     if (platform::Ref<GameUIManager> ui = GameUIManager::instance()) ui->HideGameIntroBars();
     if (platform::SceneObject* group = introductionGroup.Get()) GetWorld().Destroy(*group);
+    if (auto navigation = Navigation::SceneNavigationController::instance()) navigation->ActualLocationEntered();
     if (platform::Animator* animator = cameraAnimator.Get()) animator->SetEnabled(false);
 }
 

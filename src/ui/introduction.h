@@ -12,6 +12,8 @@ class Animator;
 
 namespace Kestrova::Quennet {
 
+class CP_CameraPath;
+
 /// Runs once per play-scene load, in state Intro; its end (from the camera flight) starts play.
 class Introduction final : public platform::Component {
 public:
@@ -19,20 +21,24 @@ public:
 
     /// Finds the character's animator and holds the camera flight.
     void Awake() override;
-    /// Places the camera and sets the character walking.
+    /// Puts the path and the camera at the introduction's start and sets the character walking.
     void Start() override;
 
     /// Starts the flight, the letterbox bars, the door and the character's walk.
     void ShowIntroduction();
-    /// Hides the bars (which sets Playing), removes the introduction's objects and stops the flight.
+    /// Hides the bars (which sets Playing), removes the introduction's objects, tells the navigation
+    /// that the current place has been entered and stops the flight.
     void EndIntroduction();
 
     /// Where the camera waits for the introduction, and how it is turned (Euler degrees).
     static constexpr platform::Vec3 kCameraStart{-36.0f, 1.0f, -11.5f};
     static constexpr platform::Vec3 kCameraStartEuler{-4.0f, 66.0f, 0.0f};
+    /// The camera path's point index the introduction starts from.
+    static constexpr float kPathStart = 19.69f;
 
     platform::Ref<platform::Animator> cameraAnimator;
     platform::Ref<platform::Node> cameraTransform;
+    platform::Ref<CP_CameraPath> cameraPath;
     platform::Ref<platform::SceneObject> introductionGroup;
     platform::Ref<platform::Node> character;
     platform::Ref<platform::Node> locationDoor;

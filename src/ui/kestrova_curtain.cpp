@@ -71,10 +71,15 @@ void KestrovaCurtain::StopAnimation() {
 }
 
 void KestrovaCurtain::Show(platform::Callback<> afterShow) {
-    if (isAnimating_) return;
+    if (isAnimating_) {
+        // A scene change asked for while the curtain is busy still happens, behind a closed curtain.
+        (closing_ ? joined_ : queued_).push_back(afterShow);
+        return;
+    }
     // A delayed opening still to come would cut this closing short.
     hideLater_.Kill();
     isAnimating_ = true;
+    closing_ = true;
     afterShow_ = afterShow;
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     platform::Node* root = curtainRootGroup.Get();
@@ -93,9 +98,13 @@ void KestrovaCurtain::Show(platform::Callback<> afterShow) {
 }
 
 void KestrovaCurtain::OnShown() {
+    closing_ = false;
     const platform::Callback<> callback = afterShow_;
     afterShow_.Reset();
+    const std::vector<platform::Callback<>> joined = std::move(joined_);
+    joined_.clear();
     callback.Invoke();
+    for (const platform::Callback<>& other : joined) other.Invoke();
 }
 
 void KestrovaCurtain::Hide(platform::Ref<platform::AsyncOperation> sceneLoader) {
@@ -106,6 +115,8 @@ void KestrovaCurtain::Hide(platform::Ref<platform::AsyncOperation> sceneLoader) 
     // and its fade-in never brings the artwork back over the opened curtain.
     StopAnimation();
     afterShow_.Reset();
+    joined_.clear();
+    closing_ = false;
     if (tweens != nullptr) FadeArtwork(0.0f, 0.0f, false);
     if (root != nullptr && tweens != nullptr) {
         const platform::WorldSettings& screen = GetWorld().Settings();
@@ -132,6 +143,11 @@ void KestrovaCurtain::HideWithDelay() {
 void KestrovaCurtain::OnOpened() {
     if (platform::Node* root = curtainRootGroup.Get()) root->Object().SetActive(false);
     isAnimating_ = false;
+    if (queued_.empty()) return;
+    std::vector<platform::Callback<>> queued = std::move(queued_);
+    queued_.clear();
+    joined_.assign(queued.begin() + 1, queued.end());
+    Show(queued.front());
 }
 
 }  // namespace Kestrova::Quennet

@@ -112,15 +112,24 @@ TEST_F(GameManagerTest, LoadSceneRefusesNamesThatCannotLoadAndLeavesTheCurtainOp
     EXPECT_EQ(world.LogSink().Count("is not in the scene list"), 3);
 }
 
-TEST_F(GameManagerTest, LoadSceneWhileTheCurtainIsBusyKeepsTheNamePending) {
+TEST_F(GameManagerTest, LoadSceneWhileTheCurtainIsBusyStillLoadsBehindIt) {
     world.Step();
     KestrovaCurtain& curtain = *UIController::instance()->curtain;
-    curtain.Show({});
-    world.Step(5);
-    Manager().LoadScene("Demo");
-    world.StepSeconds(3.0);
-    EXPECT_EQ(Manager().newSceneName(), "Demo");
-    EXPECT_FALSE(Manager().sceneLoader());
+    for (const bool opening : {false, true}) {
+        curtain.Show({});
+        world.Step(5);
+        if (opening) {
+            world.StepSeconds(1.0);
+            curtain.Hide();
+            world.Step(5);
+        }
+        Manager().LoadScene("Demo");
+        world.StepSeconds(4.0);
+        EXPECT_EQ(Manager().newSceneName(), "") << opening;
+        ASSERT_TRUE(Manager().sceneLoader()) << opening;
+        EXPECT_TRUE(Manager().sceneLoader()->Done()) << opening;
+        EXPECT_FALSE(curtain.isAnimating()) << "opened again once the scene is in";
+    }
 }
 
 // --- GameDelegate -------------------------------------------------------------------------------

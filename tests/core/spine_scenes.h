@@ -33,6 +33,7 @@ inline std::string PlaySceneText() {
      "mainCamera": "Camera", "mainCameraBlur": "Camera"},
     {"type": "GameUIManager", "MenuButton": "Menu", "cameraButton": "CameraButton"},
     {"type": "SceneSound", "GenericButton": "sounds/GenericButton.wav", "CloseWindow": "sounds/CloseWindow.wav",
+     "OpenWindow": "sounds/OpenWindow.wav",
      "backgroundMusics": ["sounds/music/Music1.wav", "sounds/music/Music2.wav", "sounds/music/Music3.wav"]}]},
   {"name": "Title", "components": [{"type": "GameTitleController"}]},
   {"name": "Menu"},

@@ -45,28 +45,53 @@ TEST_F(KestrovaCurtainTest, CoversTheScreenFromTheFirstFrameWithoutBeingBusy) {
     EXPECT_FALSE(curtain->isAnimating());
 }
 
-TEST_F(KestrovaCurtainTest, ShowCallsBackOnceWhenClosedAndEveryShowUntilTheNextHideEndsIsIgnored) {
+TEST_F(KestrovaCurtainTest, ShowCallsBackOnceWhenClosedAndAShowDuringAClosingJoinsIt) {
     curtain->Show(probe->Callback());
-    world.StepSeconds(0.66);
+    world.StepSeconds(0.3);
+    curtain->Show(probe->Callback());
+    world.StepSeconds(0.36);
     EXPECT_EQ(probe->shown, 0);
     world.StepSeconds(0.1);
-    EXPECT_EQ(probe->shown, 1);
+    EXPECT_EQ(probe->shown, 2);
     EXPECT_FLOAT_EQ(curtain->logo->Alpha(), 1.0f);
-
-    curtain->Show(probe->Callback());  // closed but still busy
-    curtain->Hide();
-    world.StepSeconds(0.5);
-    curtain->Show(probe->Callback());  // opening
-    world.StepSeconds(1.0);
-    EXPECT_EQ(probe->shown, 1);
-    EXPECT_FALSE(curtain->isAnimating());
-    EXPECT_FALSE(root->ActiveSelf());
-
-    curtain->Show(probe->Callback());
-    EXPECT_TRUE(root->ActiveSelf());
-    world.StepSeconds(1.0);
+    world.StepSeconds(2.0);
     EXPECT_EQ(probe->shown, 2);
 }
+
+/// When the curtain gets busy -> whether the later Show closes it again after the opening.
+struct QueuedShowCase {
+    const char* when;
+    double afterHide;  // seconds from the Hide to the Show; negative: before the Hide, once closed
+};
+
+class KestrovaCurtainQueueTest : public KestrovaCurtainTest, public ::testing::WithParamInterface<QueuedShowCase> {};
+
+TEST_P(KestrovaCurtainQueueTest, AShowWhileClosedOrOpeningWaitsForTheOpeningAndClosesAgain) {
+    curtain->Show({});
+    world.StepSeconds(1.0);
+    if (GetParam().afterHide < 0.0) curtain->Show(probe->Callback());
+    curtain->Hide();
+    if (GetParam().afterHide >= 0.0) {
+        world.StepSeconds(GetParam().afterHide);
+        curtain->Show(probe->Callback());
+    }
+    world.StepSeconds(0.9);
+    EXPECT_EQ(probe->shown, 0) << "not before the curtain has opened and closed again";
+    world.StepSeconds(1.0);
+    EXPECT_EQ(probe->shown, 1);
+    EXPECT_TRUE(root->ActiveSelf());
+    EXPECT_EQ(Scale(), platform::Vec3(1.0f));
+    EXPECT_TRUE(curtain->isAnimating()) << "closed, and busy until the next Hide";
+    curtain->Hide();
+    world.StepSeconds(1.0);
+    EXPECT_FALSE(root->ActiveSelf());
+    EXPECT_EQ(probe->shown, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KestrovaCurtainQueueTest,
+                         ::testing::Values(QueuedShowCase{"closed", -1.0}, QueuedShowCase{"fading", 0.1},
+                                           QueuedShowCase{"opening", 0.5}),
+                         [](const auto& info) { return std::string(info.param.when); });
 
 TEST_F(KestrovaCurtainTest, AHideWhileClosingOpensItForGoodAndTheCloseNeverCallsBack) {
     for (const double into : {0.2, 0.55, 0.65}) {
