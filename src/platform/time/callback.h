@@ -6,6 +6,7 @@
 //   gameStateChanged.Subscribe(*this, [this](GameState s) { Apply(s); });   // lambda on `this`
 //   gameStateChanged.Remove(platform::Callback<GameState>(*this, &Hud::OnGameStateChanged));
 //   gameStateChanged.Invoke(GameState::Playing);
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -110,6 +111,15 @@ public:
     /// Adds a callback at the end; returns its id (empty when the callback is empty or its owner dead).
     SubscriptionId Subscribe(Callback<Args...> callback) {
         if (!callback.Alive()) return {};
+        // A list that is seldom invoked would keep every dead owner's entry: each time it doubles,
+        // they are dropped, so it never holds more than about twice its live subscriptions.
+        if (entries_.size() >= pruneAt_) {
+            for (Entry& e : entries_) {
+                if (!e.removed && !e.callback.Alive()) MarkRemoved(e);
+            }
+            Compact();
+            pruneAt_ = std::max<std::size_t>(kFirstPrune, entries_.size() * 2);
+        }
         const SubscriptionId id{nextId_++};
         entries_.push_back(Entry{std::move(callback), id, false});
         return id;
@@ -174,6 +184,8 @@ public:
         return count;
     }
     bool Empty() const { return Count() == 0; }
+    /// Entries held, dead owners' included until they are dropped (for tests).
+    std::size_t StoredEntries() const { return entries_.size(); }
     /// Calls fn(const Ref<Tracked>& owner) for every live subscription, in subscription order.
     template <class F>
     void ForEachOwner(F&& fn) const {
@@ -224,7 +236,9 @@ private:
         dirty_ = false;
     }
 
+    static constexpr std::size_t kFirstPrune = 16;
     std::vector<Entry> entries_;
+    std::size_t pruneAt_ = kFirstPrune;
     std::uint64_t nextId_ = 1;
     int depth_ = 0;
     bool dirty_ = false;
