@@ -1,25 +1,11 @@
 #include "core/sound_kit.h"
 
 #include <string>
-#include <typeindex>
 
 #include "platform/scene/log.h"
 #include "platform/scene/scene_object.h"
 
 namespace KestrovaKit {
-
-namespace {
-// "Name (Full::Type)" for a component owner, the object's name for an object owner.
-std::string OwnerText(const platform::Ref<platform::Tracked>& owner) {
-    const platform::Tracked* tracked = owner.Get();
-    if (const auto* component = dynamic_cast<const platform::Component*>(tracked)) {
-        const platform::ClassInfo* info = platform::detail::FindClassInfo(std::type_index(typeid(*component)));
-        return component->Object().Name() + " (" + (info != nullptr ? info->fullName : std::string("Component")) + ")";
-    }
-    if (const auto* object = dynamic_cast<const platform::SceneObject*>(tracked)) return object->Name();
-    return "(unknown)";
-}
-}  // namespace
 
 void SoundKit::Describe(platform::Schema<SoundKit>& s) {
     s.Field("debugSoundKit", &SoundKit::debugSoundKit, "log preference changes with their listeners");
@@ -105,7 +91,7 @@ void SoundKit::Notify(platform::CallbackList<bool>& list, bool value, const char
     std::string text = std::string("<color=green>") + eventName + " Preference Event: Now is " +
                        (value ? "True" : "False") + "</color>\nList of Delegates Listening:\n";
     list.ForEachOwner([&text](const platform::Ref<platform::Tracked>& owner) {
-        text += " ---> " + OwnerText(owner) + "\n";
+        text += " ---> " + platform::DescribeOwner(owner) + "\n";
     });
     text += "End of Delegates List";
     platform::Log::Info(text, &Object());

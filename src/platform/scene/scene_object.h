@@ -41,6 +41,9 @@ public:
     /// Activates or deactivates the object; awake, enable and disable calls cascade through the
     /// hierarchy at once.
     void SetActive(bool active);
+    /// How many times the object left the active hierarchy (its flag, an ancestor's, destruction):
+    /// a service compares it with what it saw to learn of a deactivation without being told.
+    std::uint32_t DeactivationCount() const { return deactivations_; }
 
     Node& GetNode() { return node_; }
     const Node& GetNode() const { return node_; }
@@ -140,6 +143,7 @@ private:
     bool activeInHierarchy_ = false;  // the state the lifecycle calls last brought it to
     bool destroyQueued_ = false;
     bool destroyListed_ = false;  // in the world's pending-destruction list itself
+    std::uint32_t deactivations_ = 0;
     std::size_t sceneIndex_ = 0;  // place in its scene's object list
     Node node_{*this};
     std::vector<std::unique_ptr<Component>> components_;

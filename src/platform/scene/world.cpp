@@ -362,6 +362,7 @@ void World::MarkDestroyed(SceneObject& object) {
     object.destroyQueued_ = true;
     if (object.activeInHierarchy_) {
         object.activeInHierarchy_ = false;
+        ++object.deactivations_;
         NotifyDeactivated(object);
     }
     for (auto& c : object.components_) {

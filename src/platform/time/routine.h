@@ -173,8 +173,6 @@ public:
 
     void OnRoutinePhase() override;
     void OnEndOfFramePhase() override;
-    void OnObjectDeactivated(SceneObject& object) override;
-    void OnObjectDestroyed(SceneObject& object) override;
     void OnComponentDestroyed(Component& component) override;
     void OnShutdown() override;
 
@@ -188,8 +186,8 @@ private:
         detail::RoutineCoroutine root{};
         detail::RoutineCoroutine leaf{};  // the innermost running child, or root
         Ref<Component> owner;
-        const SceneObject* object = nullptr;  // identity only, never dereferenced
         std::uint32_t generation = 0;
+        std::uint32_t deactivationsSeen = 0;  // its object's DeactivationCount() when it started
         detail::RoutineWait wait = detail::RoutineWait::None;
         std::int64_t untilUs = 0;
         std::uint64_t stamp = 0;  // pass counter when it suspended
@@ -206,6 +204,12 @@ private:
     void StopSlot(std::uint32_t slot);
     void RunPass(bool endOfFrame);
     bool Live(std::uint32_t slot) const { return entries_[slot].root != nullptr; }
+    // Its component is gone or its object was deactivated since it started: it is stopped, and
+    // destroyed at the next pass (or at its next suspension when it is running).
+    static bool Orphaned(const Entry& entry) {
+        const Component* owner = entry.owner.Get();
+        return owner == nullptr || owner->Object().DeactivationCount() != entry.deactivationsSeen;
+    }
     struct Ordered {
         std::uint32_t slot;
         std::uint32_t generation;
