@@ -170,7 +170,7 @@ void WarningOnce(std::string_view key, std::string_view text, const SceneObject*
         // Entries of destroyed objects can never match again (generations are never reused).
         std::erase_if(once, [](const std::pair<std::uint64_t, std::uint64_t>& e) {
             const SlotHandle h{static_cast<std::uint32_t>(e.second & 0xffffffffu), static_cast<std::uint32_t>(e.second >> 32)};
-            return e.second != 0 && !detail::SlotTable::Alive(h);
+            return e.second != 0 && !detail::SlotTable::IsAlive(h);
         });
         State().prunePast = std::max<std::size_t>(1024, once.size() * 2);
     }

@@ -34,10 +34,9 @@ public:
 
     /// The object's own active flag.
     bool ActiveSelf() const { return activeSelf_; }
-    /// Active itself, every ancestor active, its scene activated, and not destroyed.
+    /// Active itself, every ancestor active, its scene activated, and not destroyed. (IsAlive()
+    /// is false from the Destroy call on; the memory lives until the end of the frame.)
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
-    /// False once Destroy has been called on it (its memory lives until the end of the frame).
-    bool Destroyed() const { return destroyQueued_; }
     /// Activates or deactivates the object; awake, enable and disable calls cascade through the
     /// hierarchy at once.
     void SetActive(bool active);

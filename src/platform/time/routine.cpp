@@ -155,12 +155,12 @@ void RoutineService::Stop(RoutineHandle handle) {
 
 void RoutineService::StopAll(const Component& owner) {
     for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        if (Live(slot) && entries_[slot].owner.RawPointer() == &owner) StopSlot(slot);
+        if (IsAlive(slot) && entries_[slot].owner.RawPointer() == &owner) StopSlot(slot);
     }
 }
 
 bool RoutineService::IsRunning(RoutineHandle handle) const {
-    return handle.generation != 0 && handle.slot < entries_.size() && Live(handle.slot) &&
+    return handle.generation != 0 && handle.slot < entries_.size() && IsAlive(handle.slot) &&
            entries_[handle.slot].generation == handle.generation && !entries_[handle.slot].stopRequested &&
            !Orphaned(entries_[handle.slot]);
 }
@@ -168,7 +168,7 @@ bool RoutineService::IsRunning(RoutineHandle handle) const {
 std::size_t RoutineService::Count() const {
     std::size_t count = 0;
     for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        count += Live(slot) && !entries_[slot].stopRequested && !Orphaned(entries_[slot]) ? 1 : 0;
+        count += IsAlive(slot) && !entries_[slot].stopRequested && !Orphaned(entries_[slot]) ? 1 : 0;
     }
     return count;
 }
@@ -260,7 +260,7 @@ void RoutineService::OnComponentDestroyed(Component& component) { StopAll(compon
 
 void RoutineService::OnShutdown() {
     for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        if (Live(slot) && !entries_[slot].running) Kill(slot);
+        if (IsAlive(slot) && !entries_[slot].running) Kill(slot);
     }
     order_.clear();
 }

@@ -148,7 +148,7 @@ struct WaitUntil {
 /// an operation that is gone counts as done.
 template <class Operation>
 WaitUntil WaitUntilDone(Ref<Operation> operation) {
-    return WaitUntil{[operation] { return !operation.Valid() || operation->Done(); }};
+    return WaitUntil{[operation] { return !operation.IsAlive() || operation->Done(); }};
 }
 
 /// Runs the routines of one world: phase (5) resumes the timed waits, phase (11) the end-of-frame
@@ -203,7 +203,7 @@ private:
     void Kill(std::uint32_t slot);
     void StopSlot(std::uint32_t slot);
     void RunPass(bool endOfFrame);
-    bool Live(std::uint32_t slot) const { return entries_[slot].root != nullptr; }
+    bool IsAlive(std::uint32_t slot) const { return entries_[slot].root != nullptr; }
     // Its component is gone or its object was deactivated since it started: it is stopped, and
     // destroyed at the next pass (or at its next suspension when it is running).
     static bool Orphaned(const Entry& entry) {
@@ -214,7 +214,7 @@ private:
         std::uint32_t slot;
         std::uint32_t generation;
     };
-    bool Current(const Ordered& o) const { return Live(o.slot) && entries_[o.slot].generation == o.generation; }
+    bool Current(const Ordered& o) const { return IsAlive(o.slot) && entries_[o.slot].generation == o.generation; }
 
     World* world_;
     std::vector<Entry> entries_;
