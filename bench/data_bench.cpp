@@ -19,7 +19,7 @@ public:
             .Field("next", &BenchMover::next, "the object after this one")
             .Field("facing", &BenchMover::facing, "heading");
     }
-    void Awake() override { awoken = next.Valid(); }
+    void Awake() override { awoken = next.IsAlive(); }
     float speed = 1.0f;
     platform::Vec3 target{0.0f};
     platform::Ref<platform::SceneObject> next;

@@ -2,8 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include <thread>
+#include <vector>
 
 #include "platform/scene/world.h"
+#include "platform/time/routine.h"
 #include "support/alloc_counter.h"
 
 namespace {

@@ -271,7 +271,7 @@ void UIController::RemoveCameraBlur(platform::Ref<platform::BlurEffect> cameraBl
 
 std::size_t UIController::CameraBlurCount() const {
     return static_cast<std::size_t>(
-        std::count_if(camerasBlur_.begin(), camerasBlur_.end(), [](const auto& blur) { return blur.Valid(); }));
+        std::count_if(camerasBlur_.begin(), camerasBlur_.end(), [](const auto& blur) { return blur.IsAlive(); }));
 }
 
 void UIController::SetBlursEnabled(bool enabled) {
@@ -281,7 +281,7 @@ void UIController::SetBlursEnabled(bool enabled) {
 }
 
 void UIController::DropLostBlurs() {
-    std::erase_if(camerasBlur_, [](const auto& blur) { return !blur.Valid(); });
+    std::erase_if(camerasBlur_, [](const auto& blur) { return !blur.IsAlive(); });
 }
 
 }  // namespace Kestrova::Quennet

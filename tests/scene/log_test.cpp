@@ -55,4 +55,17 @@ TEST(LogTest, WarningOnceLogsOncePerCallSiteAndObject) {
     EXPECT_EQ(world.LogSink().CountLevel(platform::LogLevel::Warning), 3);
 }
 
+TEST(LogTest, OnceOnlyWarningsOfDestroyedObjectsAreForgottenAsTheSetGrows) {
+    TestWorld world({.installServices = false});
+    const std::size_t before = platform::Log::OnceEntryCount();
+    for (int i = 0; i < 5000; ++i) {
+        auto& passing = world.Spawn("Passing");
+        platform::Log::WarningOnce("site.passing", "a passing warning", &passing);
+        world->Destroy(passing);
+        if (i % 100 == 0) world.Step();
+    }
+    EXPECT_LT(platform::Log::OnceEntryCount() - before, 2100u);
+    EXPECT_EQ(world.LogSink().Count("a passing warning"), 5000);
+}
+
 }  // namespace

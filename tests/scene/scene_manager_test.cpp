@@ -129,6 +129,19 @@ TEST(SceneManagerTest, AnObjectMadeInAnUnloadingSceneIsRefusedAndTheUnloadFinish
     EXPECT_TRUE(f.world.LogContains("cannot be made in a scene that is unloading"));
 }
 
+TEST(SceneManagerTest, FinishedOperationsAreForgottenAfterAWhileAndCountAsDoneWhenGone) {
+    Fixture f;
+    Ref<AsyncOperation> load = f.world->Scenes().LoadSceneAsync("Play");
+    f.world.Step();
+    ASSERT_TRUE(load->Done());
+    f.world.Step(platform::kFinishedOperationFrames - 2);
+    EXPECT_TRUE(load) << "still readable for a while";
+    for (int i = 0; i < 100; ++i) f.world->Scenes().LoadSceneAsync("Nowhere");
+    f.world.Step(platform::kFinishedOperationFrames + 1);
+    EXPECT_FALSE(load);
+    EXPECT_EQ(f.world->Scenes().OperationCount(), 0u);
+}
+
 TEST(SceneManagerTest, UnknownScenesAndIndicesWarnAndGiveFinishedOperations) {
     Fixture f;
     auto load = f.world->Scenes().LoadSceneAsync("Nowhere");

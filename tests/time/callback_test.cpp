@@ -164,3 +164,21 @@ TEST_F(CallbackListTest, ACallbackIsNeverCalledAfterItsOwnerIsDestroyed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CallbackListTest, AListNeverInvokedDropsDeadOwnersAsItGrows) {
+    Listener& keeper = Make("Keeper");
+    list.Subscribe(RefOf(keeper), &Listener::OnPing);
+    for (int i = 0; i < 2000; ++i) {
+        Listener& passing = Make("Passing");
+        list.Subscribe(RefOf(passing), &Listener::OnPing);
+        world.Destroy(passing.Object());
+    }
+    EXPECT_LT(list.StoredEntries(), 64u);
+    EXPECT_EQ(list.Count(), 1);
+    list.Invoke(1);
+    EXPECT_EQ(journal, std::vector<std::string>{"Keeper ping 1"});
+}
+
+}  // namespace

@@ -19,7 +19,7 @@ void AnimationService::RemoveAnimator(Animator& animator) {
 }
 
 void AnimationService::OnAnimationPhase() {
-    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.Valid(); });
+    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a.IsAlive(); });
     const float seconds = world_->Time().DeltaSeconds();
     // By index over the count at the start: animators enabled during the phase start next frame.
     const std::size_t count = animators_.size();

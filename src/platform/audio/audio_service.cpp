@@ -60,7 +60,7 @@ void AudioService::Changed(AudioSource& source) { backend_->Update(StateOf(sourc
 void AudioService::Released(std::uint32_t channel) { backend_->Release(channel); }
 
 void AudioService::ListenerEnabled(AudioListener& listener) {
-    std::erase_if(listeners_, [](const Ref<AudioListener>& l) { return !l.Valid(); });
+    std::erase_if(listeners_, [](const Ref<AudioListener>& l) { return !l.IsAlive(); });
     if (!listeners_.empty()) {
         Log::WarningOnce("AudioListener.several",
                          "AudioListener: more than one listener is enabled; the first one is used", &listener.Object());
@@ -70,19 +70,19 @@ void AudioService::ListenerEnabled(AudioListener& listener) {
 
 void AudioService::ListenerDisabled(AudioListener& listener) {
     const Ref<AudioListener> ref(&listener, listener.Handle());
-    std::erase_if(listeners_, [&](const Ref<AudioListener>& l) { return !l.Valid() || l == ref; });
+    std::erase_if(listeners_, [&](const Ref<AudioListener>& l) { return !l.IsAlive() || l == ref; });
 }
 
 Ref<AudioListener> AudioService::Listener() const {
     for (const Ref<AudioListener>& listener : listeners_) {
-        if (listener.Valid()) return listener;
+        if (listener.IsAlive()) return listener;
     }
     return {};
 }
 
 int AudioService::PlayingCount() const {
     return static_cast<int>(std::count_if(playing_.begin(), playing_.end(),
-                                          [](const Ref<AudioSource>& s) { return s.Valid() && s->playing_; }));
+                                          [](const Ref<AudioSource>& s) { return s.IsAlive() && s->playing_; }));
 }
 
 void AudioService::OnLatePhase() {
@@ -116,7 +116,7 @@ void AudioService::OnLatePhase() {
         }
         if (source->spatialBlend_ > 0.0f) backend_->Move(StateOf(*source));
     }
-    std::erase_if(playing_, [](const Ref<AudioSource>& s) { return !s.Valid() || !s->playing_; });
+    std::erase_if(playing_, [](const Ref<AudioSource>& s) { return !s.IsAlive() || !s->playing_; });
 }
 
 void AudioService::OnShutdown() {

@@ -135,6 +135,16 @@ bool ParseArgument(std::string_view text, bool& out) {
 
 }  // namespace detail
 
+std::string DescribeOwner(const Ref<Tracked>& owner) {
+    const Tracked* tracked = owner.Get();
+    if (const auto* component = dynamic_cast<const Component*>(tracked)) {
+        const ClassInfo* info = detail::FindClassInfo(std::type_index(typeid(*component)));
+        return component->Object().Name() + " (" + (info != nullptr ? info->fullName : std::string("Component")) + ")";
+    }
+    if (const auto* object = dynamic_cast<const SceneObject*>(tracked)) return object->Name();
+    return "(unknown)";
+}
+
 void RemapDescribedRefs(Component& copy, const CloneMap& map) {
     const ClassInfo* info = detail::FindClassInfo(std::type_index(typeid(copy)));
     if (info == nullptr) return;

@@ -402,6 +402,11 @@ void RemapValue(M& value, const CloneMap& map) {
 }
 }  // namespace detail
 
+/// How a log line names a callback's owner: "Name (Full::Type)" for a component (its class as
+/// registered, "Component" when it never was), the object's name for an object, "(unknown)" when
+/// the owner is gone.
+std::string DescribeOwner(const Ref<Tracked>& owner);
+
 /// Remaps the described Ref settings of a copied component (installed as the clone remapper by the
 /// scene data service).
 void RemapDescribedRefs(Component& copy, const CloneMap& map);

@@ -27,10 +27,11 @@ void InstallEngineServices(World& world, const EngineOptions& options) {
     world.AddService<RoutineService>(world);
     world.AddService<TweenService>(world);
     world.AddService<AnimationService>(world);
-    world.AddService<AudioService>(world, options.headless ? AudioOutput::Recording : AudioOutput::Device);
-    world.AddService<DeviceService>(world, DeviceOptions{.headless = options.headless, .dataDir = options.dataDir});
-    world.AddService<CanvasService>(world);
+    // Phase (9) runs in this order: particles (render), audio channels, canvas layout, web polling.
     world.AddService<RenderService>(world);
+    world.AddService<AudioService>(world, options.headless ? AudioOutput::Recording : AudioOutput::Device);
+    world.AddService<CanvasService>(world);
+    world.AddService<DeviceService>(world, DeviceOptions{.headless = options.headless, .dataDir = options.dataDir});
 }
 
 void RegisterEngineComponents(Registry& registry) {

@@ -45,7 +45,7 @@ struct ColliderEntry {
     btTransform childTransform = btTransform::getIdentity();
     std::uint32_t queryStamp = 0;
 
-    bool Alive() const { return detail::SlotTable::Alive(handle); }
+    bool IsAlive() const { return detail::SlotTable::IsAlive(handle); }
 };
 
 /// One rigid body as the simulation sees it.
@@ -66,7 +66,7 @@ struct BodyEntry {
     std::uint32_t collidesWith = 0;   // union of what those layers collide with
     int link = -1;
 
-    bool Alive() const { return detail::SlotTable::Alive(handle); }
+    bool IsAlive() const { return detail::SlotTable::IsAlive(handle); }
 };
 
 /// The entries on one node: what a move of that node concerns. The node carries the link's index

@@ -39,7 +39,7 @@ void ContactTracker::Collect(Physics::Impl& impl) {
         const btManifoldPoint& p0 = m->getContactPoint(first);
         ColliderEntry* ea = impl.Resolve(m->getBody0(), p0.m_index0);
         ColliderEntry* eb = impl.Resolve(m->getBody1(), p0.m_index1);
-        if (ea == nullptr || eb == nullptr || ea == eb || !ea->Alive() || !eb->Alive()) continue;
+        if (ea == nullptr || eb == nullptr || ea == eb || !ea->IsAlive() || !eb->IsAlive()) continue;
         bool swap = ea->serial > eb->serial;
         if (swap) std::swap(ea, eb);
         Pair pair;

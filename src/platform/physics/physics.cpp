@@ -50,7 +50,7 @@ bool detail::ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w
                   const btCollisionObjectWrapper* w1, int, int) {
     const ColliderEntry* e0 = EntryOfShape(w0->getCollisionShape());
     const ColliderEntry* e1 = EntryOfShape(w1->getCollisionShape());
-    if (e0 == nullptr || e1 == nullptr || !e0->Alive() || !e1->Alive()) return false;
+    if (e0 == nullptr || e1 == nullptr || !e0->IsAlive() || !e1->IsAlive()) return false;
     const PhysicsMaterial* m0 = e0->collider->Material().Get();
     const PhysicsMaterial* m1 = e1->collider->Material().Get();
     if (m0 == nullptr || m1 == nullptr) return false;
@@ -360,7 +360,7 @@ void Physics::OnShutdown() {
     }
     impl_->colliders.clear();
     for (NodeLink& link : impl_->links) {
-        if (link.node != nullptr && detail::SlotTable::Alive(link.owner)) link.node->SetFollowTag(-1);
+        if (link.node != nullptr && detail::SlotTable::IsAlive(link.owner)) link.node->SetFollowTag(-1);
         link.node = nullptr;
     }
     for (auto& b : impl_->bodies) {

@@ -685,7 +685,7 @@ struct Physics::Impl {
         // Bodies that are gone first: their colliders look for a body again in this same pass.
         for (std::size_t k = 0; k < dirtyBodies.size(); ++k) {
             const int i = dirtyBodies[k];
-            if (BodyEntry* b = Body(i); b != nullptr && !b->Alive()) {
+            if (BodyEntry* b = Body(i); b != nullptr && !b->IsAlive()) {
                 b->rigidbody->entry_ = -1;
                 RemoveBody(i);
             }
@@ -695,7 +695,7 @@ struct Physics::Impl {
             ColliderEntry* e = colliders[static_cast<std::size_t>(i)].get();
             if (e == nullptr) continue;
             e->queued = false;
-            if (!e->Alive()) {
+            if (!e->IsAlive()) {
                 e->collider->entry_ = -1;
                 e->collider->physics_ = nullptr;
                 RemoveCollider(i);
@@ -761,11 +761,11 @@ struct Physics::Impl {
 
     Ref<Rigidbody> BodyRef(const ColliderEntry& e) const {
         const BodyEntry* b = Body(e.body);
-        return b != nullptr && b->Alive() ? Ref<Rigidbody>(b->rigidbody, b->handle) : Ref<Rigidbody>();
+        return b != nullptr && b->IsAlive() ? Ref<Rigidbody>(b->rigidbody, b->handle) : Ref<Rigidbody>();
     }
 
     bool QueryAccepts(const ColliderEntry& e, std::uint32_t mask, const SceneObject* ignore) const {
-        if (!e.Alive() || e.form == ColliderEntry::Form::None) return false;
+        if (!e.IsAlive() || e.form == ColliderEntry::Form::None) return false;
         const int layer = e.collider->Layer();
         if (((mask >> layer) & 1u) == 0) return false;
         if (ignore != nullptr && e.collider->GetNode().IsChildOf(ignore->GetNode())) return false;
@@ -774,7 +774,7 @@ struct Physics::Impl {
 
     /// Layers are read live: an object may change layer between syncs.
     bool ObjectMayMatch(const btCollisionObject* o, std::uint32_t mask) const {
-        if (const ColliderEntry* e = Standalone(o)) return e->Alive() && ((mask >> e->collider->Layer()) & 1u) != 0;
+        if (const ColliderEntry* e = Standalone(o)) return e->IsAlive() && ((mask >> e->collider->Layer()) & 1u) != 0;
         return BodyOf(o) != nullptr;
     }
 };

@@ -31,7 +31,7 @@ void RemoveFrom(std::vector<Ref<T>>& list, T& item) {
 
 template <class T>
 void Compact(std::vector<Ref<T>>& list) {
-    std::erase_if(list, [](const Ref<T>& r) { return !r.Valid(); });
+    std::erase_if(list, [](const Ref<T>& r) { return !r.IsAlive(); });
 }
 
 }  // namespace
@@ -174,7 +174,7 @@ void RenderService::OnRenderPhase() {
     Compact(lights_);
     Compact(cameras_);
     Compact(renderings_);
-    std::erase_if(cameraListeners_, [](const CameraListener& l) { return !l.camera.Valid() || !l.listener.Valid(); });
+    std::erase_if(cameraListeners_, [](const CameraListener& l) { return !l.camera.IsAlive() || !l.listener.IsAlive(); });
     backend_->Resize(ScreenWidth(), ScreenHeight());
     backend_->DrawFrame(*this);
     ServeCaptures();

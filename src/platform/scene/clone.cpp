@@ -36,7 +36,7 @@ SceneObject& CopyTree(const SceneObject& source, Scene& scene, Node* parent, boo
         copies.push_back(&added);
     }
     for (const Node* child : from.Children()) {
-        if (child->Object().Destroyed()) continue;
+        if (!child->Object().IsAlive()) continue;
         CopyTree(child->Object(), scene, &to, child->Object().ActiveSelf(), map, copies);
     }
     return copy;

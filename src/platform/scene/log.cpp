@@ -125,6 +125,7 @@ struct LogState {
     std::vector<LogSink*> sinks{&terminal};
     // (hash of the call-site key, object id): a repeated call looks up without allocating.
     std::set<std::pair<std::uint64_t, std::uint64_t>> once;
+    std::size_t prunePast = 1024;  // the set's size at which destroyed objects' entries go
 };
 
 LogState& State() {
@@ -165,6 +166,14 @@ void WarningOnce(std::string_view key, std::string_view text, const SceneObject*
     auto& once = State().once;
     const std::pair<std::uint64_t, std::uint64_t> entry{keyHash, id};
     if (once.find(entry) != once.end()) return;
+    if (once.size() >= State().prunePast) {
+        // Entries of destroyed objects can never match again (generations are never reused).
+        std::erase_if(once, [](const std::pair<std::uint64_t, std::uint64_t>& e) {
+            const SlotHandle h{static_cast<std::uint32_t>(e.second & 0xffffffffu), static_cast<std::uint32_t>(e.second >> 32)};
+            return e.second != 0 && !detail::SlotTable::IsAlive(h);
+        });
+        State().prunePast = std::max<std::size_t>(1024, once.size() * 2);
+    }
     once.insert(entry);
     Emit(LogLevel::Warning, text, context);
 }
@@ -172,6 +181,8 @@ void WarningOnce(std::string_view key, std::string_view text, const SceneObject*
 void ResetOnce() {
     State().once.clear();
 }
+
+std::size_t OnceEntryCount() { return State().once.size(); }
 
 void AddSink(LogSink* sink) {
     if (sink == nullptr) return;

@@ -34,6 +34,8 @@ void Error(std::string_view text, const SceneObject* context = nullptr);
 void WarningOnce(std::string_view key, std::string_view text, const SceneObject* context = nullptr);
 /// Forgets which once-only warnings were logged (the test world calls it for each new world).
 void ResetOnce();
+/// Once-only warnings remembered; those of destroyed objects are forgotten as the set grows.
+std::size_t OnceEntryCount();
 /// Turns the built-in terminal sink (stderr) on or off; it is on from the start.
 void SetTerminalEnabled(bool enabled);
 bool TerminalEnabled();

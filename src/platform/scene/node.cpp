@@ -201,7 +201,7 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
             owner_);
         return;
     }
-    if (owner_->Destroyed() || (parent != nullptr && parent->owner_->Destroyed())) {
+    if (!owner_->IsAlive() || (parent != nullptr && !parent->owner_->IsAlive())) {
         Log::WarningOnce(
             "Node::SetParent.destroyed",
             "Cannot re-parent a destroyed object or parent under one; the parent is unchanged.",
@@ -271,7 +271,7 @@ void Node::SetAsLastSibling() {
 
 Node* Node::FindChild(std::string_view name) const {
     for (Node* child : children_) {
-        if (!child->owner_->Destroyed() && child->owner_->Name() == name) return child;
+        if (child->owner_->IsAlive() && child->owner_->Name() == name) return child;
     }
     return nullptr;
 }

@@ -22,7 +22,7 @@ SlotHandle SlotTable::Acquire() {
 }
 
 void SlotTable::Release(SlotHandle handle) {
-    if (!Alive(handle)) return;
+    if (!IsAlive(handle)) return;
     generations_[handle.slot] = 0;
     freeSlots_.push_back(handle.slot);
 }

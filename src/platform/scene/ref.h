@@ -25,7 +25,7 @@ public:
     /// handle.
     static void Release(SlotHandle handle);
     /// True while the slot still carries the handle's generation.
-    static bool Alive(SlotHandle handle) {
+    static bool IsAlive(SlotHandle handle) {
         return handle.generation != 0 && handle.slot < generations_.size() &&
                generations_[handle.slot] == handle.generation;
     }
@@ -52,10 +52,10 @@ public:
         : pointer_(other.Get()), handle_(other.Get() ? other.Handle() : SlotHandle{}) {}
 
     /// True while the target lives.
-    bool Valid() const { return pointer_ != nullptr && detail::SlotTable::Alive(handle_); }
-    explicit operator bool() const { return Valid(); }
+    bool IsAlive() const { return pointer_ != nullptr && detail::SlotTable::IsAlive(handle_); }
+    explicit operator bool() const { return IsAlive(); }
     /// The target, or nullptr once it is destroyed. Never keep the pointer past the current call.
-    T* Get() const { return Valid() ? pointer_ : nullptr; }
+    T* Get() const { return IsAlive() ? pointer_ : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     /// The handle this reference checks against.
@@ -89,7 +89,7 @@ public:
     /// This thing's identity in the slot table.
     SlotHandle Handle() const { return handle_; }
     /// False once Destroy has been called on it (even before its memory is freed).
-    bool IsAlive() const { return detail::SlotTable::Alive(handle_); }
+    bool IsAlive() const { return detail::SlotTable::IsAlive(handle_); }
 
 protected:
     /// A copy is a new thing: it takes a fresh slot and shares no identity with the original.

@@ -65,7 +65,7 @@ void Scene::AdoptObject(std::unique_ptr<SceneObject> object) {
 
 SceneObject* Scene::FindRoot(std::string_view name) const {
     for (SceneObject* root : roots_) {
-        if (!root->Destroyed() && root->Name() == name) return root;
+        if (root->IsAlive() && root->Name() == name) return root;
     }
     return nullptr;
 }

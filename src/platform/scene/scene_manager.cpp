@@ -14,6 +14,7 @@ constexpr float kHeldBackProgress = 0.9f;
 
 SceneManager::~SceneManager() {
     operations_.clear();
+    finished_.clear();
     loaded_.clear();
     active_ = nullptr;
     scenes_.clear();
@@ -136,6 +137,19 @@ void SceneManager::Advance() {
     }
 }
 
+void SceneManager::RetireFinished() {
+    const std::int64_t frame = world_->Time().frameCount;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < operations_.size(); ++i) {
+        if (operations_[i]->done_) {
+            finished_.push_back({frame, std::move(operations_[i])});
+        } else {
+            operations_[out++] = std::move(operations_[i]);
+        }
+    }
+    operations_.resize(out);
+}
+
 void SceneManager::FinishUnloads() {
     for (auto& op : operations_) {
         if (!op->unload_ || op->done_ || op->unloadingScene_ == nullptr) continue;
@@ -154,6 +168,11 @@ void SceneManager::FinishUnloads() {
                            [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; }),
             scenes_.end());
     }
+    RetireFinished();
+    const std::int64_t frame = world_->Time().frameCount;
+    std::size_t forget = 0;
+    while (forget < finished_.size() && frame - finished_[forget].frame >= kFinishedOperationFrames) ++forget;
+    finished_.erase(finished_.begin(), finished_.begin() + static_cast<std::ptrdiff_t>(forget));
 }
 
 }  // namespace platform

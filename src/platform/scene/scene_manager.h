@@ -14,8 +14,9 @@ namespace platform {
 class Scene;
 class World;
 
-/// An asynchronous load or unload. Awaitable by timed routines (they poll Done()). The scene
-/// manager keeps every operation until the world shuts down, so a Ref to one stays valid.
+/// An asynchronous load or unload. Awaitable by timed routines (they poll Done()). A finished
+/// operation can still be read for kFinishedOperationFrames frames; then the scene manager forgets
+/// it and Refs to it test false (WaitUntilDone counts a gone operation as done).
 class AsyncOperation final : public Tracked {
 public:
     /// 0..1; a held-back load stops at 0.9 until activation is allowed.
@@ -38,6 +39,9 @@ private:
     Scene* built_ = nullptr;           // a load's scene once built
     Scene* unloadingScene_ = nullptr;  // an unload's scene until its objects are gone
 };
+
+/// Frames a finished operation stays readable.
+inline constexpr int kFinishedOperationFrames = 60;
 
 /// Builds a scene's objects from the scene file named in the scene list (the data layer installs
 /// it). Returns false when the file cannot be read; the scene then stays empty.
@@ -74,8 +78,11 @@ public:
     /// Frame phase (1): advances pending loads and unloads.
     void Advance();
 
-    /// Finishes unloads whose objects are gone (end of frame, after deferred destruction).
+    /// Finishes unloads whose objects are gone (end of frame, after deferred destruction) and
+    /// forgets operations finished long enough ago.
     void FinishUnloads();
+    /// Operations still going, and finished ones not yet forgotten (for tests).
+    std::size_t OperationCount() const { return operations_.size() + finished_.size(); }
 
 private:
     friend class World;
@@ -88,7 +95,14 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Scene*> loaded_;
     Scene* active_ = nullptr;
-    std::vector<std::unique_ptr<AsyncOperation>> operations_;
+    // Moves the finished ones of operations_ to finished_, stamped with the frame.
+    void RetireFinished();
+    std::vector<std::unique_ptr<AsyncOperation>> operations_;  // still going: walked each frame
+    struct Finished {
+        std::int64_t frame;
+        std::unique_ptr<AsyncOperation> operation;
+    };
+    std::vector<Finished> finished_;  // in the order they finished
 };
 
 }  // namespace platform

@@ -80,6 +80,7 @@ void SceneObject::RunActivation() {
 
 void SceneObject::RunDeactivation() {
     World& world = GetWorld();
+    ++deactivations_;
     world.NotifyDeactivated(*this);
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (activeInHierarchy_) return;

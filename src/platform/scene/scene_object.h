@@ -34,13 +34,15 @@ public:
 
     /// The object's own active flag.
     bool ActiveSelf() const { return activeSelf_; }
-    /// Active itself, every ancestor active, its scene activated, and not destroyed.
+    /// Active itself, every ancestor active, its scene activated, and not destroyed. (IsAlive()
+    /// is false from the Destroy call on; the memory lives until the end of the frame.)
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
-    /// False once Destroy has been called on it (its memory lives until the end of the frame).
-    bool Destroyed() const { return destroyQueued_; }
     /// Activates or deactivates the object; awake, enable and disable calls cascade through the
     /// hierarchy at once.
     void SetActive(bool active);
+    /// How many times the object left the active hierarchy (its flag, an ancestor's, destruction):
+    /// a service compares it with what it saw to learn of a deactivation without being told.
+    std::uint32_t DeactivationCount() const { return deactivations_; }
 
     Node& GetNode() { return node_; }
     const Node& GetNode() const { return node_; }
@@ -140,6 +142,7 @@ private:
     bool activeInHierarchy_ = false;  // the state the lifecycle calls last brought it to
     bool destroyQueued_ = false;
     bool destroyListed_ = false;  // in the world's pending-destruction list itself
+    std::uint32_t deactivations_ = 0;
     std::size_t sceneIndex_ = 0;  // place in its scene's object list
     Node node_{*this};
     std::vector<std::unique_ptr<Component>> components_;

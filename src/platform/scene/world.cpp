@@ -75,7 +75,7 @@ World::~World() {
         Scene& scene = *scenes_.loaded_[s];
         for (std::size_t o = 0; o < scene.objects_.size(); ++o) {
             SceneObject& object = *scene.objects_[o];
-            if (object.Destroyed()) continue;
+            if (!object.IsAlive()) continue;
             for (std::size_t i = 0; i < object.components_.size(); ++i) {
                 Component& c = *object.components_[i];
                 if (c.IsAlive() && c.awoken_ && (c.hooks_ & kHookApplicationQuit) != 0)
@@ -362,6 +362,7 @@ void World::MarkDestroyed(SceneObject& object) {
     object.destroyQueued_ = true;
     if (object.activeInHierarchy_) {
         object.activeInHierarchy_ = false;
+        ++object.deactivations_;
         NotifyDeactivated(object);
     }
     for (auto& c : object.components_) {

@@ -106,6 +106,12 @@ public:
         services_.push_back(std::move(service));
         return ref;
     }
+    /// Calls fn(const WorldService&) for each service in order of addition (the order of every
+    /// phase's hooks).
+    template <class F>
+    void ForEachService(F&& fn) const {
+        for (const auto& s : services_) fn(*s);
+    }
     /// The service of type S, or nullptr when none was added.
     template <class S>
     S* Service() const {

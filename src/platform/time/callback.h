@@ -6,6 +6,7 @@
 //   gameStateChanged.Subscribe(*this, [this](GameState s) { Apply(s); });   // lambda on `this`
 //   gameStateChanged.Remove(platform::Callback<GameState>(*this, &Hud::OnGameStateChanged));
 //   gameStateChanged.Invoke(GameState::Playing);
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -47,16 +48,16 @@ public:
     Callback(T& owner, F&& fn) : Callback(Ref<T>(&owner, owner.Handle()), std::forward<F>(fn)) {}
 
     /// True when a callable is set and its owner lives.
-    bool Alive() const { return static_cast<bool>(fn_) && owner_.Valid(); }
-    explicit operator bool() const { return Alive(); }
+    bool IsAlive() const { return static_cast<bool>(fn_) && owner_.IsAlive(); }
+    explicit operator bool() const { return IsAlive(); }
     /// Calls it when the owner lives; returns false (and calls nothing) otherwise.
     bool Invoke(Args... args) const {
-        if (!Alive()) return false;
+        if (!IsAlive()) return false;
         fn_(static_cast<Args&&>(args)...);
         return true;
     }
     /// True when it was bound to an owner that has since been destroyed.
-    bool OwnerLost() const { return owner_.RawPointer() != nullptr && !owner_.Valid(); }
+    bool OwnerLost() const { return owner_.RawPointer() != nullptr && !owner_.IsAlive(); }
     /// The owner's identity (tested for liveness by the callers that drop dead entries).
     const Ref<Tracked>& Owner() const { return owner_; }
     /// True when both were made from the same owner and the same member function.
@@ -109,7 +110,16 @@ class CallbackList {
 public:
     /// Adds a callback at the end; returns its id (empty when the callback is empty or its owner dead).
     SubscriptionId Subscribe(Callback<Args...> callback) {
-        if (!callback.Alive()) return {};
+        if (!callback.IsAlive()) return {};
+        // A list that is seldom invoked would keep every dead owner's entry: each time it doubles,
+        // they are dropped, so it never holds more than about twice its live subscriptions.
+        if (entries_.size() >= pruneAt_) {
+            for (Entry& e : entries_) {
+                if (!e.removed && !e.callback.IsAlive()) MarkRemoved(e);
+            }
+            Compact();
+            pruneAt_ = std::max<std::size_t>(kFirstPrune, entries_.size() * 2);
+        }
         const SubscriptionId id{nextId_++};
         entries_.push_back(Entry{std::move(callback), id, false});
         return id;
@@ -163,22 +173,24 @@ public:
     /// True when a live subscription made from the same owner and member function exists.
     bool Contains(const Callback<Args...>& handler) const {
         for (const Entry& e : entries_) {
-            if (!e.removed && e.callback.Alive() && e.callback.SameHandler(handler)) return true;
+            if (!e.removed && e.callback.IsAlive() && e.callback.SameHandler(handler)) return true;
         }
         return false;
     }
     /// Live subscriptions (owners alive).
     int Count() const {
         int count = 0;
-        for (const Entry& e : entries_) count += (!e.removed && e.callback.Alive()) ? 1 : 0;
+        for (const Entry& e : entries_) count += (!e.removed && e.callback.IsAlive()) ? 1 : 0;
         return count;
     }
     bool Empty() const { return Count() == 0; }
+    /// Entries held, dead owners' included until they are dropped (for tests).
+    std::size_t StoredEntries() const { return entries_.size(); }
     /// Calls fn(const Ref<Tracked>& owner) for every live subscription, in subscription order.
     template <class F>
     void ForEachOwner(F&& fn) const {
         for (const Entry& e : entries_) {
-            if (!e.removed && e.callback.Alive()) fn(e.callback.Owner());
+            if (!e.removed && e.callback.IsAlive()) fn(e.callback.Owner());
         }
     }
     /// Removes every subscription.
@@ -193,7 +205,7 @@ public:
         const std::size_t count = entries_.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (entries_[i].removed) continue;
-            if (!entries_[i].callback.Alive()) {
+            if (!entries_[i].callback.IsAlive()) {
                 MarkRemoved(entries_[i]);
                 continue;
             }
@@ -224,7 +236,9 @@ private:
         dirty_ = false;
     }
 
+    static constexpr std::size_t kFirstPrune = 16;
     std::vector<Entry> entries_;
+    std::size_t pruneAt_ = kFirstPrune;
     std::uint64_t nextId_ = 1;
     int depth_ = 0;
     bool dirty_ = false;

@@ -137,7 +137,7 @@ RoutineHandle RoutineService::Start(Component& owner, Routine routine) {
     entry.root = coroutine;
     entry.leaf = coroutine;
     entry.owner = owner.GetRef();
-    entry.object = &owner.Object();
+    entry.deactivationsSeen = owner.Object().DeactivationCount();
     entry.generation = nextGeneration_++;
     detail::RoutinePromise& promise = coroutine.promise();
     promise.service = this;
@@ -155,18 +155,21 @@ void RoutineService::Stop(RoutineHandle handle) {
 
 void RoutineService::StopAll(const Component& owner) {
     for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        if (Live(slot) && entries_[slot].owner.RawPointer() == &owner) StopSlot(slot);
+        if (IsAlive(slot) && entries_[slot].owner.RawPointer() == &owner) StopSlot(slot);
     }
 }
 
 bool RoutineService::IsRunning(RoutineHandle handle) const {
-    return handle.generation != 0 && handle.slot < entries_.size() && Live(handle.slot) &&
-           entries_[handle.slot].generation == handle.generation && !entries_[handle.slot].stopRequested;
+    return handle.generation != 0 && handle.slot < entries_.size() && IsAlive(handle.slot) &&
+           entries_[handle.slot].generation == handle.generation && !entries_[handle.slot].stopRequested &&
+           !Orphaned(entries_[handle.slot]);
 }
 
 std::size_t RoutineService::Count() const {
     std::size_t count = 0;
-    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) count += Live(slot) ? 1 : 0;
+    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+        count += IsAlive(slot) && !entries_[slot].stopRequested && !Orphaned(entries_[slot]) ? 1 : 0;
+    }
     return count;
 }
 
@@ -197,7 +200,7 @@ void RoutineService::Resume(std::uint32_t slot) {
     // The body may have started routines (entries_ may have grown): index again.
     Entry& entry = entries_[slot];
     entry.running = false;
-    if (entry.finished || entry.stopRequested || !entry.owner.Valid()) Kill(slot);
+    if (entry.finished || entry.stopRequested || Orphaned(entry)) Kill(slot);
 }
 
 void RoutineService::StopSlot(std::uint32_t slot) {
@@ -226,7 +229,7 @@ void RoutineService::RunPass(bool endOfFrame) {
         const std::uint32_t slot = order_[i].slot;
         Entry& entry = entries_[slot];
         if (entry.running) continue;
-        if (!entry.owner.Valid() || !entry.owner->Object().ActiveInHierarchy()) {
+        if (Orphaned(entry) || !entry.owner->Object().ActiveInHierarchy()) {
             Kill(slot);
             continue;
         }
@@ -253,19 +256,11 @@ void RoutineService::RunPass(bool endOfFrame) {
 void RoutineService::OnRoutinePhase() { RunPass(false); }
 void RoutineService::OnEndOfFramePhase() { RunPass(true); }
 
-void RoutineService::OnObjectDeactivated(SceneObject& object) {
-    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        if (Live(slot) && entries_[slot].object == &object) StopSlot(slot);
-    }
-}
-
-void RoutineService::OnObjectDestroyed(SceneObject& object) { OnObjectDeactivated(object); }
-
 void RoutineService::OnComponentDestroyed(Component& component) { StopAll(component); }
 
 void RoutineService::OnShutdown() {
     for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        if (Live(slot) && !entries_[slot].running) Kill(slot);
+        if (IsAlive(slot) && !entries_[slot].running) Kill(slot);
     }
     order_.clear();
 }

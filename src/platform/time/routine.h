@@ -148,7 +148,7 @@ struct WaitUntil {
 /// an operation that is gone counts as done.
 template <class Operation>
 WaitUntil WaitUntilDone(Ref<Operation> operation) {
-    return WaitUntil{[operation] { return !operation.Valid() || operation->Done(); }};
+    return WaitUntil{[operation] { return !operation.IsAlive() || operation->Done(); }};
 }
 
 /// Runs the routines of one world: phase (5) resumes the timed waits, phase (11) the end-of-frame
@@ -173,8 +173,6 @@ public:
 
     void OnRoutinePhase() override;
     void OnEndOfFramePhase() override;
-    void OnObjectDeactivated(SceneObject& object) override;
-    void OnObjectDestroyed(SceneObject& object) override;
     void OnComponentDestroyed(Component& component) override;
     void OnShutdown() override;
 
@@ -188,8 +186,8 @@ private:
         detail::RoutineCoroutine root{};
         detail::RoutineCoroutine leaf{};  // the innermost running child, or root
         Ref<Component> owner;
-        const SceneObject* object = nullptr;  // identity only, never dereferenced
         std::uint32_t generation = 0;
+        std::uint32_t deactivationsSeen = 0;  // its object's DeactivationCount() when it started
         detail::RoutineWait wait = detail::RoutineWait::None;
         std::int64_t untilUs = 0;
         std::uint64_t stamp = 0;  // pass counter when it suspended
@@ -205,12 +203,18 @@ private:
     void Kill(std::uint32_t slot);
     void StopSlot(std::uint32_t slot);
     void RunPass(bool endOfFrame);
-    bool Live(std::uint32_t slot) const { return entries_[slot].root != nullptr; }
+    bool IsAlive(std::uint32_t slot) const { return entries_[slot].root != nullptr; }
+    // Its component is gone or its object was deactivated since it started: it is stopped, and
+    // destroyed at the next pass (or at its next suspension when it is running).
+    static bool Orphaned(const Entry& entry) {
+        const Component* owner = entry.owner.Get();
+        return owner == nullptr || owner->Object().DeactivationCount() != entry.deactivationsSeen;
+    }
     struct Ordered {
         std::uint32_t slot;
         std::uint32_t generation;
     };
-    bool Current(const Ordered& o) const { return Live(o.slot) && entries_[o.slot].generation == o.generation; }
+    bool Current(const Ordered& o) const { return IsAlive(o.slot) && entries_[o.slot].generation == o.generation; }
 
     World* world_;
     std::vector<Entry> entries_;

@@ -19,7 +19,7 @@ std::vector<TweenService*> liveServices;
 bool TargetAlive(const TweenSlot& t) {
     const detail::TweenTargetDef& target = t.record.target;
     if (target.pointer == nullptr || !target.tracked) return true;
-    return detail::SlotTable::Alive(target.handle);
+    return detail::SlotTable::IsAlive(target.handle);
 }
 
 bool OwnerLost(const TweenSlot& t) {
@@ -119,7 +119,7 @@ TweenHandle TweenService::Create(const detail::TweenTargetDef& target, Vec4 to, 
 }
 
 TweenHandle TweenService::CreateDelayedCall(float seconds, Callback<> callback, const TweenDef& def) {
-    if (!callback.Alive()) return {};
+    if (!callback.IsAlive()) return {};
     TweenDef timing = def;
     timing.delay = seconds;
     timing.duration = 0.0f;
@@ -191,7 +191,7 @@ struct TweenService::Runner {
 
     void Kill(std::uint32_t slot) {
         TweenSlot& t = m.At(slot);
-        if (!t.Live()) return;
+        if (!t.IsAlive()) return;
         t.generation = 0;
         if (t.kind == TweenKind::Sequence) {
             --liveSequences;

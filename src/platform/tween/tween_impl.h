@@ -39,7 +39,7 @@ struct TweenSlot {
     detail::TweenRecord record;
     Curve curve;  // its keys' storage is kept across reuses of the slot
     std::array<Callback<>, 4> callbacks;
-    bool Live() const { return generation != 0; }
+    bool IsAlive() const { return generation != 0; }
 };
 
 /// An entry on a sequence's timeline: a child tween or a callback.

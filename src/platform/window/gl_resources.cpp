@@ -173,7 +173,7 @@ RenderTarget* ResourceCache::TargetFor(const RenderTexture& texture) {
 
 void ResourceCache::Sweep() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (detail::SlotTable::Alive(it->second.asset)) {
+        if (detail::SlotTable::IsAlive(it->second.asset)) {
             ++it;
             continue;
         }
@@ -181,7 +181,7 @@ void ResourceCache::Sweep() {
         it = meshes_.erase(it);
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (detail::SlotTable::Alive(it->second.asset)) {
+        if (detail::SlotTable::IsAlive(it->second.asset)) {
             ++it;
             continue;
         }
@@ -189,7 +189,7 @@ void ResourceCache::Sweep() {
         it = textures_.erase(it);
     }
     for (auto it = targets_.begin(); it != targets_.end();) {
-        if (detail::SlotTable::Alive(it->second.asset)) {
+        if (detail::SlotTable::IsAlive(it->second.asset)) {
             ++it;
             continue;
         }
