@@ -81,7 +81,7 @@ void GameUIManager::OnGameStateChanged() {
 bool GameUIManager::HasBackLocation() const {
     const auto navigation = Navigation::SceneNavigationController::instance();
     const Navigation::LocationNavigationController* location = navigation ? navigation->actualLocation().Get() : nullptr;
-    return location != nullptr && location->backLocationNavigationButton.Valid();
+    return location != nullptr && location->backLocationNavigationButton.IsAlive();
 }
 
 void GameUIManager::OnTapOnPlayButton() {

@@ -128,7 +128,7 @@ void UIController::OnPopupClosed(platform::Ref<PopupUIManagerWindowBase> popup, 
     }
     actualPopup_.Reset();
     // Stacked popups whose objects were destroyed meanwhile give back their blur requests.
-    while (!popupsInStandBy_.empty() && !popupsInStandBy_.back().Valid()) {
+    while (!popupsInStandBy_.empty() && !popupsInStandBy_.back().IsAlive()) {
         popupsInStandBy_.pop_back();
         HideBlur();
     }

@@ -61,7 +61,7 @@ class ActionProbe final : public platform::Component {
 public:
     void Act() {
         ++calls;
-        popupOpenAtCall = UIController::instance()->actualPopup().Valid();
+        popupOpenAtCall = UIController::instance()->actualPopup().IsAlive();
     }
     platform::Callback<> Callback() { return platform::Callback<>(*this, &ActionProbe::Act); }
     int calls = 0;
