@@ -61,7 +61,9 @@ void SessionRecorder::EndFrame(std::int64_t startUs, std::int64_t frameUs) {
 
 bool SessionRecorder::Close(std::int64_t endUs, std::string* error) {
     if (file_ == nullptr) return true;
-    Write(ScriptTime(endUs) + " quit");
+    // Just past the end of the last frame: a replay feeds each frame the events up to its end, and
+    // must run the last frame before it stops.
+    Write(ScriptTime(endUs + 1) + " quit");
     if (writeError_ == 0 && std::fflush(file_) != 0) writeError_ = errno;
     if (std::fclose(file_) != 0 && writeError_ == 0) writeError_ = errno;
     file_ = nullptr;

@@ -53,6 +53,7 @@ set(DOVREL_OWN_TRANSLATION_UNITS
   src/platform/data/json_reader.cpp   # Node(), a JSON cast beside platform::Node
   src/platform/tween/ease.cpp         # a kPi of its own beside platform::kPi
   src/ui/kestrova_curtain.cpp         # GraphicAlpha(), also in game_title_controller.cpp
+  src/places/toggle_feedback_actions.cpp  # SetActive(Ref), also in city/vehicle_ai.cpp
   tests/scene/node_test.cpp           # Bare(), also in world_test.cpp
   tests/physics/rigidbody_test.cpp    # kSurfaceLayer, also in physics_test.cpp
   tests/interaction/receiver_storage_test.cpp  # Has(), also in interactable_test.cpp

@@ -88,7 +88,11 @@ TEST(SessionRecorderTest, ARecordedSessionReplaysToTheSameEndState) {
     // Uneven frames, as a real window has them: the replay must take them from the recording.
     hooks.frameLengthUs = [](int frame) { return std::int64_t{9'000} + (frame * 7'919) % 17'000; };
     std::vector<ObjectState> recorded;
-    hooks.atEnd = [&](platform::World& world) { recorded = EndState(world); };
+    std::int64_t recordedEndUs = 0;
+    hooks.atEnd = [&](platform::World& world) {
+        recorded = EndState(world);
+        recordedEndUs = world.Time().unscaledUs;
+    };
     ASSERT_EQ(RunGame(recordRun, hooks), 0);
 
     const std::string text = ReadText(dir / "recorded.txt");
@@ -105,11 +109,16 @@ TEST(SessionRecorderTest, ARecordedSessionReplaysToTheSameEndState) {
     replayRun.assets = DOVREL_ASSETS_DIR;
     replayRun.script = dir / "recorded.txt";
     std::vector<ObjectState> replayed;
+    std::int64_t replayedEndUs = 0;
     RunHooks replayHooks;
-    replayHooks.atEnd = [&](platform::World& world) { replayed = EndState(world); };
+    replayHooks.atEnd = [&](platform::World& world) {
+        replayed = EndState(world);
+        replayedEndUs = world.Time().unscaledUs;
+    };
     ASSERT_EQ(RunGame(replayRun, replayHooks), 0);
 
     ASSERT_GT(recorded.size(), 50u);
+    EXPECT_EQ(replayedEndUs, recordedEndUs);  // every frame, the last one too
     EXPECT_LT(LargestDifference(recorded, replayed), 1e-4f);
     // The replay ran on a copy: neither the snapshot nor the player's own data changed.
     EXPECT_EQ(ReadText(dir / "recorded.txt.player-data/preferences.json"),
