@@ -102,7 +102,7 @@ def camera_path():
 
 
 def building(name, width, height, wall, windows, door_x=0.0, door="door", sign=None, extra=(), chimney=False,
-             floors=None):
+             floors=None, extra_rows=()):
     """A building body whose front is its local z = 0 facing -z, with its windows and door."""
     parts = [
         part("Body", "RoundedBox", (width, height, 6), wall, (0, height / 2, 3), radius=0.3),
@@ -116,6 +116,9 @@ def building(name, width, height, wall, windows, door_x=0.0, door="door", sign=N
             if j == 0 and door is not None and abs(x - door_x) < 1.6:
                 continue
             parts.append(instance("props/window", "Window %d-%d" % (j, i), (x, y, -0.1)))
+    for j, (y, xs) in enumerate(extra_rows):
+        for i, x in enumerate(xs):
+            parts.append(instance("props/window", "Window %d-%d" % (len(rows) + j, i), (x, y, -0.1)))
     if door == "door":
         parts.append(instance("props/door", "Door", (door_x, 0, -0.1)))
     if sign is not None:
@@ -177,7 +180,8 @@ def home_front():
     boxes = [instance("props/flower_box", "Flower Box %d" % i, (x, 2.9, -0.35)) for i, x in enumerate((-4.5, 4.5))]
     sign = obj("Heart Sign", (0, 6.9, -0.15), children=[extruded("Heart", heart_points(0.7), "bubblegum_pink", depth=0.14,
                                                                   outline=False)])
-    return building("Home", 13, 8.2, "rose_wall", [-4.5, 0, 4.5], door=None, extra=[door, sign] + boxes, chimney=True)
+    return building("Home", 13, 8.2, "rose_wall", [-4.5, 0, 4.5], door=None, extra=[door, sign] + boxes, chimney=True,
+                    floors=[3.9], extra_rows=[(6.4, [-4.5, 4.5])])
 
 
 def bank_front():
@@ -186,13 +190,13 @@ def bank_front():
     columns = [part("Column %d" % i, "RoundedCylinder", (0.55, 4.2, 0.55), "cream", (x, 2.35, -0.5)) for i, x in
                enumerate((-5.8, 1.2, 5.8))]
     return building("Bank", 13, 9.0, "sky_wall", [-4.2, 0, 4.2], door_x=3.6,
-                    sign=sign_board("cream", coin, 5.1, 3.6, 2.0),
+                    sign=sign_board("cream", coin, 5.9, 3.6, 2.0),
                     extra=columns + [part("Pediment", "RoundedBox", (13.2, 0.5, 1.2), "cream", (0, 4.6, -0.4)),
                                      instance("props/atm", "Cash Machine", (-0.5, 0, -0.25))])
 
 
 def shop_front():
-    goods = [part("Goods %d" % i, kind, size, c, (x, 1.35, 0.05), outline=True) for i, (kind, size, c, x) in enumerate([
+    goods = [part("Goods %d" % i, kind, size, c, (x, 0.92 + size[1] / 2, -0.4), outline=True) for i, (kind, size, c, x) in enumerate([
         ("RoundedBox", (0.6, 0.6, 0.4), "tomato_red", -4.0), ("Sphere", (0.5, 0.5, 0.5), "sunflower_yellow", -3.1),
         ("RoundedBox", (0.5, 0.8, 0.4), "lavender", -2.2), ("Sphere", (0.45, 0.45, 0.45), "grass_green", -1.3),
         ("RoundedBox", (0.6, 0.5, 0.4), "sky_blue", -0.4)])]
@@ -202,9 +206,10 @@ def shop_front():
         ".": {"components": {"FeedbackActionPlayAudioClip": {"clips": [clip("props/doorbell")]}}},
         "Leaf/Panel": {"components": {"MeshRenderer": {"materials": [mat("grass_green")]}}}})
     return building("Shop", 13, 7.6, "mint_wall", [-4.2, 4.2], door=None, floors=[5.6],
-                    sign=sign_board("tangerine", bag, 6.6, 0, 3.0),
+                    sign=sign_board("cream", bag, 6.6, 0, 3.0),
                     extra=[part("Shop Window", "RoundedBox", (6.0, 2.4, 0.12), "sky_blue", (-2.2, 1.6, -0.08), radius=0.1),
                            part("Window Frame", "RoundedBox", (6.3, 2.7, 0.1), "cream", (-2.2, 1.6, -0.02), radius=0.12),
+                           part("Display", "RoundedBox", (6.0, 0.9, 0.5), "wood_brown", (-2.2, 0.45, -0.35), radius=0.08),
                            instance("props/awning", "Awning", (-0.5, 3.55, -0.9)), shop_door] + goods)
 
 
