@@ -113,7 +113,10 @@ TEST(CameraNavigationTest, TheHeightFollowsTheScrollBetweenTwoPositions) {
     movement.maxCameraHorizontalPosition = 4;
     movement.verticalPositionOnMax = 1;
     s.CameraNavigation().MoveCamera(1.0f);
-    EXPECT_FLOAT_EQ(s.Rig().LocalPosition().y, 1.75f);
+    EXPECT_FLOAT_EQ(s.Rig().LocalPosition().y, 1.75f) << "after a scroll";
+    s.Rig().SetLocalPosition({4.0f, 0.0f, -10.0f});
+    s.Location("Room").EnterLocation();
+    EXPECT_FLOAT_EQ(s.Rig().LocalPosition().y, 1.0f) << "on entering the location";
 }
 
 TEST(CameraFieldOfViewTest, NarrowsTheViewOnlyOnScreensWiderThanItsRatio) {

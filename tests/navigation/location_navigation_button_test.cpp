@@ -38,5 +38,19 @@ TEST(LocationNavigationButtonTest, TheArrowFadesInWithinReachOfTheCameraAndATapF
     EXPECT_EQ(s.Navigation().actualLocation().Get(), &s.Location("Garden"));
 }
 
+TEST(TransferTapEventTest, ATapOnItsColliderReachesTheTargetAsATap) {
+    NavigationScene s("Hall", "," + LocationJson("Hall", {0, 0, 0}, "", R"(,
+     {"name": "Door", "transform": {"position": [3, 1, 4]}, "components": [
+       {"type": "NavigationButton", "buttonDestination": "Garden/Entry"}]},
+     {"name": "Big Sign", "transform": {"position": [0, 1, 2]}, "components": [
+       {"type": "BoxCollider", "size": [3, 2, 0.2]}, {"type": "TransferTapEvent", "transferTarget": "Hall/Door"}]})") +
+                                  "," + LocationJson("Garden", {30, 0, 0}, "", R"(,
+     {"name": "Entry", "components": [{"type": "LocationEntryPoint", "location": "Garden"}]})"));
+    s.Tap("Hall/Big Sign");
+    EXPECT_TRUE(s.Navigation().isNavigating()) << "the door, which has no collider, took the tap";
+    ASSERT_TRUE(s.FinishMove());
+    EXPECT_EQ(s.Navigation().actualLocation().Get(), &s.Location("Garden"));
+}
+
 }  // namespace
 }  // namespace Kestrova::Quennet::Navigation::testing
