@@ -5,7 +5,8 @@
 
 namespace KestrovaKit {
 
-void AnalyticsKit::Post(std::string_view eventName, const std::vector<platform::AnalyticsParameter>& eventData) {
+void AnalyticsKit::Post(std::string_view eventName,
+                        const std::vector<platform::AnalyticsParameter>& eventData) {
     if (platform::DeviceService* device = GetWorld().Service<platform::DeviceService>()) {
         device->Analytics().Post(eventName, eventData);
     }

@@ -17,7 +17,8 @@ public:
 
     /// Sends eventName with eventData (empty by default) at once; nothing happens without an
     /// analytics service.
-    void Post(std::string_view eventName, const std::vector<platform::AnalyticsParameter>& eventData = {});
+    void Post(std::string_view eventName,
+              const std::vector<platform::AnalyticsParameter>& eventData = {});
 };
 
 }  // namespace KestrovaKit

@@ -15,7 +15,9 @@ std::string OwnerText(const platform::Ref<platform::Tracked>& owner);
 template <class... Args>
 std::string ListenersText(const platform::CallbackList<Args...>& list) {
     std::string text = "List of Delegates Listening:\n";
-    list.ForEachOwner([&text](const platform::Ref<platform::Tracked>& owner) { text += " ---> " + OwnerText(owner) + "\n"; });
+    list.ForEachOwner([&text](const platform::Ref<platform::Tracked>& owner) {
+        text += " ---> " + OwnerText(owner) + "\n";
+    });
     text += "End of Delegates List";
     return text;
 }

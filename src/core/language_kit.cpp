@@ -35,7 +35,8 @@ SupportedLanguage LanguageForDevice(platform::SystemLanguage device) {
 // --- LanguageKit ------------------------------------------------------------------------------
 
 void LanguageKit::Describe(platform::Schema<LanguageKit>& s) {
-    s.Field("debugLanguageKit", &LanguageKit::debugLanguageKit, "log language changes with their listeners");
+    s.Field("debugLanguageKit", &LanguageKit::debugLanguageKit,
+            "log language changes with their listeners");
     s.Field("supportedLanguages", &LanguageKit::supportedLanguages,
             "the languages offered, in the order the language button steps through them");
     s.Method("ToggleLanguage", &LanguageKit::ToggleLanguage);
@@ -49,7 +50,8 @@ void LanguageKit::Awake() {
     if (device == nullptr) return;
     const std::string stored = device->Preferences().GetString(kPreferenceKey);
     if (!stored.empty()) {
-        // A name that matches no supported language leaves the first one, and stays stored as it is.
+        // A name that matches no supported language leaves the first one, and stays stored as it
+        // is.
         for (std::size_t i = 0; i < supportedLanguages.size(); ++i) {
             if (SupportedLanguageName(supportedLanguages[i]) == stored) {
                 SetLanguageIndex(i);
@@ -71,7 +73,8 @@ void LanguageKit::Awake() {
 SupportedLanguage LanguageKit::GetLanguage() const {
     if (supportedLanguages.empty()) return SupportedLanguage::English;
     const auto index = static_cast<std::size_t>(languageNum_);
-    return index < supportedLanguages.size() ? supportedLanguages[index] : supportedLanguages.front();
+    return index < supportedLanguages.size() ? supportedLanguages[index]
+                                             : supportedLanguages.front();
 }
 
 void LanguageKit::SetLanguageIndex(std::size_t index) {
@@ -93,13 +96,15 @@ void LanguageKit::ToggleLanguage() {
     if (onLanguagePreferenceChanged.Empty()) return;
     onLanguagePreferenceChanged.Invoke(actualLanguage_);
     if (!debugLanguageKit) return;
-    platform::Log::Info("<color=green>Language Preference Event: Now is " + std::string(SupportedLanguageName(actualLanguage_)) +
-                            "</color>\n" + ListenersText(onLanguagePreferenceChanged),
+    platform::Log::Info("<color=green>Language Preference Event: Now is " +
+                            std::string(SupportedLanguageName(actualLanguage_)) + "</color>\n" +
+                            ListenersText(onLanguagePreferenceChanged),
                         &Object());
 }
 
 LanguageKit* CurrentLanguageKit() {
-    const platform::Ref<Kestrova::Quennet::GameManager> manager = Kestrova::Quennet::GameManager::instance();
+    const platform::Ref<Kestrova::Quennet::GameManager> manager =
+        Kestrova::Quennet::GameManager::instance();
     return manager ? manager->languageKit.Get() : nullptr;
 }
 
@@ -116,10 +121,13 @@ void LocalizedText::Describe(platform::Schema<LocalizedText>& s) {
 }
 
 void LocalizedTextCollection::Describe(platform::Schema<LocalizedTextCollection>& s) {
-    s.Field("localizations", &LocalizedTextCollection::localizations, "one text per language; the first is the fallback");
+    s.Field("localizations", &LocalizedTextCollection::localizations,
+            "one text per language; the first is the fallback");
 }
 
-std::string LocalizedTextCollection::localizedText() const { return TextFor(CurrentLanguage()); }
+std::string LocalizedTextCollection::localizedText() const {
+    return TextFor(CurrentLanguage());
+}
 
 std::string LocalizedTextCollection::TextFor(SupportedLanguage language) const {
     const LocalizedText* found = nullptr;
@@ -136,7 +144,8 @@ std::string LocalizedTextCollection::TextFor(SupportedLanguage language) const {
     }
     std::string text = found->text;
     static constexpr std::string_view kBreak = "<n>";
-    for (std::size_t at = text.find(kBreak); at != std::string::npos; at = text.find(kBreak, at + 1)) {
+    for (std::size_t at = text.find(kBreak); at != std::string::npos;
+         at = text.find(kBreak, at + 1)) {
         text.replace(at, kBreak.size(), "\n");
     }
     return text;
@@ -145,30 +154,38 @@ std::string LocalizedTextCollection::TextFor(SupportedLanguage language) const {
 // --- ChangeTextWithLanguage -------------------------------------------------------------------
 
 void ChangeTextWithLanguage::Describe(platform::Schema<ChangeTextWithLanguage>& s) {
-    s.Field("localizedTextCollection", &ChangeTextWithLanguage::localizedTextCollection, "the texts to show; the label keeps its text without one");
-    s.Field("uiText", &ChangeTextWithLanguage::uiText, "the label; the one on the same object when empty");
+    s.Field("localizedTextCollection", &ChangeTextWithLanguage::localizedTextCollection,
+            "the texts to show; the label keeps its text without one");
+    s.Field("uiText", &ChangeTextWithLanguage::uiText,
+            "the label; the one on the same object when empty");
 }
 
 void ChangeTextWithLanguage::OnEnable() {
     if (!uiText) uiText = Object().GetComponent<platform::Text>();
     if (LanguageKit* kit = CurrentLanguageKit()) {
-        kit->onLanguagePreferenceChanged.Subscribe(*this, &ChangeTextWithLanguage::OnLanguagePreferenceChanged);
+        kit->onLanguagePreferenceChanged.Subscribe(
+            *this, &ChangeTextWithLanguage::OnLanguagePreferenceChanged);
     }
     Refresh();
 }
 
-void ChangeTextWithLanguage::Start() { Refresh(); }
+void ChangeTextWithLanguage::Start() {
+    Refresh();
+}
 
 void ChangeTextWithLanguage::OnDisable() {
-    // While quitting the kit may already be gone; the owner-bound subscription ends with this anyway.
+    // While quitting the kit may already be gone; the owner-bound subscription ends with this
+    // anyway.
     if (isQuitting) return;
     if (LanguageKit* kit = CurrentLanguageKit()) {
-        kit->onLanguagePreferenceChanged.Remove(
-            platform::Callback<SupportedLanguage>(*this, &ChangeTextWithLanguage::OnLanguagePreferenceChanged));
+        kit->onLanguagePreferenceChanged.Remove(platform::Callback<SupportedLanguage>(
+            *this, &ChangeTextWithLanguage::OnLanguagePreferenceChanged));
     }
 }
 
-void ChangeTextWithLanguage::OnLanguagePreferenceChanged(SupportedLanguage) { Refresh(); }
+void ChangeTextWithLanguage::OnLanguagePreferenceChanged(SupportedLanguage) {
+    Refresh();
+}
 
 void ChangeTextWithLanguage::Refresh() {
     const LocalizedTextCollection* texts = localizedTextCollection.Get();
@@ -182,7 +199,8 @@ void ChangeTextWithLanguage::Refresh() {
 void ChangeImageWithLanguage::Describe(platform::Schema<ChangeImageWithLanguage>& s) {
     s.Field("englishSprite", &ChangeImageWithLanguage::englishSprite, "the picture in English");
     s.Field("spanishSprite", &ChangeImageWithLanguage::spanishSprite, "the picture in Spanish");
-    s.Field("portugueseSprite", &ChangeImageWithLanguage::portugueseSprite, "the picture in Portuguese");
+    s.Field("portugueseSprite", &ChangeImageWithLanguage::portugueseSprite,
+            "the picture in Portuguese");
 }
 
 void ChangeImageWithLanguage::Start() {
@@ -190,24 +208,32 @@ void ChangeImageWithLanguage::Start() {
     image = Object().GetComponent<platform::Image>();
     OnLanguagePreferenceChanged(CurrentLanguage());
     if (LanguageKit* kit = CurrentLanguageKit()) {
-        kit->onLanguagePreferenceChanged.Subscribe(*this, &ChangeImageWithLanguage::OnLanguagePreferenceChanged);
+        kit->onLanguagePreferenceChanged.Subscribe(
+            *this, &ChangeImageWithLanguage::OnLanguagePreferenceChanged);
     }
 }
 
 void ChangeImageWithLanguage::OnDestroy() {
     if (LanguageKit* kit = CurrentLanguageKit()) {
-        kit->onLanguagePreferenceChanged.Remove(
-            platform::Callback<SupportedLanguage>(*this, &ChangeImageWithLanguage::OnLanguagePreferenceChanged));
+        kit->onLanguagePreferenceChanged.Remove(platform::Callback<SupportedLanguage>(
+            *this, &ChangeImageWithLanguage::OnLanguagePreferenceChanged));
     }
 }
 
 void ChangeImageWithLanguage::OnLanguagePreferenceChanged(SupportedLanguage language) {
     const platform::Asset<platform::Sprite>* picture = nullptr;
     switch (language) {
-        case SupportedLanguage::Portuguese: picture = &portugueseSprite; break;
-        case SupportedLanguage::Spanish: picture = &spanishSprite; break;
-        case SupportedLanguage::English: picture = &englishSprite; break;
-        default: break;
+        case SupportedLanguage::Portuguese:
+            picture = &portugueseSprite;
+            break;
+        case SupportedLanguage::Spanish:
+            picture = &spanishSprite;
+            break;
+        case SupportedLanguage::English:
+            picture = &englishSprite;
+            break;
+        default:
+            break;
     }
     if (picture != nullptr) {
         if (platform::SpriteRenderer* renderer = spriteRenderer.Get()) {

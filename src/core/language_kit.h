@@ -68,8 +68,8 @@ public:
     /// Told the new language after every change; a subscription ends with its owner.
     platform::CallbackList<SupportedLanguage> onLanguagePreferenceChanged;
     bool debugLanguageKit = false;
-    std::vector<SupportedLanguage> supportedLanguages{SupportedLanguage::English, SupportedLanguage::Spanish,
-                                                      SupportedLanguage::Portuguese};
+    std::vector<SupportedLanguage> supportedLanguages{
+        SupportedLanguage::English, SupportedLanguage::Spanish, SupportedLanguage::Portuguese};
 
 private:
     void SetLanguageIndex(std::size_t index);
@@ -99,7 +99,8 @@ struct LocalizedTextCollection {
     /// The text in the current language (see TextFor).
     std::string localizedText() const;
     /// The entry for language with "<n>" made line breaks; without one, the first entry and the
-    /// log line "<color=yellow>Localized Text Not Found</color>" (an empty text when there is none).
+    /// log line "<color=yellow>Localized Text Not Found</color>" (an empty text when there is
+    /// none).
     std::string TextFor(SupportedLanguage language) const;
 
     std::vector<LocalizedText> localizations;
@@ -150,8 +151,16 @@ public:
 namespace platform {
 template <>
 struct EnumNames<KestrovaKit::SupportedLanguage> {
-    static constexpr std::array<std::pair<std::string_view, int>, 11> values{
-        {{"English", 0}, {"Spanish", 1}, {"Portuguese", 2}, {"Russian", 3}, {"French", 4}, {"Italian", 5},
-         {"German", 6}, {"Swedish", 7}, {"Korean", 8}, {"Japanese", 9}, {"Chinese", 10}}};
+    static constexpr std::array<std::pair<std::string_view, int>, 11> values{{{"English", 0},
+                                                                              {"Spanish", 1},
+                                                                              {"Portuguese", 2},
+                                                                              {"Russian", 3},
+                                                                              {"French", 4},
+                                                                              {"Italian", 5},
+                                                                              {"German", 6},
+                                                                              {"Swedish", 7},
+                                                                              {"Korean", 8},
+                                                                              {"Japanese", 9},
+                                                                              {"Chinese", 10}}};
 };
 }  // namespace platform

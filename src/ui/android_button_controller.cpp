@@ -25,9 +25,12 @@ bool PlaySceneTouchInputOn() {
 
 void AndroidButtonController::Describe(platform::Schema<AndroidButtonController>& s) {
     s.Field("quitGameTitle", &AndroidButtonController::quitGameTitle, "the quit dialog's title");
-    s.Field("quitGameQuestion", &AndroidButtonController::quitGameQuestion, "the quit dialog's question");
-    s.Field("quitGameAffirmative", &AndroidButtonController::quitGameAffirmative, "the button that quits");
-    s.Field("quitGameNegative", &AndroidButtonController::quitGameNegative, "the button that stays");
+    s.Field("quitGameQuestion", &AndroidButtonController::quitGameQuestion,
+            "the quit dialog's question");
+    s.Field("quitGameAffirmative", &AndroidButtonController::quitGameAffirmative,
+            "the button that quits");
+    s.Field("quitGameNegative", &AndroidButtonController::quitGameNegative,
+            "the button that stays");
 }
 
 void AndroidButtonController::Update() {
@@ -37,7 +40,9 @@ void AndroidButtonController::Update() {
 void AndroidButtonController::OnBackKey() {
     const platform::Ref<UIController> ui = UIController::instance();
     if (!ui) return;
-    if (const LoadingWindow* loading = ui->loadingWindow.Get(); loading != nullptr && loading->isLoading()) return;
+    if (const LoadingWindow* loading = ui->loadingWindow.Get();
+        loading != nullptr && loading->isLoading())
+        return;
     if (PopupUIManagerWindowBase* top = ui->actualPopup().Get()) {
         top->Close(true);
         return;
@@ -51,8 +56,9 @@ void AndroidButtonController::OnBackKey() {
             break;
         case GameState::GameTitle:
             if (InfoWindow* dialog = ui->infoTextWindow.Get()) {
-                dialog->Show(TextOf(quitGameTitle), TextOf(quitGameQuestion), TextOf(quitGameNegative), {},
-                             TextOf(quitGameAffirmative), platform::Callback<>(*this, &AndroidButtonController::QuitGame));
+                dialog->Show(TextOf(quitGameTitle), TextOf(quitGameQuestion),
+                             TextOf(quitGameNegative), {}, TextOf(quitGameAffirmative),
+                             platform::Callback<>(*this, &AndroidButtonController::QuitGame));
             }
             break;
         case GameState::AppStart:

@@ -17,7 +17,8 @@
 namespace Kestrova::Quennet {
 
 void ButtonFeedback::Describe(platform::Schema<ButtonFeedback>& s) {
-    s.Field("onTap", &ButtonFeedback::onTap, "what the button does, run after the feedback animation");
+    s.Field("onTap", &ButtonFeedback::onTap,
+            "what the button does, run after the feedback animation");
     s.Field("audioOnTap", &ButtonFeedback::audioOnTap, "optional tap sound");
     s.Field("scaleX", &ButtonFeedback::scaleX, "horizontal squash factor");
     s.Field("scaleY", &ButtonFeedback::scaleY, "vertical stretch factor");
@@ -28,7 +29,8 @@ void ButtonFeedback::Describe(platform::Schema<ButtonFeedback>& s) {
 
 void ButtonFeedback::Start() {
     button_ = Object().GetComponent<platform::Button>();
-    if (platform::Button* b = button_.Get()) b->onClickListeners.Subscribe(*this, &ButtonFeedback::OnClick);
+    if (platform::Button* b = button_.Get())
+        b->onClickListeners.Subscribe(*this, &ButtonFeedback::OnClick);
 }
 
 void ButtonFeedback::OnClick() {
@@ -36,7 +38,8 @@ void ButtonFeedback::OnClick() {
     isAnimating_ = true;
     if (audioOnTap) {
         const platform::Ref<GameManager> manager = GameManager::instance();
-        if (manager && manager->soundKit) manager->soundKit->PlayClip(audioOnTap, KestrovaKit::SoundKitChannel::SFX_CHANNEL);
+        if (manager && manager->soundKit)
+            manager->soundKit->PlayClip(audioOnTap, KestrovaKit::SoundKitChannel::SFX_CHANNEL);
     }
     platform::Node& node = Object().GetNode();
     const platform::Vec3 rest = node.LocalScale();
@@ -61,11 +64,15 @@ void ButtonFeedback::OnSprungBack() {
 }
 
 void AnimateUI_UV::Describe(platform::Schema<AnimateUI_UV>& s) {
-    s.Field("verticalVelocity", &AnimateUI_UV::verticalVelocity, "UV units scrolled in y per frame");
-    s.Field("horizontalVelocity", &AnimateUI_UV::horizontalVelocity, "UV units scrolled in x per frame");
+    s.Field("verticalVelocity", &AnimateUI_UV::verticalVelocity,
+            "UV units scrolled in y per frame");
+    s.Field("horizontalVelocity", &AnimateUI_UV::horizontalVelocity,
+            "UV units scrolled in x per frame");
 }
 
-void AnimateUI_UV::Start() { rawImage_ = Object().GetComponent<platform::RawImage>(); }
+void AnimateUI_UV::Start() {
+    rawImage_ = Object().GetComponent<platform::RawImage>();
+}
 
 void AnimateUI_UV::Update() {
     platform::RawImage* image = rawImage_.Get();
@@ -94,7 +101,8 @@ void OscillateAlpha::Update() {
 
 void DestroyOnAndroid::Start() {
     auto* device = GetWorld().Service<platform::DeviceService>();
-    if (device != nullptr && device->Info().Platform() == platform::PlatformKind::Android) GetWorld().Destroy(Object());
+    if (device != nullptr && device->Info().Platform() == platform::PlatformKind::Android)
+        GetWorld().Destroy(Object());
 }
 
 }  // namespace Kestrova::Quennet

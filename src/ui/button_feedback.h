@@ -60,8 +60,8 @@ private:
     platform::Ref<platform::RawImage> rawImage_;
 };
 
-/// Pulses its renderer's alpha between 0 and 1 (0.5 + 0.5 sin 2t, t the scene's age in seconds) on a
-/// material copy of its own.
+/// Pulses its renderer's alpha between 0 and 1 (0.5 + 0.5 sin 2t, t the scene's age in seconds) on
+/// a material copy of its own.
 class OscillateAlpha final : public platform::Component {
 public:
     static void Describe(platform::Schema<OscillateAlpha>&) {}

@@ -4,11 +4,12 @@
 #include "core/game_manager.h"
 #include "core/scene_sound.h"
 #include "core/sound_kit.h"
-#include "platform/input/raycasters.h"
-#include "platform/tween/tween.h"
 #include "navigation/location_navigation_controller.h"
 #include "navigation/scene_navigation_controller.h"
+#include "platform/input/raycasters.h"
+#include "platform/tween/tween.h"
 #include "ui/android_button_controller.h"
+#include "ui/introduction.h"
 #include "ui/parental_control.h"
 #include "ui/parental_gate.h"
 #include "ui/ui_controller.h"
@@ -44,6 +45,8 @@ void GameUIManager::SetActive(const platform::Ref<platform::SceneObject>& object
 }
 
 void GameUIManager::Awake() {
+    // The introduction is for the very first play; later runs go straight to play.
+    if (IntroductionAlreadyShown(GetWorld())) isFirstTime_ = false;
     SetActive(MenuButton, false);
     SetActive(cameraButton, false);
     SetActive(GameTitleGroup, false);
@@ -64,6 +67,7 @@ void GameUIManager::OnGameStateChanged() {
     switch (manager->gameState()) {
         case GameState::Intro:
             isFirstTime_ = false;
+            RememberIntroductionShown(GetWorld());
             break;
         case GameState::GameTitle:
             HideMenuButtonForIntroduction();
@@ -94,7 +98,8 @@ void GameUIManager::OnTapOnPlayButton() {
 void GameUIManager::OnTapOnHomeButton() {
     if (!PlaySceneTouchInputOn()) return;
     PlayButtonClip(&SceneSound::CloseWindow);
-    if (platform::Ref<GameManager> manager = GameManager::instance()) manager->SetGameState(GameState::GameTitle);
+    if (platform::Ref<GameManager> manager = GameManager::instance())
+        manager->SetGameState(GameState::GameTitle);
 }
 
 void GameUIManager::OnTapOnCameraButton() {
@@ -124,17 +129,23 @@ void GameUIManager::HideMenuButtonForIntroduction() {
     SetActive(cameraButton, false);
 }
 
-void GameUIManager::ShowBackLocationButton() { SetActive(backLocationButton, true); }
+void GameUIManager::ShowBackLocationButton() {
+    SetActive(backLocationButton, true);
+}
 
-void GameUIManager::HideBackLocationButton() { SetActive(backLocationButton, false); }
+void GameUIManager::HideBackLocationButton() {
+    SetActive(backLocationButton, false);
+}
 
 void GameUIManager::ShowGameIntroBars() {
     SetActive(GameIntroGroup, true);
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     if (tweens == nullptr) return;
     const platform::TweenDef def{.duration = 0.5f, .ease = platform::Ease::InOutQuint};
-    if (platform::Node* bar = GameIntroLowerBar.Get()) tweens->Scale(*bar, platform::Vec3(1.0f), def);
-    if (platform::Node* bar = GameIntroUpperBar.Get()) tweens->Scale(*bar, platform::Vec3(1.0f), def);
+    if (platform::Node* bar = GameIntroLowerBar.Get())
+        tweens->Scale(*bar, platform::Vec3(1.0f), def);
+    if (platform::Node* bar = GameIntroUpperBar.Get())
+        tweens->Scale(*bar, platform::Vec3(1.0f), def);
 }
 
 void GameUIManager::HideGameIntroBars() {
@@ -149,12 +160,14 @@ void GameUIManager::HideGameIntroBars() {
         OnIntroBarsHidden();
         return;
     }
-    tweens->Scale(*lower, {1.0f, 0.0f, 1.0f}, def).OnComplete(*this, &GameUIManager::OnIntroBarsHidden);
+    tweens->Scale(*lower, {1.0f, 0.0f, 1.0f}, def)
+        .OnComplete(*this, &GameUIManager::OnIntroBarsHidden);
 }
 
 void GameUIManager::OnIntroBarsHidden() {
     SetActive(GameIntroGroup, false);
-    if (platform::Ref<GameManager> manager = GameManager::instance()) manager->SetGameState(GameState::Playing);
+    if (platform::Ref<GameManager> manager = GameManager::instance())
+        manager->SetGameState(GameState::Playing);
 }
 
 }  // namespace Kestrova::Quennet

@@ -18,7 +18,7 @@ public:
     /// Subscribes to the game state, applies it once and hides the back-location button.
     void Start() override;
 
-    /// Intro on the first tap since the play scene was loaded, Playing on every later one.
+    /// Intro on the first tap of the first play on this device, Playing on every later one.
     void OnTapOnPlayButton();
     /// Back to the title; only while touch input is on (no move between places is running).
     void OnTapOnHomeButton();
@@ -37,7 +37,7 @@ public:
     void ShowGameIntroBars();
     /// Hides the letterbox bars, then sets Playing.
     void HideGameIntroBars();
-    /// False once the introduction has started since the play scene was loaded.
+    /// False once the introduction has started, in this run or an earlier one.
     bool isFirstTime() const { return isFirstTime_; }
 
     platform::Ref<platform::SceneObject> MenuButton;

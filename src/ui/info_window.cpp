@@ -27,35 +27,39 @@ void InfoWindow::Describe(platform::Schema<InfoWindow>& s) {
     s.Method("OnNeutralButtonTap", &InfoWindow::OnNeutralButtonTap);
 }
 
-void InfoWindow::Show(std::string_view newTitleText, std::string_view newInfoText, std::string_view leftButtonText,
-                      platform::Callback<> leftButtonAction, std::string_view rightButtonText,
-                      platform::Callback<> rightButtonAction) {
+void InfoWindow::Show(std::string_view newTitleText, std::string_view newInfoText,
+                      std::string_view leftButtonText, platform::Callback<> leftButtonAction,
+                      std::string_view rightButtonText, platform::Callback<> rightButtonAction) {
     SetLabel(titleLabel, newTitleText);
     SetLabel(infoLabel, newInfoText);
     neutralButtonAction = leftButtonAction;
     positiveButtonAction = rightButtonAction;
-    platform::Node* neutral = neutralButton.Get();
-    if (neutral != nullptr) neutral->Object().SetActive(true);
-    platform::Node* positive = positiveButton.Get();
-    if (!rightButtonText.empty()) {
-        if (positive != nullptr) {
-            positive->Object().SetActive(true);
-            PlaceAtX(*positive, kButtonOffset);
-        }
-        if (neutral != nullptr) PlaceAtX(*neutral, -kButtonOffset);
+    const bool twoButtons = !rightButtonText.empty();
+    if (platform::Node* neutral = neutralButton.Get()) neutral->Object().SetActive(true);
+    if (platform::Node* positive = positiveButton.Get()) positive->Object().SetActive(twoButtons);
+    if (twoButtons) {
         SetLabel(neutralButtonLabel, leftButtonText);
         SetLabel(positiveButtonLabel, rightButtonText);
     } else {
-        if (positive != nullptr) positive->Object().SetActive(false);
-        if (neutral != nullptr) PlaceAtX(*neutral, 0.0f);
-        SetLabel(neutralButtonLabel, leftButtonText.empty() ? std::string_view("OK") : leftButtonText);
+        SetLabel(neutralButtonLabel,
+                 leftButtonText.empty() ? std::string_view("OK") : leftButtonText);
     }
     PopupUIManagerWindowBase::Show(true, 0.0f);
+    // Placed once the window is active: a layout element shown for the first time takes its
+    // position from the scene data when it wakes, which would undo an earlier placement.
+    if (platform::Node* neutral = neutralButton.Get())
+        PlaceAtX(*neutral, twoButtons ? -kButtonOffset : 0.0f);
+    if (platform::Node* positive = positiveButton.Get(); positive != nullptr && twoButtons)
+        PlaceAtX(*positive, kButtonOffset);
 }
 
-void InfoWindow::OnPositiveButtonTap() { Answer(positiveButtonAction); }
+void InfoWindow::OnPositiveButtonTap() {
+    Answer(positiveButtonAction);
+}
 
-void InfoWindow::OnNeutralButtonTap() { Answer(neutralButtonAction); }
+void InfoWindow::OnNeutralButtonTap() {
+    Answer(neutralButtonAction);
+}
 
 void InfoWindow::Answer(const platform::Callback<>& action) {
     if (!isTapAllowed_) return;

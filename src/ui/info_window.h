@@ -22,9 +22,9 @@ public:
     /// Fills in the texts and actions, then opens with its sound. With a right text there are two
     /// buttons (left at x -216, right at x 216); without, one centred button showing the left text,
     /// or "OK" when that is empty too.
-    void Show(std::string_view newTitleText, std::string_view newInfoText, std::string_view leftButtonText = {},
-              platform::Callback<> leftButtonAction = {}, std::string_view rightButtonText = {},
-              platform::Callback<> rightButtonAction = {});
+    void Show(std::string_view newTitleText, std::string_view newInfoText,
+              std::string_view leftButtonText = {}, platform::Callback<> leftButtonAction = {},
+              std::string_view rightButtonText = {}, platform::Callback<> rightButtonAction = {});
     /// Closes the window and runs the right button's action; ignored while taps are not allowed.
     void OnPositiveButtonTap();
     /// Closes the window and runs the left button's action; ignored while taps are not allowed.

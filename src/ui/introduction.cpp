@@ -5,26 +5,41 @@
 #include "camera/camera_path.h"
 #include "core/game_manager.h"
 #include "core/sound_kit.h"
+#include "navigation/scene_navigation_controller.h"
 #include "platform/animation/animator.h"
+#include "platform/device/device_service.h"
 #include "platform/math/euler.h"
 #include "platform/math/random.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/world.h"
 #include "platform/tween/tween.h"
-#include "navigation/scene_navigation_controller.h"
 #include "ui/game_ui_manager.h"
 
 namespace Kestrova::Quennet {
 
 namespace {
-constexpr std::array<const char*, 4> kPoseTriggers{"RandomPose1_Female", "RandomPose2", "RandomPose3", "RandomPose4"};
+constexpr std::string_view kIntroductionShownKey = "IntroductionShown";
+constexpr std::array<const char*, 4> kPoseTriggers{"RandomPose1_Female", "RandomPose2",
+                                                   "RandomPose3", "RandomPose4"};
+}  // namespace
+
+bool IntroductionAlreadyShown(platform::World& world) {
+    auto* device = world.Service<platform::DeviceService>();
+    return device != nullptr && device->Preferences().GetInt(kIntroductionShownKey, 0) != 0;
+}
+
+void RememberIntroductionShown(platform::World& world) {
+    if (auto* device = world.Service<platform::DeviceService>())
+        device->Preferences().SetInt(kIntroductionShownKey, 1);
 }
 
 void Introduction::Describe(platform::Schema<Introduction>& s) {
-    s.Field("cameraAnimator", &Introduction::cameraAnimator, "drives the camera flight; off except during the introduction");
+    s.Field("cameraAnimator", &Introduction::cameraAnimator,
+            "drives the camera flight; off except during the introduction");
     s.Field("cameraTransform", &Introduction::cameraTransform, "the main camera");
     s.Field("cameraPath", &Introduction::cameraPath, "the camera path of the first place");
-    s.Field("introductionGroup", &Introduction::introductionGroup, "everything that exists only for the introduction; destroyed at its end");
+    s.Field("introductionGroup", &Introduction::introductionGroup,
+            "everything that exists only for the introduction; destroyed at its end");
     s.Field("character", &Introduction::character, "the walking character");
     s.Field("locationDoor", &Introduction::locationDoor, "the door the character comes through");
     s.Field("closeDoorClip", &Introduction::closeDoorClip, "the door closing");
@@ -33,16 +48,22 @@ void Introduction::Describe(platform::Schema<Introduction>& s) {
 }
 
 void Introduction::Awake() {
-    if (platform::Node* walker = character.Get()) characterAnimator_ = walker->Object().GetComponentInChildren<platform::Animator>(true);
+    if (platform::Node* walker = character.Get())
+        characterAnimator_ = walker->Object().GetComponentInChildren<platform::Animator>(true);
     if (platform::Animator* animator = cameraAnimator.Get()) animator->SetEnabled(false);
 }
 
 void Introduction::Start() {
+    if (IntroductionAlreadyShown(GetWorld())) {
+        if (platform::SceneObject* group = introductionGroup.Get()) GetWorld().Destroy(*group);
+        return;
+    }
     if (CP_CameraPath* path = cameraPath.Get()) path->SetPositionInPath(kPathStart);
     if (platform::Node* camera = cameraTransform.Get()) {
         camera->SetPositionAndRotation(kCameraStart, platform::Euler(kCameraStartEuler));
     }
-    if (platform::Animator* animator = characterAnimator_.Get()) animator->SetBool("IsWalking", true);
+    if (platform::Animator* animator = characterAnimator_.Get())
+        animator->SetBool("IsWalking", true);
 }
 
 void Introduction::ShowIntroduction() {
@@ -51,7 +72,8 @@ void Introduction::ShowIntroduction() {
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     if (tweens != nullptr) {
         if (platform::Node* door = locationDoor.Get()) {
-            tweens->LocalRotate(*door, platform::Vec3(0.0f, -90.0f, 0.0f), {.duration = 1.0f, .delay = 3.0f});
+            tweens->LocalRotate(*door, platform::Vec3(0.0f, -90.0f, 0.0f),
+                                {.duration = 1.0f, .delay = 3.0f});
             tweens->LocalRotate(*door, platform::Vec3(0.0f), {.duration = 1.0f, .delay = 4.0f});
         }
         tweens->DelayedCall(*this, 4.5f, &Introduction::PlayCloseDoor, {.unscaled = true});
@@ -72,14 +94,16 @@ void Introduction::OnCharacterArrived() {
     platform::Animator* animator = characterAnimator_.Get();
     if (animator == nullptr) return;
     animator->SetBool("IsWalking", false);
-    const int pose = GetWorld().GetRandom().RangeExclusive(0, static_cast<int>(kPoseTriggers.size()));
+    const int pose =
+        GetWorld().GetRandom().RangeExclusive(0, static_cast<int>(kPoseTriggers.size()));
     animator->SetTrigger(kPoseTriggers[static_cast<std::size_t>(pose)]);
 }
 
 void Introduction::EndIntroduction() {
     if (platform::Ref<GameUIManager> ui = GameUIManager::instance()) ui->HideGameIntroBars();
     if (platform::SceneObject* group = introductionGroup.Get()) GetWorld().Destroy(*group);
-    if (auto navigation = Navigation::SceneNavigationController::instance()) navigation->ActualLocationEntered();
+    if (auto navigation = Navigation::SceneNavigationController::instance())
+        navigation->ActualLocationEntered();
     if (platform::Animator* animator = cameraAnimator.Get()) animator->SetEnabled(false);
 }
 

@@ -8,7 +8,8 @@
 
 namespace platform {
 class Animator;
-}
+class World;
+}  // namespace platform
 
 namespace Kestrova::Quennet {
 
@@ -21,13 +22,14 @@ public:
 
     /// Finds the character's animator and holds the camera flight.
     void Awake() override;
-    /// Puts the path and the camera at the introduction's start and sets the character walking.
+    /// Puts the path and the camera at the introduction's start and sets the character walking;
+    /// when the introduction ran in an earlier play, removes its objects instead.
     void Start() override;
 
     /// Starts the flight, the letterbox bars, the door and the character's walk.
     void ShowIntroduction();
-    /// Hides the bars (which sets Playing), removes the introduction's objects, tells the navigation
-    /// that the current place has been entered and stops the flight.
+    /// Hides the bars (which sets Playing), removes the introduction's objects, tells the
+    /// navigation that the current place has been entered and stops the flight.
     void EndIntroduction();
 
     /// Where the camera waits for the introduction, and how it is turned (Euler degrees).
@@ -50,6 +52,11 @@ private:
 
     platform::Ref<platform::Animator> characterAnimator_;
 };
+
+/// True once the introduction has run in an earlier play on this device ("IntroductionShown").
+bool IntroductionAlreadyShown(platform::World& world);
+/// Remembers that the introduction has run.
+void RememberIntroductionShown(platform::World& world);
 
 /// Sits on the camera's animated object and ends the introduction from the flight's last event.
 class CameraIntroHelper final : public platform::Component {

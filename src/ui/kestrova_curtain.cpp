@@ -15,13 +15,19 @@ constexpr float kMoveSeconds = 0.6f;
 constexpr float kFadeSeconds = 0.2f;
 constexpr float kShowFadeDelay = 0.5f;
 
-float GraphicAlpha(const platform::Graphic& g) { return g.Alpha(); }
-void SetGraphicAlpha(platform::Graphic& g, float alpha) { g.SetAlpha(alpha); }
+float GraphicAlpha(const platform::Graphic& g) {
+    return g.Alpha();
+}
+void SetGraphicAlpha(platform::Graphic& g, float alpha) {
+    g.SetAlpha(alpha);
+}
 }  // namespace
 
 void KestrovaCurtain::Describe(platform::Schema<KestrovaCurtain>& s) {
-    s.Field("curtainRootGroup", &KestrovaCurtain::curtainRootGroup, "the curtain artwork, turned, scaled and moved as a whole");
-    s.Field("starBackground", &KestrovaCurtain::starBackground, "background layer, faded in and out");
+    s.Field("curtainRootGroup", &KestrovaCurtain::curtainRootGroup,
+            "the curtain artwork, turned, scaled and moved as a whole");
+    s.Field("starBackground", &KestrovaCurtain::starBackground,
+            "background layer, faded in and out");
     s.Field("logo", &KestrovaCurtain::logo, "the logo, faded in and out");
     s.Field("segui", &KestrovaCurtain::segui, "the caption, faded in and out");
     s.Method("Hide", &KestrovaCurtain::HideWithoutLoader);
@@ -41,13 +47,15 @@ void KestrovaCurtain::Start() {
 void KestrovaCurtain::FadeArtwork(float alpha, float delay, bool callAfterShow) {
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     if (tweens == nullptr) return;
-    const platform::TweenDef def{.duration = kFadeSeconds, .ease = platform::Ease::InOutQuad, .delay = delay};
+    const platform::TweenDef def{
+        .duration = kFadeSeconds, .ease = platform::Ease::InOutQuad, .delay = delay};
     for (const platform::Ref<platform::Graphic> graphic :
-         {platform::Ref<platform::Graphic>(starBackground), platform::Ref<platform::Graphic>(logo)}) {
+         {platform::Ref<platform::Graphic>(starBackground),
+          platform::Ref<platform::Graphic>(logo)}) {
         tweens->TweenFloat(graphic, &GraphicAlpha, &SetGraphicAlpha, alpha, def);
     }
-    platform::TweenHandle caption =
-        tweens->TweenFloat(platform::Ref<platform::Graphic>(segui), &GraphicAlpha, &SetGraphicAlpha, alpha, def);
+    platform::TweenHandle caption = tweens->TweenFloat(platform::Ref<platform::Graphic>(segui),
+                                                       &GraphicAlpha, &SetGraphicAlpha, alpha, def);
     if (!callAfterShow) return;
     // The caption's fade ends the closing; without a caption a plain delay stands in for it.
     if (caption.IsActive()) {
@@ -63,16 +71,18 @@ void KestrovaCurtain::StopAnimation() {
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     if (tweens == nullptr) return;
     if (const platform::Node* root = curtainRootGroup.Get()) tweens->KillTweensOf(*root);
-    for (const platform::Component* graphic : {static_cast<const platform::Component*>(starBackground.Get()),
-                                               static_cast<const platform::Component*>(logo.Get()),
-                                               static_cast<const platform::Component*>(segui.Get())}) {
+    for (const platform::Component* graphic :
+         {static_cast<const platform::Component*>(starBackground.Get()),
+          static_cast<const platform::Component*>(logo.Get()),
+          static_cast<const platform::Component*>(segui.Get())}) {
         if (graphic != nullptr) tweens->KillTweensOf(*graphic);
     }
 }
 
 void KestrovaCurtain::Show(platform::Callback<> afterShow) {
     if (isAnimating_) {
-        // A scene change asked for while the curtain is busy still happens, behind a closed curtain.
+        // A scene change asked for while the curtain is busy still happens, behind a closed
+        // curtain.
         (closing_ ? joined_ : queued_).push_back(afterShow);
         return;
     }
@@ -120,24 +130,30 @@ void KestrovaCurtain::Hide(platform::Ref<platform::AsyncOperation> sceneLoader) 
     if (tweens != nullptr) FadeArtwork(0.0f, 0.0f, false);
     if (root != nullptr && tweens != nullptr) {
         const platform::WorldSettings& screen = GetWorld().Settings();
-        const float scale = screen.screenWidth < screen.screenHeight ? kOpenScalePortrait : kOpenScaleLandscape;
-        const platform::TweenDef move{.duration = kMoveSeconds, .ease = platform::Ease::InOutQuad, .delay = kFadeSeconds};
+        const float scale =
+            screen.screenWidth < screen.screenHeight ? kOpenScalePortrait : kOpenScaleLandscape;
+        const platform::TweenDef move{
+            .duration = kMoveSeconds, .ease = platform::Ease::InOutQuad, .delay = kFadeSeconds};
         tweens->LocalRotate(*root, platform::Euler(0.0f, 0.0f, 90.0f), move);
         tweens->Scale(*root, {scale, scale, 1.0f}, move);
-        tweens->LocalMove(*root, platform::Vec3(0.0f), move).OnComplete(*this, &KestrovaCurtain::OnOpened);
+        tweens->LocalMove(*root, platform::Vec3(0.0f), move)
+            .OnComplete(*this, &KestrovaCurtain::OnOpened);
     } else {
         OnOpened();
     }
     if (platform::AsyncOperation* loader = sceneLoader.Get()) loader->AllowSceneActivation();
 }
 
-void KestrovaCurtain::HideWithoutLoader() { Hide(); }
+void KestrovaCurtain::HideWithoutLoader() {
+    Hide();
+}
 
 void KestrovaCurtain::HideWithDelay() {
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     if (tweens == nullptr) return Hide();
     hideLater_.Kill();
-    hideLater_ = tweens->CreateSequence().AppendInterval(1.0f).AppendCallback(*this, &KestrovaCurtain::HideWithoutLoader);
+    hideLater_ = tweens->CreateSequence().AppendInterval(1.0f).AppendCallback(
+        *this, &KestrovaCurtain::HideWithoutLoader);
 }
 
 void KestrovaCurtain::OnOpened() {

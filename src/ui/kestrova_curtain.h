@@ -60,8 +60,8 @@ private:
     std::vector<platform::Callback<>> joined_;  // Shows asked for during the running closing
     std::vector<platform::Callback<>> queued_;  // Shows asked for once closed or while opening
     bool closing_ = false;
-    platform::TweenHandle shownCall_;        // ends a closing when there is no caption to fade
-    platform::SequenceHandle hideLater_;     // HideWithDelay's pending opening
+    platform::TweenHandle shownCall_;     // ends a closing when there is no caption to fade
+    platform::SequenceHandle hideLater_;  // HideWithDelay's pending opening
     bool isAnimating_ = false;
 };
 

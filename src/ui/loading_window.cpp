@@ -7,7 +7,8 @@
 namespace Kestrova::Quennet {
 
 void LoadingWindow::Describe(platform::Schema<LoadingWindow>& s) {
-    s.Field("background", &LoadingWindow::background, "the image that dims the game behind the window");
+    s.Field("background", &LoadingWindow::background,
+            "the image that dims the game behind the window");
     s.Field("gear1", &LoadingWindow::gear1, "a gear turned while loading");
     s.Field("gear2", &LoadingWindow::gear2, "the middle gear, turned the other way");
     s.Field("gear3", &LoadingWindow::gear3, "a gear turned while loading");
@@ -38,8 +39,10 @@ void LoadingWindow::Close() {
 
 void LoadingWindow::Update() {
     if (!isLoading_) return;
-    for (const auto& [gear, sign] : {std::pair{gear1, 1.0f}, std::pair{gear2, -1.0f}, std::pair{gear3, 1.0f}}) {
-        if (platform::Node* node = gear.Get()) node->SetLocalEulerAngles(node->LocalEulerAngles() + sign * rotDelta);
+    for (const auto& [gear, sign] :
+         {std::pair{gear1, 1.0f}, std::pair{gear2, -1.0f}, std::pair{gear3, 1.0f}}) {
+        if (platform::Node* node = gear.Get())
+            node->SetLocalEulerAngles(node->LocalEulerAngles() + sign * rotDelta);
     }
 }
 

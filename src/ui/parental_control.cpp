@@ -27,7 +27,8 @@ bool OnMobilePlatform(platform::World& world) {
 }
 
 void PlayPanelClip(platform::Asset<platform::AudioClip> UIController::*clip) {
-    if (const platform::Ref<UIController> ui = UIController::instance()) PlayInterfaceClip((*ui).*clip);
+    if (const platform::Ref<UIController> ui = UIController::instance())
+        PlayInterfaceClip((*ui).*clip);
 }
 }  // namespace
 
@@ -36,8 +37,9 @@ std::string PercentEncode(std::string_view text) {
     std::string out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-                           byte == '-' || byte == '.' || byte == '_' || byte == '~';
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                           byte == '_' || byte == '~';
         if (plain) {
             out += c;
         } else {
@@ -50,21 +52,33 @@ std::string PercentEncode(std::string_view text) {
 }
 
 void ParentalControl::Describe(platform::Schema<ParentalControl>& s) {
-    s.Field("soundPreferenceBackground", &ParentalControl::soundPreferenceBackground, "track of the sound switch");
-    s.Field("soundPreferenceKnob", &ParentalControl::soundPreferenceKnob, "knob of the sound switch");
-    s.Field("musicPreferenceBackground", &ParentalControl::musicPreferenceBackground, "track of the music switch");
-    s.Field("musicPreferenceKnob", &ParentalControl::musicPreferenceKnob, "knob of the music switch");
+    s.Field("soundPreferenceBackground", &ParentalControl::soundPreferenceBackground,
+            "track of the sound switch");
+    s.Field("soundPreferenceKnob", &ParentalControl::soundPreferenceKnob,
+            "knob of the sound switch");
+    s.Field("musicPreferenceBackground", &ParentalControl::musicPreferenceBackground,
+            "track of the music switch");
+    s.Field("musicPreferenceKnob", &ParentalControl::musicPreferenceKnob,
+            "knob of the music switch");
     s.Field("activeKnobColor", &ParentalControl::activeKnobColor, "track colour when on");
     s.Field("inactiveKnobColor", &ParentalControl::inactiveKnobColor, "track colour when off");
-    s.Field("rateButton", &ParentalControl::rateButton, "the rate button; hidden on platforms without an app store");
-    s.Field("androidStorePrefix", &ParentalControl::androidStorePrefix, "store page address before the app's id on Android (https)");
-    s.Field("iosStorePrefix", &ParentalControl::iosStorePrefix, "store page address before the app's id on iOS (https)");
+    s.Field("rateButton", &ParentalControl::rateButton,
+            "the rate button; hidden on platforms without an app store");
+    s.Field("androidStorePrefix", &ParentalControl::androidStorePrefix,
+            "store page address before the app's id on Android (https)");
+    s.Field("iosStorePrefix", &ParentalControl::iosStorePrefix,
+            "store page address before the app's id on iOS (https)");
     s.Field("supportAddress", &ParentalControl::supportAddress, "the support page (https)");
-    s.Field("newsletterAddress", &ParentalControl::newsletterAddress, "the newsletter sign-up page (https)");
-    s.Field("facebookAppLink", &ParentalControl::facebookAppLink, "the maker's page in the first social network's app (https app link)");
-    s.Field("facebookAddress", &ParentalControl::facebookAddress, "the maker's page on the first social network (https)");
-    s.Field("twitterAddress", &ParentalControl::twitterAddress, "the maker's page on the second social network (https)");
-    s.Field("youtubeAddress", &ParentalControl::youtubeAddress, "the maker's video channel (https)");
+    s.Field("newsletterAddress", &ParentalControl::newsletterAddress,
+            "the newsletter sign-up page (https)");
+    s.Field("facebookAppLink", &ParentalControl::facebookAppLink,
+            "the maker's page in the first social network's app (https app link)");
+    s.Field("facebookAddress", &ParentalControl::facebookAddress,
+            "the maker's page on the first social network (https)");
+    s.Field("twitterAddress", &ParentalControl::twitterAddress,
+            "the maker's page on the second social network (https)");
+    s.Field("youtubeAddress", &ParentalControl::youtubeAddress,
+            "the maker's video channel (https)");
     s.Method("OnTapCloseButton", &ParentalControl::OnTapCloseButton);
     s.Method("OnTapSoundButton", &ParentalControl::OnTapSoundButton);
     s.Method("OnTapMusicButton", &ParentalControl::OnTapMusicButton);
@@ -80,16 +94,18 @@ void ParentalControl::Describe(platform::Schema<ParentalControl>& s) {
 
 void ParentalControl::Show() {
     const KestrovaKit::SoundKit* kit = Sounds();
-    SetKnob(soundPreferenceBackground, soundPreferenceKnob, kit == nullptr || kit->GetSoundPreference());
-    SetKnob(musicPreferenceBackground, musicPreferenceKnob, kit == nullptr || kit->GetMusicPreference());
+    SetKnob(soundPreferenceBackground, soundPreferenceKnob,
+            kit == nullptr || kit->GetSoundPreference());
+    SetKnob(musicPreferenceBackground, musicPreferenceKnob,
+            kit == nullptr || kit->GetMusicPreference());
     if (platform::SceneObject* button = rateButton.Get()) {
         button->SetActive(OnMobilePlatform(GetWorld()));
     }
     PopupUIManagerWindowBase::Show(true);
 }
 
-void ParentalControl::SetKnob(const platform::Ref<platform::Image>& background, const platform::Ref<platform::Node>& knob,
-                              bool isActive) {
+void ParentalControl::SetKnob(const platform::Ref<platform::Image>& background,
+                              const platform::Ref<platform::Node>& knob, bool isActive) {
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     platform::Image* track = background.Get();
     platform::Node* handle = knob.Get();
@@ -97,7 +113,8 @@ void ParentalControl::SetKnob(const platform::Ref<platform::Image>& background, 
     const float x = isActive ? kKnobX : -kKnobX;
     if (tweens == nullptr) {
         if (track != nullptr) track->SetColor(color);
-        if (handle != nullptr) handle->SetLocalPosition({x, handle->LocalPosition().y, handle->LocalPosition().z});
+        if (handle != nullptr)
+            handle->SetLocalPosition({x, handle->LocalPosition().y, handle->LocalPosition().z});
         return;
     }
     if (track != nullptr) {
@@ -112,21 +129,26 @@ void ParentalControl::SetKnob(const platform::Ref<platform::Image>& background, 
 
 void ParentalControl::Post(const char* eventName) const {
     const platform::Ref<GameManager> manager = GameManager::instance();
-    if (KestrovaKit::AnalyticsKit* analytics = manager ? manager->analyticsKit.Get() : nullptr) analytics->Post(eventName);
+    if (KestrovaKit::AnalyticsKit* analytics = manager ? manager->analyticsKit.Get() : nullptr)
+        analytics->Post(eventName);
 }
 
 void ParentalControl::Open(std::string_view address) {
     // Only web pages leave the panel; a setting of another kind is a data mistake, never a command.
-    if (!address.starts_with("https://") || platform::CheckAddress(address) != platform::AddressCheck::Ok) {
-        platform::Log::Warning("ParentalControl: \"" + std::string(address) +
-                                   "\" is not an https address; set the panel's addresses in the scene data",
-                               &Object());
+    if (!address.starts_with("https://") ||
+        platform::CheckAddress(address) != platform::AddressCheck::Ok) {
+        platform::Log::Warning(
+            "ParentalControl: \"" + std::string(address) +
+                "\" is not an https address; set the panel's addresses in the scene data",
+            &Object());
         return;
     }
     if (auto* device = GetWorld().Service<platform::DeviceService>()) device->OpenAddress(address);
 }
 
-void ParentalControl::OnTapCloseButton() { Close(true); }
+void ParentalControl::OnTapCloseButton() {
+    Close(true);
+}
 
 void ParentalControl::OnTapSoundButton() {
     if (!isTapAllowed_) return;
@@ -135,7 +157,8 @@ void ParentalControl::OnTapSoundButton() {
     if (kit != nullptr) kit->ToggleSoundPreference();
     // After the toggle, so the click already follows the new setting.
     PlayPanelClip(&UIController::genericButton);
-    SetKnob(soundPreferenceBackground, soundPreferenceKnob, kit == nullptr || kit->GetSoundPreference());
+    SetKnob(soundPreferenceBackground, soundPreferenceKnob,
+            kit == nullptr || kit->GetSoundPreference());
 }
 
 void ParentalControl::OnTapMusicButton() {
@@ -144,7 +167,8 @@ void ParentalControl::OnTapMusicButton() {
     KestrovaKit::SoundKit* kit = Sounds();
     if (kit != nullptr) kit->ToggleMusicPreference();
     PlayPanelClip(&UIController::genericButton);
-    SetKnob(musicPreferenceBackground, musicPreferenceKnob, kit == nullptr || kit->GetMusicPreference());
+    SetKnob(musicPreferenceBackground, musicPreferenceKnob,
+            kit == nullptr || kit->GetMusicPreference());
 }
 
 void ParentalControl::OnTapLanguageButton() {
@@ -163,9 +187,14 @@ void ParentalControl::OnTapRateButton() {
     const AppDefinition* app = manager ? manager->appDefinition.Get() : nullptr;
     if (device == nullptr || app == nullptr) return;
     switch (device->Info().Platform()) {
-        case platform::PlatformKind::Android: Open(androidStorePrefix + PercentEncode(app->appID)); break;
-        case platform::PlatformKind::IPhone: Open(iosStorePrefix + PercentEncode(app->appID)); break;
-        case platform::PlatformKind::Other: break;
+        case platform::PlatformKind::Android:
+            Open(androidStorePrefix + PercentEncode(app->appID));
+            break;
+        case platform::PlatformKind::IPhone:
+            Open(iosStorePrefix + PercentEncode(app->appID));
+            break;
+        case platform::PlatformKind::Other:
+            break;
     }
 }
 
@@ -182,9 +211,14 @@ void ParentalControl::OnContactButtonTap() {
     PlayPanelClip(&UIController::openWindowClip);
     std::string_view query;
     switch (KestrovaKit::CurrentLanguage()) {
-        case KestrovaKit::SupportedLanguage::Spanish: query = "lang=es"; break;
-        case KestrovaKit::SupportedLanguage::Portuguese: query = "lang=br"; break;
-        default: break;
+        case KestrovaKit::SupportedLanguage::Spanish:
+            query = "lang=es";
+            break;
+        case KestrovaKit::SupportedLanguage::Portuguese:
+            query = "lang=br";
+            break;
+        default:
+            break;
     }
     Open(SupportAddressFor(query));
 }

@@ -61,8 +61,8 @@ public:
     std::string youtubeAddress;
 
 private:
-    void SetKnob(const platform::Ref<platform::Image>& background, const platform::Ref<platform::Node>& knob,
-                 bool isActive);
+    void SetKnob(const platform::Ref<platform::Image>& background,
+                 const platform::Ref<platform::Node>& knob, bool isActive);
     void Open(std::string_view address);
     void Post(const char* eventName) const;
 };

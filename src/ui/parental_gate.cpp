@@ -13,12 +13,14 @@ namespace Kestrova::Quennet {
 
 namespace {
 void PlayGateClip(platform::Asset<platform::AudioClip> UIController::*clip) {
-    if (const platform::Ref<UIController> ui = UIController::instance()) PlayInterfaceClip((*ui).*clip);
+    if (const platform::Ref<UIController> ui = UIController::instance())
+        PlayInterfaceClip((*ui).*clip);
 }
 }  // namespace
 
 void ParentalGate::Describe(platform::Schema<ParentalGate>& s) {
-    s.Field("parentalGateCanvasGroup", &ParentalGate::parentalGateCanvasGroup, "the gate's panel, shaken sideways on a wrong year");
+    s.Field("parentalGateCanvasGroup", &ParentalGate::parentalGateCanvasGroup,
+            "the gate's panel, shaken sideways on a wrong year");
     s.Field("codeLabel1", &ParentalGate::codeLabel1, "the first digit place of the year");
     s.Field("codeLabel2", &ParentalGate::codeLabel2, "the second digit place");
     s.Field("codeLabel3", &ParentalGate::codeLabel3, "the third digit place");
@@ -49,7 +51,8 @@ void ParentalGate::ResetLock() {
 }
 
 void ParentalGate::RefreshLabels() {
-    const std::array<platform::Ref<platform::Text>, 4> labels{codeLabel1, codeLabel2, codeLabel3, codeLabel4};
+    const std::array<platform::Ref<platform::Text>, 4> labels{codeLabel1, codeLabel2, codeLabel3,
+                                                              codeLabel4};
     for (std::size_t i = 0; i < labels.size(); ++i) {
         if (platform::Text* label = labels[i].Get()) label->SetText(displayedNumbers_[i]);
     }
@@ -84,7 +87,8 @@ bool ParentalGate::AcceptsYear(std::int32_t year) {
 }
 
 void ParentalGate::CheckAge() {
-    const std::int32_t year = enteredYear_[0] * 1000 + enteredYear_[1] * 100 + enteredYear_[2] * 10 + enteredYear_[3];
+    const std::int32_t year =
+        enteredYear_[0] * 1000 + enteredYear_[1] * 100 + enteredYear_[2] * 10 + enteredYear_[3];
     // The digits are forgotten as soon as they are checked; the labels keep showing them until the
     // gate closes or clears.
     enteredYear_.fill(0);
@@ -108,7 +112,8 @@ void ParentalGate::Succeeded() {
     PostReasonEvent("ParentalGateSuccess");
     parentalGateSuccees_ = true;
     if (platform::TweenService* tweens = platform::Tweens(GetWorld())) {
-        closeCall_ = tweens->DelayedCall(*this, kCloseDelay, &ParentalGate::CloseAfterSuccess, {.unscaled = true});
+        closeCall_ = tweens->DelayedCall(*this, kCloseDelay, &ParentalGate::CloseAfterSuccess,
+                                         {.unscaled = true});
     } else {
         CloseAfterSuccess();
     }
@@ -117,7 +122,8 @@ void ParentalGate::Succeeded() {
 void ParentalGate::CloseAfterSuccess() {
     Close(false, 0.0f, true);
     if (platform::TweenService* tweens = platform::Tweens(GetWorld())) {
-        actionCall_ = tweens->DelayedCall(*this, kActionDelay, &ParentalGate::RunSuccessAction, {.unscaled = true});
+        actionCall_ = tweens->DelayedCall(*this, kActionDelay, &ParentalGate::RunSuccessAction,
+                                          {.unscaled = true});
     } else {
         RunSuccessAction();
     }
@@ -142,8 +148,10 @@ void ParentalGate::Failed() {
     if (tweens == nullptr || panel == nullptr) return ResetLock();
     platform::Node& node = panel->Object().GetNode();
     tweens->KillTweensOf(node);
-    tweens->LocalMoveX(node, kShakeOffset, {.duration = 0.1f}).OnComplete(*this, &ParentalGate::ResetLock);
-    tweens->LocalMoveX(node, 0.0f, {.duration = 0.5f, .ease = platform::Ease::OutElastic, .delay = 0.1f});
+    tweens->LocalMoveX(node, kShakeOffset, {.duration = 0.1f})
+        .OnComplete(*this, &ParentalGate::ResetLock);
+    tweens->LocalMoveX(node, 0.0f,
+                       {.duration = 0.5f, .ease = platform::Ease::OutElastic, .delay = 0.1f});
 }
 
 void ParentalGate::OnCloseButtonTap() {

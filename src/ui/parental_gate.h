@@ -26,7 +26,8 @@ public:
     using PopupUIManagerWindowBase::Show;
     /// Clears the keypad, keeps the reason and the action (replacing earlier ones), then opens.
     void Show(std::string reason, platform::Callback<> onSuccess);
-    /// A digit button (0 to 9); the fourth digit checks the year. Ignored while taps are not allowed.
+    /// A digit button (0 to 9); the fourth digit checks the year. Ignored while taps are not
+    /// allowed.
     void OnNumberButtonTap(std::int32_t number);
     /// Takes back the last digit; nothing (and no sound) when none was typed.
     void OnDeleteButtonTap();

@@ -8,7 +8,9 @@
 
 namespace Kestrova::Quennet {
 
-void PopupUIManagerWindowBase::OnEnable() { canvasGroup_ = Object().GetComponent<platform::UIGroup>(); }
+void PopupUIManagerWindowBase::OnEnable() {
+    canvasGroup_ = Object().GetComponent<platform::UIGroup>();
+}
 
 void PopupUIManagerWindowBase::Show(bool playSound, float delay) {
     const platform::Ref<UIController> ui = UIController::instance();
@@ -46,9 +48,11 @@ void PopupUIManagerWindowBase::UnHide(float delay) {
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     if (tweens == nullptr) return;
     if (group != nullptr) {
-        tweens->Fade(canvasGroup_, 1.0f, {.duration = kFadeSeconds, .ease = platform::Ease::OutQuad, .delay = delay});
+        tweens->Fade(canvasGroup_, 1.0f,
+                     {.duration = kFadeSeconds, .ease = platform::Ease::OutQuad, .delay = delay});
     }
-    tweens->Scale(node, platform::Vec3(1.0f), {.duration = kScaleSeconds, .ease = platform::Ease::OutExpo, .delay = delay});
+    tweens->Scale(node, platform::Vec3(1.0f),
+                  {.duration = kScaleSeconds, .ease = platform::Ease::OutExpo, .delay = delay});
 }
 
 void PopupUIManagerWindowBase::Hide(float delay) {
@@ -62,13 +66,18 @@ void PopupUIManagerWindowBase::Hide(float delay) {
     tweens->Scale(node, platform::Vec3(kHiddenScale),
                   {.duration = kScaleSeconds, .ease = platform::Ease::OutExpo, .delay = delay});
     if (group != nullptr) {
-        tweens->Fade(canvasGroup_, 0.0f, {.duration = kFadeSeconds, .ease = platform::Ease::OutQuad, .delay = delay})
+        tweens
+            ->Fade(canvasGroup_, 0.0f,
+                   {.duration = kFadeSeconds, .ease = platform::Ease::OutQuad, .delay = delay})
             .OnComplete(*this, &PopupUIManagerWindowBase::OnHidden);
     } else {
-        hideCall_ = tweens->DelayedCall(*this, delay + kFadeSeconds, &PopupUIManagerWindowBase::OnHidden);
+        hideCall_ =
+            tweens->DelayedCall(*this, delay + kFadeSeconds, &PopupUIManagerWindowBase::OnHidden);
     }
 }
 
-void PopupUIManagerWindowBase::OnHidden() { Object().SetActive(false); }
+void PopupUIManagerWindowBase::OnHidden() {
+    Object().SetActive(false);
+}
 
 }  // namespace Kestrova::Quennet

@@ -23,7 +23,8 @@ public:
     /// Reports to UIController (closeOthers closes every popup stacked under it too), forbids taps,
     /// plays the close sound when asked, then Hide(delay).
     void Close(bool playSound = true, float delay = 0.0f, bool closeOthers = false);
-    /// Activates the popup and fades (0.1 s) and grows (0.9 to 1 in 0.3 s) it in after delay seconds.
+    /// Activates the popup and fades (0.1 s) and grows (0.9 to 1 in 0.3 s) it in after delay
+    /// seconds.
     void UnHide(float delay = 0.0f);
     /// Fades (0.1 s) and shrinks it out after delay seconds, then deactivates it.
     void Hide(float delay = 0.0f);

@@ -41,7 +41,8 @@ public:
 
     /// Chooses the portrait or landscape variant of the three two-layout popups.
     void Awake() override;
-    /// Deactivates every popup, enables the blurs registered so far and subscribes to the game state.
+    /// Deactivates every popup, enables the blurs registered so far and subscribes to the game
+    /// state.
     void Start() override;
 
     /// A popup reports that it is showing (from PopupUIManagerWindowBase::Show only).
@@ -75,7 +76,9 @@ public:
     /// The popup on top, or empty.
     const platform::Ref<PopupUIManagerWindowBase>& actualPopup() const { return actualPopup_; }
     /// Popups hidden under the top one, the most recently stacked last.
-    const std::vector<platform::Ref<PopupUIManagerWindowBase>>& popupsInStandBy() const { return popupsInStandBy_; }
+    const std::vector<platform::Ref<PopupUIManagerWindowBase>>& popupsInStandBy() const {
+        return popupsInStandBy_;
+    }
     const platform::Ref<MoreAppsPopup>& moreAppsPopup() const { return moreAppsPopup_; }
     const platform::Ref<ParentalControl>& parentalControl() const { return parentalControl_; }
     const platform::Ref<FullScreenPopup>& fullScreenPopup() const { return fullScreenPopup_; }

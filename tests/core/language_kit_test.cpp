@@ -16,12 +16,14 @@ using platform::SystemLanguage;
 /// A world whose kit starts with the given device language and stored preference.
 class LanguageWorld {
 public:
-    explicit LanguageWorld(SystemLanguage device, const std::string& stored = "", const std::string& supported = "") {
+    explicit LanguageWorld(SystemLanguage device, const std::string& stored = "",
+                           const std::string& supported = "") {
         auto* service = world->Service<platform::DeviceService>();
         service->Info().SetLanguageOverride(device);
         if (!stored.empty()) service->Preferences().SetString(LanguageKit::kPreferenceKey, stored);
         scene = &world.LoadSceneText(R"({"objects": [
-          {"name": "Kit", "components": [{"type": "LanguageKit", "debugLanguageKit": true)" + supported + R"(}]},
+          {"name": "Kit", "components": [{"type": "LanguageKit", "debugLanguageKit": true)" +
+                                     supported + R"(}]},
           {"name": "Manager", "components": [{"type": "GameManager", "allowDebug": true, "languageKit": "Kit"}]},
           {"name": "Label", "active": false, "components": [{"type": "Text", "text": "unchanged"},
             {"type": "ChangeTextWithLanguage", "localizedTextCollection": "texts/settings_sound.json"}]}]})");
@@ -29,7 +31,8 @@ public:
     }
     LanguageKit& Kit() { return *scene->FindByPath("Kit")->GetComponent<LanguageKit>(); }
     std::string Stored() {
-        return world->Service<platform::DeviceService>()->Preferences().GetString(LanguageKit::kPreferenceKey);
+        return world->Service<platform::DeviceService>()->Preferences().GetString(
+            LanguageKit::kPreferenceKey);
     }
 
     platform::testing::TestWorld world;
@@ -49,13 +52,14 @@ TEST_P(LanguageKitDeviceTest, TheFirstRunTakesTheDevicesLanguageAndStoresIt) {
     EXPECT_EQ(w.Stored(), SupportedLanguageName(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, LanguageKitDeviceTest,
-                         ::testing::Values(DeviceCase{SystemLanguage::Spanish, SupportedLanguage::Spanish},
-                                           DeviceCase{SystemLanguage::Basque, SupportedLanguage::Spanish},
-                                           DeviceCase{SystemLanguage::Catalan, SupportedLanguage::Spanish},
-                                           DeviceCase{SystemLanguage::Portuguese, SupportedLanguage::Portuguese},
-                                           DeviceCase{SystemLanguage::German, SupportedLanguage::English},
-                                           DeviceCase{SystemLanguage::Unknown, SupportedLanguage::English}));
+INSTANTIATE_TEST_SUITE_P(
+    Locales, LanguageKitDeviceTest,
+    ::testing::Values(DeviceCase{SystemLanguage::Spanish, SupportedLanguage::Spanish},
+                      DeviceCase{SystemLanguage::Basque, SupportedLanguage::Spanish},
+                      DeviceCase{SystemLanguage::Catalan, SupportedLanguage::Spanish},
+                      DeviceCase{SystemLanguage::Portuguese, SupportedLanguage::Portuguese},
+                      DeviceCase{SystemLanguage::German, SupportedLanguage::English},
+                      DeviceCase{SystemLanguage::Unknown, SupportedLanguage::English}));
 
 TEST(LanguageKitTest, TheLocaleEnvironmentNamesTheDeviceLanguage) {
     EXPECT_EQ(platform::LanguageFromLocale("ca_ES.UTF-8"), SystemLanguage::Catalan);
@@ -101,11 +105,13 @@ TEST(LanguageKitTest, ToggleStepsThroughTheListStoringAndTellingEachListenerOnce
         w.Kit().ToggleLanguage();
         stored.push_back(w.Stored());
     }
-    EXPECT_EQ(first->heard, (std::vector<SupportedLanguage>{SupportedLanguage::Spanish, SupportedLanguage::Portuguese,
-                                                           SupportedLanguage::English}));
+    EXPECT_EQ(first->heard, (std::vector<SupportedLanguage>{SupportedLanguage::Spanish,
+                                                            SupportedLanguage::Portuguese,
+                                                            SupportedLanguage::English}));
     EXPECT_EQ(stored, (std::vector<std::string>{"Spanish", "Portuguese", "English"}));
-    EXPECT_TRUE(w.world.LogContains("<color=green>Language Preference Event: Now is Spanish</color>\n"
-                                    "List of Delegates Listening:\n ---> First ("));
+    EXPECT_TRUE(
+        w.world.LogContains("<color=green>Language Preference Event: Now is Spanish</color>\n"
+                            "List of Delegates Listening:\n ---> First ("));
 }
 
 TEST(LanguageKitTest, ALabelActivatedAfterAChangeShowsTheNewLanguageAtOnce) {
@@ -121,7 +127,8 @@ TEST(LanguageKitTest, ALabelActivatedAfterAChangeShowsTheNewLanguageAtOnce) {
 TEST(LocalizedTextCollectionTest, LineBreaksAndTheFallbackToTheFirstEntry) {
     platform::testing::TestWorld world;
     LocalizedTextCollection texts;
-    texts.localizations = {{SupportedLanguage::Spanish, "Hola<n>amigo"}, {SupportedLanguage::English, "Hi<n>there<n>"}};
+    texts.localizations = {{SupportedLanguage::Spanish, "Hola<n>amigo"},
+                           {SupportedLanguage::English, "Hi<n>there<n>"}};
     EXPECT_EQ(texts.TextFor(SupportedLanguage::English), "Hi\nthere\n");
     EXPECT_FALSE(world.LogContains("Localized Text Not Found"));
     EXPECT_EQ(texts.TextFor(SupportedLanguage::Portuguese), "Hola\namigo");

@@ -19,7 +19,8 @@ TEST(ButtonFeedbackTest, SquashesThenSpringsBackAndRunsTheActionOnceForTwoQuickC
          "onTap": [{"target": "Kit", "component": "SoundKit", "method": "ToggleMusicPreference"}]}]}]})");
     world.Step();
     platform::SceneObject& object = *scene.FindByPath("Button");
-    const KestrovaKit::SoundKit& kit = *scene.FindByPath("AudioListener")->GetComponent<KestrovaKit::SoundKit>();
+    const KestrovaKit::SoundKit& kit =
+        *scene.FindByPath("AudioListener")->GetComponent<KestrovaKit::SoundKit>();
     object.GetComponent<platform::Button>()->Click();
     EXPECT_EQ(object.GetNode().LocalScale(), platform::Vec3(1.4f, 2.6f, 1.0f));
     world.Step();

@@ -35,7 +35,8 @@ TEST_F(GameUIManagerTest, PlayRunsTheIntroductionOnlyOnTheFirstPressAfterTheScen
     Ui().OnTapOnHomeButton();
     EXPECT_EQ(Manager().gameState(), GameState::GameTitle);
     Ui().OnTapOnPlayButton();
-    EXPECT_EQ(Manager().gameState(), GameState::Playing) << "the title does not bring the introduction back";
+    EXPECT_EQ(Manager().gameState(), GameState::Playing)
+        << "the title does not bring the introduction back";
     EXPECT_EQ(shell.Plays("GenericButton"), 2);
 }
 
@@ -70,10 +71,31 @@ TEST_F(GameUIManagerTest, TheSettingsButtonOpensThePanelHalfASecondAfterTheGateI
     EXPECT_EQ(shell.Ui().actualPopup().Get(), shell.Ui().parentalControl().Get());
 }
 
-TEST(GameUIManagerBackButtonTest, TheBackLocationButtonShowsInPlayWhereThereIsAWayBackAndHidesOnTheTitle) {
+TEST(GameUIManagerIntroductionTest, TheIntroductionRunsOnTheFirstPlayOnlyAndIsSkippedOnTheNextRun) {
+    platform::testing::TestWorld folder;  // its data folder outlives the two runs below
+    for (const bool firstRun : {true, false}) {
+        testing::ShellWorld shell({.dataDir = folder.DataDir()});
+        platform::Scene& play = shell.world.LoadSceneText(R"({"objects": [
+          {"name": "Camera", "components": [{"type": "Camera"}, {"type": "PhysicsRaycaster3D"}]},
+          {"name": "Game", "components": [{"type": "GameDelegate", "touchRaycaster": "Camera", "mainCamera": "Camera"},
+            {"type": "Introduction", "introductionGroup": "IntroductionGroup"}, {"type": "GameUIManager"}]},
+          {"name": "IntroductionGroup"}]})",
+                                                          "play.scene.json");
+        shell.world.Step(2);
+        EXPECT_EQ(play.FindByPath("IntroductionGroup") != nullptr, firstRun);
+        GameUIManager::instance()->OnTapOnPlayButton();
+        EXPECT_EQ(GameManager::instance()->gameState(),
+                  firstRun ? GameState::Intro : GameState::Playing)
+            << firstRun;
+    }
+}
+
+TEST(GameUIManagerBackButtonTest,
+     TheBackLocationButtonShowsInPlayWhereThereIsAWayBackAndHidesOnTheTitle) {
     using Navigation::testing::LocationJson;
     Navigation::testing::NavigationScene s(
-        "Home", "," + LocationJson("Home", {0, 0, 0}, R"(, "backLocationNavigationButton": "Home/Exit")", R"(,
+        "Home", "," + LocationJson("Home", {0, 0, 0},
+                                   R"(, "backLocationNavigationButton": "Home/Exit")", R"(,
      {"name": "Exit", "components": [{"type": "BoxCollider", "size": [2, 2, 0.5]}, {"type": "LocationNavigationButton"}]})"));
     EXPECT_TRUE(s.Active("UI/Back"));
     s.Manager().SetGameState(GameState::GameTitle);

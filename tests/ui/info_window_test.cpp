@@ -38,7 +38,8 @@ TEST_P(InfoWindowButtonsTest, ShowsOneCentredOrTwoSpreadButtons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, InfoWindowButtonsTest,
-                         ::testing::Values(ButtonsCase{"", "", false, 0.0f, "OK"}, ButtonsCase{"Stay", "", false, 0.0f, "Stay"},
+                         ::testing::Values(ButtonsCase{"", "", false, 0.0f, "OK"},
+                                           ButtonsCase{"Stay", "", false, 0.0f, "Stay"},
                                            ButtonsCase{"Stay", "Go", true, -216.0f, "Stay"}));
 
 TEST(InfoWindowTest, ADoubleTapClosesOnceAndRunsTheActionOnce) {

@@ -64,7 +64,8 @@ struct QueuedShowCase {
     double afterHide;  // seconds from the Hide to the Show; negative: before the Hide, once closed
 };
 
-class KestrovaCurtainQueueTest : public KestrovaCurtainTest, public ::testing::WithParamInterface<QueuedShowCase> {};
+class KestrovaCurtainQueueTest : public KestrovaCurtainTest,
+                                 public ::testing::WithParamInterface<QueuedShowCase> {};
 
 TEST_P(KestrovaCurtainQueueTest, AShowWhileClosedOrOpeningWaitsForTheOpeningAndClosesAgain) {
     curtain->Show({});
@@ -89,7 +90,8 @@ TEST_P(KestrovaCurtainQueueTest, AShowWhileClosedOrOpeningWaitsForTheOpeningAndC
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, KestrovaCurtainQueueTest,
-                         ::testing::Values(QueuedShowCase{"closed", -1.0}, QueuedShowCase{"fading", 0.1},
+                         ::testing::Values(QueuedShowCase{"closed", -1.0},
+                                           QueuedShowCase{"fading", 0.1},
                                            QueuedShowCase{"opening", 0.5}),
                          [](const auto& info) { return std::string(info.param.when); });
 
@@ -178,7 +180,8 @@ TEST_P(KestrovaCurtainOpenScaleTest, TheOpenedArtworkScalesByTheScreensOrientati
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, KestrovaCurtainOpenScaleTest,
-                         ::testing::Values(OpenScaleCase{1280, 720, 20.0f}, OpenScaleCase{720, 1280, 28.0f},
+                         ::testing::Values(OpenScaleCase{1280, 720, 20.0f},
+                                           OpenScaleCase{720, 1280, 28.0f},
                                            OpenScaleCase{800, 800, 20.0f}));
 
 }  // namespace

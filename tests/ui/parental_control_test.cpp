@@ -41,15 +41,20 @@ TEST_F(ParentalControlTest, TheSwitchesShowTheKitsPreferencesAndTheClickFollowsT
     ExpectColorNear(panel.soundPreferenceBackground->GetColor(), panel.inactiveKnobColor);
     const auto plays = shell.world->Service<platform::AudioService>()->Recorder()->Plays();
     ASSERT_FALSE(plays.empty());
-    EXPECT_TRUE(plays.back().mute) << "the click is played after the toggle, so it is already muted";
+    EXPECT_TRUE(plays.back().mute)
+        << "the click is played after the toggle, so it is already muted";
 
     panel.OnTapMusicButton();
     panel.Close();
     shell.world.StepSeconds(0.5);
     Open();
     EXPECT_FLOAT_EQ(panel.musicPreferenceKnob->LocalPosition().x, -ParentalControl::kKnobX);
-    EXPECT_NE(shell.AnalyticsLog().find(R"({"event":"ParentalControl_SoundButton","parameters":{}})"), std::string::npos);
-    EXPECT_NE(shell.AnalyticsLog().find(R"({"event":"ParentalControl_MusicButton","parameters":{}})"), std::string::npos);
+    EXPECT_NE(
+        shell.AnalyticsLog().find(R"({"event":"ParentalControl_SoundButton","parameters":{}})"),
+        std::string::npos);
+    EXPECT_NE(
+        shell.AnalyticsLog().find(R"({"event":"ParentalControl_MusicButton","parameters":{}})"),
+        std::string::npos);
 }
 
 TEST(ParentalControlRestartTest, TheSwitchesAreBackOnAfterARestart) {
@@ -93,7 +98,8 @@ struct ContactCase {
     const char* address;
 };
 
-class ParentalControlContactTest : public ParentalControlTest, public ::testing::WithParamInterface<ContactCase> {};
+class ParentalControlContactTest : public ParentalControlTest,
+                                   public ::testing::WithParamInterface<ContactCase> {};
 
 TEST_P(ParentalControlContactTest, TheSupportPageIsAskedForInTheCurrentLanguage) {
     Languages().supportedLanguages = {GetParam().language};
@@ -106,10 +112,13 @@ TEST_P(ParentalControlContactTest, TheSupportPageIsAskedForInTheCurrentLanguage)
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, ParentalControlContactTest,
-    ::testing::Values(ContactCase{KestrovaKit::SupportedLanguage::English, "https://support.example.org/dovrel"},
-                      ContactCase{KestrovaKit::SupportedLanguage::Spanish, "https://support.example.org/dovrel?lang=es"},
-                      ContactCase{KestrovaKit::SupportedLanguage::Portuguese, "https://support.example.org/dovrel?lang=br"},
-                      ContactCase{KestrovaKit::SupportedLanguage::German, "https://support.example.org/dovrel"}));
+    ::testing::Values(
+        ContactCase{KestrovaKit::SupportedLanguage::English, "https://support.example.org/dovrel"},
+        ContactCase{KestrovaKit::SupportedLanguage::Spanish,
+                    "https://support.example.org/dovrel?lang=es"},
+        ContactCase{KestrovaKit::SupportedLanguage::Portuguese,
+                    "https://support.example.org/dovrel?lang=br"},
+        ContactCase{KestrovaKit::SupportedLanguage::German, "https://support.example.org/dovrel"}));
 
 TEST_F(ParentalControlTest, TheOutsidePagesOpenThroughTheDeviceAndOnlyOverHttps) {
     Open();
@@ -119,11 +128,13 @@ TEST_F(ParentalControlTest, TheOutsidePagesOpenThroughTheDeviceAndOnlyOverHttps)
     panel.twitterAddress = "javascript:alert(1)";
     panel.OnTapTwitterButton();
     panel.OnTapRateButton();
-    EXPECT_EQ(shell.Opened(), (std::vector<std::string>{"https://news.example.org/signup", "https://social.example.org/dovrel",
-                                                         "https://video.example.org/dovrel"}));
+    EXPECT_EQ(shell.Opened(), (std::vector<std::string>{"https://news.example.org/signup",
+                                                        "https://social.example.org/dovrel",
+                                                        "https://video.example.org/dovrel"}));
     EXPECT_TRUE(shell.world.LogContains("is not an https address"));
-    for (const char* event : {"ParentalControl_NewsletterButton", "ParentalControl_Facebook", "ParentalControl_Youtube",
-                              "ParentalControl_Twitter", "ParentalControl_RateButton"}) {
+    for (const char* event :
+         {"ParentalControl_NewsletterButton", "ParentalControl_Facebook", "ParentalControl_Youtube",
+          "ParentalControl_Twitter", "ParentalControl_RateButton"}) {
         EXPECT_NE(shell.AnalyticsLog().find(event), std::string::npos) << event;
     }
     EXPECT_FALSE(panel.rateButton->ActiveSelf()) << "no app store on this platform";

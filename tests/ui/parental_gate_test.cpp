@@ -29,7 +29,8 @@ struct YearCase {
     bool opens;
 };
 
-class ParentalGateYearTest : public ParentalGateTest, public ::testing::WithParamInterface<YearCase> {};
+class ParentalGateYearTest : public ParentalGateTest,
+                             public ::testing::WithParamInterface<YearCase> {};
 
 TEST_P(ParentalGateYearTest, OpensOnlyForAnAgeFromEighteenToAHundred) {
     gate.Show("ParentalControl", probe->Callback());
@@ -41,11 +42,11 @@ TEST_P(ParentalGateYearTest, OpensOnlyForAnAgeFromEighteenToAHundred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Years, ParentalGateYearTest,
-                         ::testing::Values(YearCase{"2009", false},  // 17
-                                           YearCase{"2008", true},   // 18
+                         ::testing::Values(YearCase{"2009", false},                         // 17
+                                           YearCase{"2008", true},                          // 18
                                            YearCase{"1990", true}, YearCase{"1926", true},  // 100
                                            YearCase{"1925", false},                         // 101
-                                           YearCase{"2031", false},                         // not born yet
+                                           YearCase{"2031", false},  // not born yet
                                            YearCase{"0000", false}, YearCase{"201", false}));
 
 TEST_F(ParentalGateTest, PassingClosesThePopupsUnderItAndRunsTheActionOnceAfterwards) {
@@ -64,8 +65,10 @@ TEST_F(ParentalGateTest, PassingClosesThePopupsUnderItAndRunsTheActionOnceAfterw
     EXPECT_FALSE(under.Object().ActiveSelf());
     EXPECT_EQ(shell.Ui().showingBlurCount(), 0);
     EXPECT_EQ(shell.Plays("ParentalGateSuccess"), 1);
-    EXPECT_NE(shell.AnalyticsLog().find(R"({"event":"ParentalGateSuccess","parameters":{"GateReason":"TapOnMoreAppsAd"}})"),
-              std::string::npos)
+    EXPECT_NE(
+        shell.AnalyticsLog().find(
+            R"({"event":"ParentalGateSuccess","parameters":{"GateReason":"TapOnMoreAppsAd"}})"),
+        std::string::npos)
         << shell.AnalyticsLog();
 }
 
@@ -74,8 +77,10 @@ TEST_F(ParentalGateTest, TheCloseButtonAndTheBackKeyNeverRunTheAction) {
     Type("19");
     gate.OnCloseButtonTap();
     shell.world.StepSeconds(1.0);
-    EXPECT_NE(shell.AnalyticsLog().find(R"({"event":"ParentalGateClosedByUser","parameters":{"GateReason":"ParentalControl"}})"),
-              std::string::npos);
+    EXPECT_NE(
+        shell.AnalyticsLog().find(
+            R"({"event":"ParentalGateClosedByUser","parameters":{"GateReason":"ParentalControl"}})"),
+        std::string::npos);
     EXPECT_EQ(shell.Plays("CloseWindow"), 2) << "the button's and the popup's close sounds";
 
     gate.Show("ParentalControl", probe->Callback());
@@ -134,7 +139,8 @@ TEST_F(ParentalGateTest, TheTypedYearIsNeitherLoggedNorSent) {
     Type("1987");
     shell.world.StepSeconds(1.0);
     EXPECT_EQ(shell.AnalyticsLog().find("1987"), std::string::npos);
-    for (const auto& record : shell.world.LogSink().Records()) EXPECT_EQ(record.text.find("1987"), std::string::npos);
+    for (const auto& record : shell.world.LogSink().Records())
+        EXPECT_EQ(record.text.find("1987"), std::string::npos);
     EXPECT_FALSE(shell.Device().Preferences().HasKey("1987"));
 }
 

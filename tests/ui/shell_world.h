@@ -19,7 +19,8 @@ namespace Kestrova::Quennet::testing {
 /// The shell's start scene in a test world. The device's year is fixed at 2026.
 class ShellWorld {
 public:
-    ShellWorld() {
+    explicit ShellWorld(platform::testing::TestWorldOptions options = {})
+        : world(std::move(options)) {
         world->Service<platform::DeviceService>()->Info().SetLocalYearOverride(2026);
         scene = &world.LoadSceneText(ShellStartSceneText());
         world.Step();

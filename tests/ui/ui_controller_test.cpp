@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "core/game_manager.h"
 #include "core/spine_scenes.h"
-#include "platform/render/post_effects.h"
 #include "platform/audio/audio_service.h"
-#include "platform/device/device_service.h"
-#include "platform/scene/scene.h"
 #include "platform/canvas/graphic.h"
 #include "platform/canvas/ui_group.h"
+#include "platform/device/device_service.h"
+#include "platform/render/post_effects.h"
+#include "platform/scene/scene.h"
+#include "support/test_world.h"
 #include "ui/kestrova_curtain.h"
 #include "ui/popup_ui_manager_window_base.h"
 #include "ui/shell_scenes.h"
-#include "support/test_world.h"
-
-#include <sstream>
 
 namespace Kestrova::Quennet {
 namespace {
@@ -27,7 +27,8 @@ protected:
         world.Step();
     }
     platform::Ref<platform::BlurEffect> Blur(const char* name) {
-        platform::Ref<platform::BlurEffect> blur = world.Spawn(name).AddComponent<platform::BlurEffect>();
+        platform::Ref<platform::BlurEffect> blur =
+            world.Spawn(name).AddComponent<platform::BlurEffect>();
         blur->SetEnabled(false);
         return blur;
     }
@@ -111,7 +112,9 @@ protected:
     }
     UIController& Ui() { return *UIController::instance(); }
     PopupUIManagerWindowBase& Popup(char name) {
-        const char* path = name == 'A' ? "Interface/Rate" : name == 'B' ? "Interface/MoreApps" : "Interface/Info";
+        const char* path = name == 'A'   ? "Interface/Rate"
+                           : name == 'B' ? "Interface/MoreApps"
+                                         : "Interface/Info";
         return *scene->FindByPath(path)->GetComponent<PopupUIManagerWindowBase>();
     }
     char NameOf(const platform::Ref<PopupUIManagerWindowBase>& popup) {
@@ -135,7 +138,8 @@ protected:
     }
     int Plays(std::string_view clip) {
         int count = 0;
-        for (const auto& e : world->Service<platform::AudioService>()->Recorder()->Plays()) count += e.clip.find(clip) != std::string::npos;
+        for (const auto& e : world->Service<platform::AudioService>()->Recorder()->Plays())
+            count += e.clip.find(clip) != std::string::npos;
         return count;
     }
 
@@ -152,7 +156,8 @@ struct StackCase {
     const char* visible;
 };
 
-class PopupStackTableTest : public PopupStackTest, public ::testing::WithParamInterface<StackCase> {};
+class PopupStackTableTest : public PopupStackTest,
+                            public ::testing::WithParamInterface<StackCase> {};
 
 TEST_P(PopupStackTableTest, KeepsOneVisiblePopupOnTopAndBalancesTheBlur) {
     const StackCase& c = GetParam();
@@ -178,9 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Closing the one underneath leaves the top alone.
                       StackCase{"A B -A", 'B', "", 1, "B"}, StackCase{"A B -A -B", '-', "", 0, ""},
                       // Showing a stacked popup again brings it up once.
-                      StackCase{"A B A", 'A', "B", 2, "A"}, StackCase{"A B A -A -B", '-', "", 0, ""},
-                      StackCase{"A A", 'A', "", 1, "A"}, StackCase{"A -A -A", '-', "", 0, ""},
-                      StackCase{"A B C -C -B", 'A', "", 1, "A"}, StackCase{"A B C -C!", '-', "", 0, ""},
+                      StackCase{"A B A", 'A', "B", 2, "A"},
+                      StackCase{"A B A -A -B", '-', "", 0, ""}, StackCase{"A A", 'A', "", 1, "A"},
+                      StackCase{"A -A -A", '-', "", 0, ""},
+                      StackCase{"A B C -C -B", 'A', "", 1, "A"},
+                      StackCase{"A B C -C!", '-', "", 0, ""},
                       StackCase{"A B C -B", 'C', "A", 2, "C"}));
 
 TEST_F(PopupStackTest, StackingHidesAndUnstackingShowsWithoutTheirSounds) {
@@ -226,7 +233,8 @@ struct RotationCase {
     int lastPopupAfter;
 };
 
-class StartPopupRotationTest : public PopupStackTest, public ::testing::WithParamInterface<RotationCase> {};
+class StartPopupRotationTest : public PopupStackTest,
+                               public ::testing::WithParamInterface<RotationCase> {};
 
 TEST_P(StartPopupRotationTest, EverySecondRunFromTheThirdShowsTheNextPopup) {
     const RotationCase& c = GetParam();
@@ -234,21 +242,25 @@ TEST_P(StartPopupRotationTest, EverySecondRunFromTheThirdShowsTheNextPopup) {
     preferences.SetInt(UIController::kSessionsKey, c.sessions);
     preferences.SetInt(UIController::kLastPopupKey, c.lastPopup);
     if (c.versionRated) {
-        preferences.SetString(UIController::kLastRateVersionKey, world->Service<platform::DeviceService>()->Info().Version());
+        preferences.SetString(UIController::kLastRateVersionKey,
+                              world->Service<platform::DeviceService>()->Info().Version());
     }
     Ui().ShowStartPopup();
-    const char opened = Ui().actualPopup().Get() == &Popup('A') ? 'R' : Ui().actualPopup().Get() == &Popup('B') ? 'M' : '-';
+    const char opened = Ui().actualPopup().Get() == &Popup('A')   ? 'R'
+                        : Ui().actualPopup().Get() == &Popup('B') ? 'M'
+                                                                  : '-';
     EXPECT_EQ(opened, c.opened);
     EXPECT_EQ(preferences.GetInt(UIController::kSessionsKey), c.sessions + 1);
     EXPECT_EQ(preferences.GetInt(UIController::kLastPopupKey), c.lastPopupAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, StartPopupRotationTest,
-                         ::testing::Values(RotationCase{0, 0, false, '-', 0}, RotationCase{1, 0, false, '-', 0},
-                                           RotationCase{2, 0, false, 'R', 1}, RotationCase{2, 0, true, 'M', 1},
-                                           RotationCase{3, 1, false, '-', 1}, RotationCase{4, 1, false, 'M', 2},
-                                           RotationCase{5, 2, false, '-', 2}, RotationCase{6, 2, false, '-', 0},
-                                           RotationCase{7, 0, false, '-', 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StartPopupRotationTest,
+    ::testing::Values(RotationCase{0, 0, false, '-', 0}, RotationCase{1, 0, false, '-', 0},
+                      RotationCase{2, 0, false, 'R', 1}, RotationCase{2, 0, true, 'M', 1},
+                      RotationCase{3, 1, false, '-', 1}, RotationCase{4, 1, false, 'M', 2},
+                      RotationCase{5, 2, false, '-', 2}, RotationCase{6, 2, false, '-', 0},
+                      RotationCase{7, 0, false, '-', 0}));
 
 TEST_F(PopupStackTest, TheRotationRunsThreeSecondsAfterTheFirstTitleAndCountsTheRun) {
     GameManager::instance()->SetGameState(GameState::GameTitle);
