@@ -61,6 +61,7 @@ TEST(AnalyticsSinkTest, AFullDiskLeavesNoTornLineAndReportsItsRealCause) {
     AnalyticsSink sink(file);
     ASSERT_TRUE(sink.Post("First", {{"Location", std::string("Kitchen")}}));
     const std::uintmax_t before = std::filesystem::file_size(file);
+    platform::Log::ResetOnce();  // the failure warning is logged once per process
     device_test::LogCapture log;
     {
         const device_test::FileSizeLimit full(before + 10);  // room for part of a line only
