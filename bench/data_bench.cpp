@@ -4,7 +4,15 @@
 #include <memory>
 #include <string>
 
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "game_components.h"
 #include "platform/data/scene_data.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/log.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -140,6 +148,40 @@ void BM_ParseSceneText(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseSceneText)->Unit(benchmark::kMillisecond);
+
+// The shipped play room (a location: furniture, a dozen props, storages, baskets) built into a
+// scene that is already running, with every engine service and game component, and its first
+// frame (the Start calls, the first physics step). Once per iteration; the template file is read
+// once and cached, as in the game.
+void BM_InstantiatePlayRoomIntoARunningScene(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "dovrel-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) folder.clear();
+    platform::Log::SetTerminalEnabled(false);
+    platform::World world;
+    platform::InstallEngineServices(world, {.headless = true, .assetsDir = {}, .dataDir = folder});
+    platform::SceneData& data = *platform::SceneData::Of(world);
+    platform::RegisterEngineComponents(data.Components());
+    Kestrova::Quennet::RegisterGameComponents(data.Components());
+    platform::Scene& scene = world.CreateScene("Running");
+    for (int i = 0; i < 3; ++i) world.RunFrame(16'667);
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        const platform::Ref<platform::SceneObject> room = data.InstantiateTemplate("templates/playroom.json", nullptr, false);
+        world.RunFrame(16'667);
+        state.PauseTiming();
+        if (!room) state.SkipWithError("the play room did not load");
+        objects = scene.ObjectCount();
+        world.Destroy(*room);
+        world.RunFrame(16'667);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["issues"] = static_cast<double>(data.Issues().Count());
+    platform::Log::SetTerminalEnabled(true);
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_InstantiatePlayRoomIntoARunningScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 #include <string>
@@ -44,9 +45,10 @@ std::string Interactable(const std::string& name, float x, float z) {
      {"name": "TouchDetector", "layer": 8, "components": [{"type": "BoxCollider", "isTrigger": true}]}]})";
 }
 
-/// The managers, the camera, a floor, 200 interactables on a 20 x 10 grid and 50 receivers: storages
-/// with two slots each, spread over the room and in front of the dragged one's path.
-std::string RoomText() {
+/// The managers, the camera, a floor, toys interactables (200: a 20 x 10 grid; more: a square grid
+/// behind it) and 50 receivers: storages with two slots each, spread over the room and in front of
+/// the dragged one's path.
+std::string RoomText(int toys = 200) {
     std::string objects = R"({"objects": [
   {"name": "Manager", "components": [{"type": "GameManager", "soundKit": "Kit"}]},
   {"name": "Kit", "components": [{"type": "SoundKit"}]},
@@ -55,11 +57,13 @@ std::string RoomText() {
   {"name": "Navigation", "components": [{"type": "SceneNavigationController", "cameraTransform": "Rig", "mainCamera": "Rig",
                                           "startingLocation": "Room"}, {"type": "CameraNavigationController"}]},
   {"name": "Room", "components": [{"type": "LocationNavigationController"}], "children": [{"name": "Interactables"}]},
-  {"name": "Floor", "layer": 14, "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [80, 1, 80]}]},
+  {"name": "Floor", "layer": 14, "transform": {"position": [0, -0.5, 100]}, "components": [{"type": "BoxCollider", "size": [300, 1, 300]}]},
   )" + Interactable("Dragged", 0.0f, -4.0f);
-    for (int i = 0; i < 200; ++i) {
-        objects += ",\n  " + Interactable("Toy" + std::to_string(i), -19.0f + 2.0f * static_cast<float>(i % 20),
-                                          2.0f + 2.0f * static_cast<float>(i / 20));
+    const int columns = toys <= 200 ? 20 : static_cast<int>(std::ceil(std::sqrt(static_cast<double>(toys))));
+    for (int i = 0; i < toys; ++i) {
+        objects += ",\n  " + Interactable("Toy" + std::to_string(i),
+                                          -static_cast<float>(columns - 1) + 2.0f * static_cast<float>(i % columns),
+                                          2.0f + 2.0f * static_cast<float>(i / columns));
     }
     for (int i = 0; i < 50; ++i) {
         const std::string id = "Shelf" + std::to_string(i);
@@ -80,14 +84,14 @@ struct DragRoom {
     platform::EventSystem* events = nullptr;
     Kestrova::Quennet::Interactable* dragged = nullptr;
 
-    DragRoom() {
+    explicit DragRoom(int toys = 200) {
         platform::Log::SetTerminalEnabled(false);
         platform::InstallEngineServices(world, {.headless = true});
         platform::SceneData& data = *platform::SceneData::Of(world);
         platform::RegisterEngineComponents(data.Components());
         Kestrova::Quennet::RegisterGameComponents(data.Components());
         scene = &world.CreateScene("Bench");
-        data.BuildSceneText(*scene, RoomText());
+        data.BuildSceneText(*scene, RoomText(toys));
         world.RunFrame(20'000);
         scene->FindRoot("Manager")->GetComponent<Kestrova::Quennet::GameManager>()->SetGameState(
             Kestrova::Quennet::GameState::Playing);
@@ -271,6 +275,42 @@ void BM_HeadlessFrameWhileDragging(benchmark::State& state) {
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
 }
 BENCHMARK(BM_HeadlessFrameWhileDragging)->Unit(benchmark::kMicrosecond);
+
+/// Whole headless frames (one physics step each, null renderer) of a room where everything rests:
+/// the cost should not grow with the number of resting toys.
+void BM_IdleRoomFrame(benchmark::State& state) {
+    DragRoom room(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 120; ++i) room.world.RunFrame(20'000);
+    const std::uint64_t before = Allocations();
+    for (auto _ : state) room.world.RunFrame(20'000);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["toys"] = static_cast<double>(state.range(0));
+    state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+}
+BENCHMARK(BM_IdleRoomFrame)->Arg(50)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMicrosecond);
+
+/// The same rooms with one toy dragged above the others: allocations per frame at any size.
+void BM_DraggingFrameOverARoom(benchmark::State& state) {
+    DragRoom room(static_cast<int>(state.range(0)));
+    room.events->Press(0, {640.0f, 200.0f});
+    room.world.RunFrame(20'000);
+    int frame = 0;
+    for (int i = 0; i < 120; ++i) {
+        room.events->Move(0, Wiggle(frame++));
+        room.world.RunFrame(20'000);
+    }
+    const std::uint64_t before = Allocations();
+    for (auto _ : state) {
+        room.events->Move(0, Wiggle(frame++));
+        room.world.RunFrame(20'000);
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["dragging"] = room.dragged->isDragging() ? 1.0 : 0.0;
+    state.counters["toys"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_DraggingFrameOverARoom)->Arg(800)->Arg(3200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -108,5 +108,35 @@ void BM_Destroy5000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_Destroy5000Objects)->Unit(benchmark::kMillisecond);
 
+// A component that keeps a routine waiting frame after frame.
+class Waiter : public Component {
+public:
+    platform::Routine Forever() {
+        while (true) co_await platform::WaitFrame();
+    }
+};
+
+// Switching 100 objects off and on again while 1,000 routines of other objects are waiting: the
+// routine service must not look at every routine for each object that goes inactive.
+void BM_Toggle100ObjectsBeside1000Routines(benchmark::State& state) {
+    World world;
+    world.AddService<platform::RoutineService>(world);
+    auto& scene = world.CreateScene("Bench");
+    for (int i = 0; i < 1000; ++i) {
+        Waiter& waiter = *scene.CreateObject("Waiter").AddComponent<Waiter>();
+        platform::StartRoutine(waiter, &Waiter::Forever);
+    }
+    std::vector<platform::SceneObject*> lamps;
+    for (int i = 0; i < 100; ++i) lamps.push_back(&scene.CreateObject("Lamp"));
+    for (int i = 0; i < 3; ++i) world.RunFrame(20'000);
+    for (auto _ : state) {
+        for (platform::SceneObject* lamp : lamps) lamp->SetActive(false);
+        for (platform::SceneObject* lamp : lamps) lamp->SetActive(true);
+    }
+    state.counters["routines"] = static_cast<double>(world.Service<platform::RoutineService>()->Count());
+}
+BENCHMARK(BM_Toggle100ObjectsBeside1000Routines)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
+
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -64,12 +65,37 @@ TEST(JsonReaderTest, MalformedTextFailsWithAMessageAndAnEmptyRoot) {
     }
 }
 
-TEST(JsonReaderTest, NumbersTooLargeForADoubleNeverReadAsNumbers) {
-    const JsonDocument doc = JsonDocument::Parse(R"({"a": 1e999})");
-    // Either the parse refuses it or the value reads as no number; never as infinity.
-    if (doc.Ok()) {
-        EXPECT_FALSE(doc.Root()["a"].Number());
+TEST(JsonReaderTest, NumbersTooLargeForADoubleReadAsNoNumberAndLeaveTheRestOfTheFile) {
+    const JsonDocument doc = JsonDocument::Parse(R"({
+        // 1e400 in a comment and "1e400" in a text stay as they are
+        "big": 1e400, "negative": -2.5E+999, "digits": 1)" + std::string(400, '9') + R"(,
+        "tiny": 1e-400, "text": "1e400", "list": [1e400, 2], "after": 3
+    })");
+    ASSERT_TRUE(doc.Ok()) << doc.Error();
+    const JsonView root = doc.Root();
+    for (const char* key : {"big", "negative", "digits"}) {
+        EXPECT_FALSE(root[key].Number()) << key;
+        EXPECT_FALSE(root[key].Int()) << key;
+        EXPECT_EQ(root[key].KindName(), "number out of range") << key;
     }
+    EXPECT_EQ(root["big"].Dump(), "1e400");
+    EXPECT_EQ(root["tiny"].Number(), 0.0) << "too small is zero, as the parser reads it";
+    EXPECT_EQ(root["text"].String(), "1e400");
+    EXPECT_FALSE(root["list"][0].Number());
+    EXPECT_EQ(root["list"][1].Int(), 2);
+    EXPECT_EQ(root["after"].Int(), 3);
+}
+
+TEST(JsonReaderTest, KeysWrittenTwiceInOneObjectAreNamedAndTheLastValueKept) {
+    const JsonDocument doc = JsonDocument::Parse(R"({"objects": [{"name": "A"}, {"name": "B", "x": 1, "name": "C",
+        "components": [{"type": "T", "size": 1, "size": 2}]}], "objects2": {}, "objects2": {}})");
+    ASSERT_TRUE(doc.Ok()) << doc.Error();
+    EXPECT_EQ(doc.Root()["objects"][1]["name"].String(), "C");
+    EXPECT_EQ(doc.Root()["objects"][1]["components"][0]["size"].Int(), 2);
+    EXPECT_EQ(doc.DuplicateKeys(),
+              (std::vector<std::string>{"objects[1].name", "objects[1].components[0].size", "objects2"}));
+    EXPECT_TRUE(JsonDocument::Parse(R"({"a": {"k": 1}, "b": {"k": 2}})").DuplicateKeys().empty())
+        << "the same key in two objects is no duplicate";
 }
 
 TEST(JsonReaderTest, NestingBeyondTheLimitIsRefusedWithoutRecursingDeeply) {

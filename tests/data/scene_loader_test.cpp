@@ -201,6 +201,27 @@ TEST_F(SceneLoaderTest, GapsTakeTheDefaultAndBecomeOneIssueEachWhileTheRestLoads
     EXPECT_TRUE(d->onTap.target);
 }
 
+TEST_F(SceneLoaderTest, ANumberBeyondTheFloatRangeOrAKeyWrittenTwiceIsOneIssueAndTheFileLoads) {
+    Scene& scene = Load(R"({"objects": [
+        {"name": "Far", "components": [{"type": "Probe", "value": 1e400, "pose": [0, 90, 0]}]},
+        {"name": "Twice", "components": [{"type": "Plain", "label": "first", "label": "second"}]}
+    ]})");
+    ASSERT_EQ(Issues(), 2u) << IssueTexts();
+    Probe* far = Get<Probe>(scene, "Far");
+    ASSERT_NE(far, nullptr);
+    EXPECT_FLOAT_EQ(far->value, 1.0f) << "the default";
+    EXPECT_NEAR(far->pose.y, 90.0f, 1e-4f) << "the rest of the component reads";
+    // The duplicate is found while the text is parsed, before anything is built.
+    const DataIssue& twice = data_->Issues().All()[0];
+    EXPECT_EQ(twice.key, "objects[1].components[0].label");
+    EXPECT_EQ(Get<Plain>(scene, "Twice")->label, "second");
+    const DataIssue& range = data_->Issues().All()[1];
+    EXPECT_EQ(range.key, "components[0].Probe.value");
+    EXPECT_EQ(range.objectPath, "Far");
+    EXPECT_NE(range.problem.find("1e400"), std::string::npos) << range.problem;
+    EXPECT_EQ(range.valueUsed, "1.0");
+}
+
 TEST_F(SceneLoaderTest, EveryIssueNamesFileObjectPathAndKey) {
     Load(R"({"objects": [{"name": "Shop", "children": [{"name": "Till", "components": [{"type": "Probe", "value": true}]}]}]})");
     ASSERT_EQ(Issues(), 1u);

@@ -43,6 +43,15 @@ TEST(AddressOpenerTest, ChecksEachAddressByItsSchemeHostAndCharacters) {
         {"https://example.com/a b", AddressCheck::UnsafeCharacter},
         {"https://example.com/\nfile:///etc/passwd", AddressCheck::UnsafeCharacter},
         {"https://exämple.com", AddressCheck::UnsafeCharacter},
+        {"https://trusted.example.com@evil.example/", AddressCheck::UserInformation},
+        {"https://user:secret@example.com/", AddressCheck::UserInformation},
+        {"https://example.com/a@b", AddressCheck::Ok},
+        {"market://x@evil/details", AddressCheck::UserInformation},
+        {"mailto:a@example.com?cc=b@example.com&BCC=c@example.com&Subject=s&body=", AddressCheck::Ok},
+        {"mailto:a@example.com?attach=/home/kid/.ssh/id_rsa", AddressCheck::MailFieldNotAllowed},
+        {"mailto:a@example.com?subject=hi&attachment=%2Fetc%2Fpasswd", AddressCheck::MailFieldNotAllowed},
+        {"mailto:a@example.com?subject=hi&from=boss@example.com", AddressCheck::MailFieldNotAllowed},
+        {"mailto:a@example.com?subject=hi&", AddressCheck::Ok},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckAddress(c.address), c.expected) << c.address;

@@ -55,5 +55,32 @@ TEST(AnalyticsSinkTest, AnUnwritableFileDropsEventsWithOneWarning) {
     EXPECT_EQ(log.warnings.size(), 1u);
 }
 
+TEST(AnalyticsSinkTest, AFullDiskLeavesNoTornLineAndReportsItsRealCause) {
+    device_test::TempDir dir;
+    const std::string file = dir / "analytics.jsonl";
+    AnalyticsSink sink(file);
+    ASSERT_TRUE(sink.Post("First", {{"Location", std::string("Kitchen")}}));
+    const std::uintmax_t before = std::filesystem::file_size(file);
+    platform::Log::ResetOnce();  // the failure warning is logged once per process
+    device_test::LogCapture log;
+    {
+        const device_test::FileSizeLimit full(before + 10);  // room for part of a line only
+        EXPECT_FALSE(sink.Post("Second", {{"Location", std::string("Street")}}));
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), before);
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("File too large"), std::string::npos) << log.warnings[0];
+
+    ASSERT_TRUE(sink.Post("Third"));
+    std::istringstream lines(device_test::ReadText(file));
+    std::vector<std::string> names;
+    for (std::string line; std::getline(lines, line);) {
+        const JsonDocument doc = JsonDocument::Parse(line);
+        ASSERT_TRUE(doc.Ok()) << line;
+        names.emplace_back(*doc.Root()["event"].String());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"First", "Third"}));
+}
+
 }  // namespace
 }  // namespace platform

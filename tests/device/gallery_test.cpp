@@ -93,5 +93,21 @@ TEST(GalleryTest, ShareAnswersFailureAndPermissionsAreGranted) {
     EXPECT_TRUE(HasUserAuthorizedPermission("android.permission.WRITE_EXTERNAL_STORAGE"));
 }
 
+TEST(GalleryTest, AFullDiskFailsTheSaveAndLeavesNoPartOfThePhoto) {
+    device_test::TempDir dir;
+    Gallery gallery(dir / "Pictures");
+    std::vector<std::uint8_t> noise(256 * 256 * 4);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+    DeviceResult result;
+    {
+        const device_test::FileSizeLimit full(1000);
+        result = gallery.SaveImage({noise.data(), 256, 256}, "Dovrel");
+    }
+    EXPECT_FALSE(result.success);
+    EXPECT_NE(result.error.find("File too large"), std::string::npos) << result.error;
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "Pictures")) << "neither a torn photo nor its temporary file";
+    EXPECT_TRUE(gallery.SaveImage({noise.data(), 256, 256}, "Dovrel").success) << "room again: it saves";
+}
+
 }  // namespace
 }  // namespace platform

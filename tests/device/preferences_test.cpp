@@ -1,5 +1,9 @@
 #include "platform/device/preferences.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -201,6 +205,80 @@ TEST(PreferenceStoreTest, ValuesOfUnknownKindsInTheFileAreSkipped) {
     EXPECT_EQ(store.GetString("Text"), "t");
     for (const char* key : {"Float", "Bool", "List", "Huge"}) EXPECT_FALSE(store.HasKey(key)) << key;
     EXPECT_TRUE(store.CorruptCopyPath().empty());
+}
+
+TEST(PreferenceStoreTest, WhatIsNoRegularFileOrTooLargeIsSetAsideWithoutHangingOrReadingIt) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"a symlink to /dev/zero", [](const std::string& path) { ::symlink("/dev/zero", path.c_str()); }},
+        {"a FIFO nobody writes to", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"two megabytes", [](const std::string& path) { WriteText(path, std::string(2u << 20, ' ')); }},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string file = dir / "p.json";
+        c.make(file);
+        device_test::LogCapture log;
+        PreferenceStore store(file);
+        ASSERT_EQ(log.warnings.size(), 1u) << c.name;
+        EXPECT_FALSE(store.CorruptCopyPath().empty()) << c.name;
+        store.SetInt("A", 1);
+        ASSERT_TRUE(store.Save()) << c.name;
+        EXPECT_EQ(PreferenceStore(file).GetInt("A"), 1) << c.name;
+    }
+}
+
+TEST(PreferenceStoreTest, AFileThatExistsButCannotBeReadIsNeverSavedOver) {
+    TempDir dir;
+    const std::string loop = dir / "loop.json";
+    ::symlink(loop.c_str(), loop.c_str());  // reading it fails (too many levels of links)
+    std::vector<std::string> unreadable{loop};
+    const std::string locked = dir / "locked.json";
+    if (::geteuid() != 0) {  // permissions do not stop root
+        WriteText(locked, R"({"values": {"A": 7}})");
+        ::chmod(locked.c_str(), 0);
+        unreadable.push_back(locked);
+    }
+    for (const std::string& file : unreadable) {
+        device_test::LogCapture log;
+        PreferenceStore store(file);
+        ASSERT_EQ(log.warnings.size(), 1u) << file;
+        EXPECT_NE(log.warnings[0].find("is left as it is"), std::string::npos) << log.warnings[0];
+        store.SetInt("A", 1);
+        EXPECT_FALSE(store.Save()) << file;
+        EXPECT_TRUE(store.CorruptCopyPath().empty()) << file;
+    }
+    char target[256] = {};
+    ASSERT_GT(::readlink(loop.c_str(), target, sizeof target - 1), 0);
+    EXPECT_EQ(std::string(target), loop) << "the unreadable file is still what it was";
+}
+
+TEST(PreferenceStoreTest, CopiesOfCorruptFilesAreBoundedAndTheDroppedOneIsNamed) {
+    TempDir dir;
+    const std::string file = dir / "p.json";
+    std::vector<std::string> copies;
+    for (int i = 0; i < kKeptCorruptCopies; ++i) {
+        WriteText(file, "broken " + std::to_string(i));
+        copies.push_back(PreferenceStore(file).CorruptCopyPath());
+        // Distinct times, oldest first.
+        const timespec times[2] = {{0, UTIME_OMIT}, {1000 + i, 0}};
+        ::utimensat(AT_FDCWD, copies.back().c_str(), times, 0);
+    }
+    WriteText(file, "broken again");
+    device_test::LogCapture log;
+    const PreferenceStore store(file);
+    EXPECT_EQ(store.CorruptCopyPath(), copies.front());
+    EXPECT_EQ(ReadText(copies.front()), "broken again");
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("the oldest copy, " + copies.front() + ", was dropped"), std::string::npos) << log.warnings[0];
+    for (int i = 1; i < kKeptCorruptCopies; ++i) EXPECT_EQ(ReadText(copies[i]), "broken " + std::to_string(i));
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) kept += entry.path().string().find(".corrupt") != std::string::npos;
+    EXPECT_EQ(kept, kKeptCorruptCopies);
 }
 
 }  // namespace

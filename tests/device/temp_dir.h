@@ -60,3 +60,33 @@ public:
 };
 
 }  // namespace device_test
+
+#include <signal.h>
+#include <sys/resource.h>
+
+namespace device_test {
+
+/// Makes writes past limit bytes of any file fail while it lives (EFBIG, the way a full disk makes
+/// them ENOSPC): the write that crosses it is cut short, the next one fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    sighandler_t previousHandler_ = SIG_DFL;
+};
+
+}  // namespace device_test

@@ -149,6 +149,7 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
         context.Issue("not valid JSON: " + doc.Error(), "no controller");
         return nullptr;
     }
+    context.ReportDuplicateKeys(doc);
     auto controller = std::make_unique<AnimatorController>();
     ReadRecord(doc.Root(), *controller, context);
     for (std::size_t l = 0; l < controller->layers.size(); ++l) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -130,6 +131,9 @@ public:
     bool Ok() const { return error_.empty(); }
     /// The parse error, empty when parsing succeeded.
     const std::string& Error() const { return error_; }
+    /// Keys written more than once in one object, as paths ("objects[2].components[0].size"); the
+    /// last value is the one kept.
+    const std::vector<std::string>& DuplicateKeys() const { return duplicates_; }
     JsonView Root() const;
     JsonOut MutableRoot();
     /// The whole document as text; indent < 0 writes it on one line. Invalid UTF-8 is replaced.
@@ -139,6 +143,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string error_;
+    std::vector<std::string> duplicates_;
 };
 
 }  // namespace platform

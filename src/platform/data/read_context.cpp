@@ -42,6 +42,17 @@ void ReadContext::Issue(std::string_view problem, std::string_view valueUsed) {
     issues_->Add(std::move(issue));
 }
 
+void ReadContext::ReportDuplicateKeys(const JsonDocument& document) {
+    for (const std::string& path : document.DuplicateKeys()) {
+        DataIssue issue;
+        issue.file = file_;
+        issue.key = path;
+        issue.problem = "the key is written more than once in its object";
+        issue.valueUsed = "the last one";
+        issues_->Add(std::move(issue));
+    }
+}
+
 void ReadContext::WrongKind(JsonView found, std::string_view expected, std::string_view valueUsed) {
     std::string problem = "expected " + std::string(expected) + ", found " + std::string(found.KindName());
     std::string text = found.Dump();

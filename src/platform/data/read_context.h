@@ -82,6 +82,8 @@ public:
     void Issue(std::string_view problem, std::string_view valueUsed);
     /// Records "expected <expected>, found <kind> <text>" at the current place.
     void WrongKind(JsonView found, std::string_view expected, std::string_view valueUsed);
+    /// Records one issue for each key document has twice in one object (the last value is kept).
+    void ReportDuplicateKeys(const JsonDocument& document);
     /// A DataIssue naming the current place, with no problem yet (for deferred checks).
     DataIssue Here() const;
     DataIssues& Issues() { return *issues_; }

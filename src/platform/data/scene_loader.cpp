@@ -551,6 +551,7 @@ std::unique_ptr<ObjectTemplate> ObjectTemplate::LoadAsset(const AssetFile& file,
         context.Issue("not valid JSON: " + made->document_.Error(), "");
         return nullptr;
     }
+    context.ReportDuplicateKeys(made->document_);
     if (!made->document_.Root().IsObject()) {
         context.WrongKind(made->document_.Root(), "one object", "");
         return nullptr;
@@ -572,6 +573,7 @@ bool SceneData::LoadSceneList(std::string_view listFile) {
         context.Issue("not valid JSON: " + doc.Error(), "no scenes");
         return false;
     }
+    context.ReportDuplicateKeys(doc);
     std::vector<std::pair<std::string, std::string>> list;
     const JsonView scenes = doc.Root()["scenes"];
     auto key = context.Key("scenes");
@@ -611,6 +613,7 @@ bool SceneData::BuildSceneText(Scene& scene, std::string_view text, std::string_
         builder.Context().Issue("not valid JSON: " + doc.Error(), "an empty scene");
         return false;
     }
+    builder.Context().ReportDuplicateKeys(doc);
     builder.BuildSceneRoots(doc.Root());
     builder.Finish();
     return true;

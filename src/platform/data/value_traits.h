@@ -341,6 +341,7 @@ const AssetDatabase::ErasedLoader* AssetDatabase::FallbackLoader() {
                 context.Issue("not valid JSON: " + doc.Error(), "");
                 return nullptr;
             }
+            context.ReportDuplicateKeys(doc);
             auto record = std::make_shared<T>();
             ValueTraits<T>::Read(*record, doc.Root(), context);
             return record;

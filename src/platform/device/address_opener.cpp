@@ -23,11 +23,34 @@ std::string_view ReasonText(AddressCheck check) {
         case AddressCheck::SchemeNotAllowed: return "only https, mailto and store addresses are opened";
         case AddressCheck::MissingHost: return "the address names no host";
         case AddressCheck::UnsafeCharacter: return "the address contains characters that must be escaped";
+        case AddressCheck::UserInformation: return "the address names a user before its host";
+        case AddressCheck::MailFieldNotAllowed: return "a mail address may only carry subject, body, cc and bcc";
     }
     return "refused";
 }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Lowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), Lower);
+    return out;
+}
+
+// Every field of a mailto query is one a mail composer only shows (no attachments, no headers).
+bool MailFieldsAllowed(std::string_view rest) {
+    const auto question = rest.find('?');
+    if (question == std::string_view::npos) return true;
+    std::string_view query = rest.substr(question + 1);
+    while (!query.empty()) {
+        const auto amp = query.find('&');
+        const std::string_view field = query.substr(0, amp);
+        const std::string name = Lowered(field.substr(0, field.find('=')));
+        if (!field.empty() && name != "subject" && name != "body" && name != "cc" && name != "bcc") return false;
+        query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -41,11 +64,11 @@ AddressCheck CheckAddress(std::string_view address) {
     }
     const auto colon = address.find(':');
     if (colon == std::string_view::npos) return AddressCheck::SchemeNotAllowed;
-    std::string scheme(address.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), Lower);
+    const std::string scheme = Lowered(address.substr(0, colon));
     const std::string_view rest = address.substr(colon + 1);
     if (scheme == "mailto") {
-        return rest.empty() ? AddressCheck::MissingHost : AddressCheck::Ok;
+        if (rest.empty()) return AddressCheck::MissingHost;
+        return MailFieldsAllowed(rest) ? AddressCheck::Ok : AddressCheck::MailFieldNotAllowed;
     }
     if (scheme != "https" && scheme != "market" && scheme != "itms-apps") {
         return AddressCheck::SchemeNotAllowed;
@@ -53,6 +76,7 @@ AddressCheck CheckAddress(std::string_view address) {
     if (rest.substr(0, 2) != "//") return AddressCheck::MissingHost;
     const std::string_view authority = rest.substr(2, rest.find_first_of("/?#", 2) - 2);
     if (authority.empty()) return AddressCheck::MissingHost;
+    if (authority.find('@') != std::string_view::npos) return AddressCheck::UserInformation;
     return AddressCheck::Ok;
 }
 

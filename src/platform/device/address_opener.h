@@ -14,11 +14,14 @@ enum class AddressCheck {
     SchemeNotAllowed,   ///< only https, mailto and the store schemes market and itms-apps
     MissingHost,        ///< "https:" without "//host"
     UnsafeCharacter,    ///< whitespace, control, non-ASCII or shell characters (; | ` $ < > \ " ')
+    UserInformation,    ///< "https://user:password@host": a name before the host, which can disguise it
+    MailFieldNotAllowed,  ///< a mailto field other than subject, body, cc and bcc (attach= ...)
 };
 
-/// Whether address may be handed to the device. Allowed: https://host..., mailto:..., and the two
-/// store schemes (market://..., itms-apps://...). Anything else (file:, javascript:, http:, data:
-/// ...) is refused, and so is any character a launcher or a shell could misread.
+/// Whether address may be handed to the device. Allowed: https://host..., mailto:... with only the
+/// fields subject, body, cc and bcc, and the two store schemes (market://..., itms-apps://...).
+/// Anything else (file:, javascript:, http:, data: ...) is refused, and so is user information
+/// before a host and any character a launcher or a shell could misread.
 AddressCheck CheckAddress(std::string_view address);
 
 /// Hands a checked address to the device. The engine's opener checks every address first;

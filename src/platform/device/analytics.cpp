@@ -1,6 +1,7 @@
 #include "platform/device/analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,17 +36,27 @@ bool AnalyticsSink::Post(std::string_view eventName, const std::vector<Analytics
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     const int fd = ::open(filePath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    bool ok = fd >= 0;
-    if (ok) {
-        // One write per line: with O_APPEND a line is never interleaved with another writer's.
-        ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-        ok = (::close(fd) == 0) && ok;
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        struct stat before {};
+        const bool sized = ::fstat(fd, &before) == 0;
+        std::size_t done = 0;
+        while (done < bytes.size() && error == 0) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = errno;
+            else if (n == 0) error = ENOSPC;
+            else done += static_cast<std::size_t>(n);
+        }
+        // A torn line would swallow the next event: cut the file back to where this one began.
+        if (error != 0 && done > 0 && sized) (void)::ftruncate(fd, before.st_size);
+        if (::close(fd) != 0 && error == 0) error = errno;
     }
-    if (!ok) {
+    if (error != 0) {
         Log::WarningOnce("analytics-write", "Analytics: cannot append to " + filePath_ + " (" +
-                                                std::strerror(errno) + "); events are dropped");
+                                                std::strerror(error) + "); events are dropped");
     }
-    return ok;
+    return error == 0;
 }
 
 }  // namespace platform

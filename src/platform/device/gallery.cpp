@@ -1,6 +1,7 @@
 #include "platform/device/gallery.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,29 +68,45 @@ DeviceResult Gallery::SaveImage(const PictureView& picture, std::string_view alb
 
     const std::int64_t now = fixedTime_ != 0 ? fixedTime_ : static_cast<std::int64_t>(std::time(nullptr));
     const std::string stem = folder_ + "/" + SafeAlbumName(album) + "_" + TimeStamp(now);
+    // Written whole under a temporary name first, so a full disk never leaves a torn photo behind.
+    std::string temporary = folder_ + "/.photo-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return Failure("cannot write into " + folder_ + ": " + std::strerror(errno));
+    int error = 0;
+    std::size_t done = 0;
+    while (done < png.size() && error == 0) {
+        const ssize_t written = ::write(fd, png.data() + done, png.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) error = errno;
+        else if (written == 0) error = ENOSPC;
+        else done += static_cast<std::size_t>(written);
+    }
+    if (error == 0 && ::fchmod(fd, 0644) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return Failure("cannot write a photo into " + folder_ + ": " + std::strerror(error));
+    }
     for (int n = 1; n <= 1000; ++n) {
         const std::string path = n == 1 ? stem + ".png" : stem + "_" + std::to_string(n) + ".png";
-        // O_EXCL: an existing photo is never replaced, even by a racing writer.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return Failure("cannot write " + path + ": " + std::strerror(errno));
+        // A link never replaces an existing photo, even one a racing writer just made.
+        if (::link(temporary.c_str(), path.c_str()) == 0) {
+            ::unlink(temporary.c_str());
+            return DeviceResult{true, {}, path};
         }
-        std::size_t done = 0;
-        while (done < png.size()) {
-            const ssize_t written = ::write(fd, png.data() + done, png.size() - done);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) break;
-            done += static_cast<std::size_t>(written);
+        if (errno == EEXIST) continue;
+        // A folder that cannot hold links (a FAT card): a rename onto a name that is free.
+        struct stat taken {};
+        if ((errno == EPERM || errno == EOPNOTSUPP) && ::lstat(path.c_str(), &taken) != 0 && errno == ENOENT &&
+            ::rename(temporary.c_str(), path.c_str()) == 0) {
+            return DeviceResult{true, {}, path};
         }
-        const int writeError = done == png.size() ? 0 : (errno != 0 ? errno : EIO);
-        if (::close(fd) != 0 || writeError != 0) {
-            const int error = writeError != 0 ? writeError : errno;
-            ::unlink(path.c_str());
-            return Failure("cannot write " + path + ": " + std::strerror(error));
-        }
-        return DeviceResult{true, {}, path};
+        error = errno;
+        ::unlink(temporary.c_str());
+        return Failure("cannot write " + path + ": " + std::strerror(error));
     }
+    ::unlink(temporary.c_str());
     return Failure("no free file name for " + stem + ".png");
 }
 

@@ -1,6 +1,7 @@
 #include "platform/device/preferences.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,19 +46,44 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
     return length;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, bool& missing) {
-    missing = false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        missing = errno == ENOENT;
-        return false;
+enum class FileRead { Ok, Missing, Unreadable, NotAFile, TooLarge };
+
+// Reads a preference file: a regular file of at most kMaxPreferenceBytes. O_NONBLOCK keeps a FIFO
+// from holding up the start; a device, a folder or a FIFO is no preference file.
+FileRead ReadPreferenceFile(const std::string& path, std::string& out, int& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        // ENOTDIR: a part of the path is a file, so there is no preference file there either.
+        return error == ENOENT || error == ENOTDIR ? FileRead::Missing : FileRead::Unreadable;
+    }
+    struct stat info {};
+    FileRead result = FileRead::Ok;
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+        result = FileRead::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        result = FileRead::NotAFile;
+    } else if (info.st_size > static_cast<off_t>(kMaxPreferenceBytes)) {
+        result = FileRead::TooLarge;
     }
     char buffer[8192];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
+    while (result == FileRead::Ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            result = FileRead::Unreadable;
+        } else if (n == 0) {
+            break;
+        } else if (out.size() + static_cast<std::size_t>(n) > kMaxPreferenceBytes) {
+            result = FileRead::TooLarge;  // it grew while being read
+        } else {
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -73,14 +99,30 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// A free name beside path for a copy of a corrupt file.
-std::string FreeCorruptName(const std::string& path) {
-    std::error_code ec;
-    std::string candidate = path + ".corrupt";
-    for (int n = 1; std::filesystem::exists(candidate, ec) && n < 1000; ++n) {
-        candidate = path + ".corrupt." + std::to_string(n);
+std::string CorruptName(const std::string& path, int n) {
+    return n == 0 ? path + ".corrupt" : path + ".corrupt." + std::to_string(n);
+}
+
+// A name beside path for a copy of a corrupt file: the first free one of kKeptCorruptCopies. When
+// all are taken the oldest copy is removed for it, and dropped names it.
+std::string CorruptCopyName(const std::string& path, std::string& dropped) {
+    int oldest = 0;
+    std::pair<std::int64_t, std::int64_t> oldestTime{INT64_MAX, INT64_MAX};
+    for (int n = 0; n < kKeptCorruptCopies; ++n) {
+        const std::string candidate = CorruptName(path, n);
+        // lstat: a kept copy may be a symlink (to a device, say); its own time counts.
+        struct stat info {};
+        if (::lstat(candidate.c_str(), &info) != 0) return candidate;
+        const std::pair<std::int64_t, std::int64_t> when{info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+        if (when < oldestTime) {
+            oldestTime = when;
+            oldest = n;
+        }
     }
-    return candidate;
+    dropped = CorruptName(path, oldest);
+    std::error_code ec;
+    std::filesystem::remove_all(dropped, ec);
+    return dropped;
 }
 
 }  // namespace
@@ -105,31 +147,42 @@ PreferenceStore::PreferenceStore(std::string filePath) : filePath_(std::move(fil
 
 void PreferenceStore::Load() {
     std::string text;
-    bool missing = false;
-    if (!ReadWholeFile(filePath_, text, missing)) {
-        if (missing) {
-            // The first run of every player: expected, so not a warning.
-            Log::Info("Preferences: no file at " + filePath_ + " yet; starting with defaults");
-        } else {
-            Log::Warning("Preferences: cannot read " + filePath_ + " (" + std::strerror(errno) +
-                         "); starting with defaults");
-        }
+    int error = 0;
+    const FileRead read = ReadPreferenceFile(filePath_, text, error);
+    if (read == FileRead::Missing) {
+        // The first run of every player: expected, so not a warning.
+        Log::Info("Preferences: no file at " + filePath_ + " yet; starting with defaults");
         return;
     }
-    const json document = json::parse(text, nullptr, false, false);
+    if (read == FileRead::Unreadable) {
+        // It is there but could not be read (permissions, say): it may hold the player's settings,
+        // so it is never saved over.
+        saveBlocked_ = true;
+        Log::Warning("Preferences: cannot read " + filePath_ + " (" + std::strerror(error) +
+                     "); starting with defaults, and the file is left as it is (nothing is saved over it)");
+        return;
+    }
+    const json document = read == FileRead::Ok ? json::parse(text, nullptr, false, false) : json(nullptr);
     const json* values = nullptr;
     if (!document.is_discarded() && document.is_object()) {
         const auto it = document.find("values");
         if (it != document.end() && it->is_object()) values = &*it;
     }
     if (values == nullptr) {
-        corruptCopyPath_ = FreeCorruptName(filePath_);
+        std::string dropped;
+        corruptCopyPath_ = CorruptCopyName(filePath_, dropped);
         std::error_code ec;
         std::filesystem::rename(filePath_, corruptCopyPath_, ec);
         if (ec) corruptCopyPath_.clear();
-        Log::Warning("Preferences: " + filePath_ + " is not a preference file; starting with defaults" +
+        const char* what = read == FileRead::NotAFile   ? " is not a regular file"
+                           : read == FileRead::TooLarge ? " is larger than a preference file can be"
+                                                        : " is not a preference file";
+        Log::Warning("Preferences: " + filePath_ + what + "; starting with defaults" +
                      (corruptCopyPath_.empty() ? std::string(" (could not move it aside)")
-                                               : "; the old file is kept as " + corruptCopyPath_));
+                                               : "; the old file is kept as " + corruptCopyPath_) +
+                     (dropped.empty() || corruptCopyPath_.empty()
+                          ? std::string()
+                          : " (every kept name was taken: the oldest copy, " + dropped + ", was dropped for it)"));
         return;
     }
     for (const auto& [key, value] : values->items()) {
@@ -188,6 +241,11 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() {
+    if (saveBlocked_) {
+        Log::WarningOnce("Preferences.blocked", "Preferences: not saved, " + filePath_ +
+                                                     " could not be read and is left as it is");
+        return false;
+    }
     json values = json::object();
     for (const auto& [key, value] : values_) {
         if (const auto* number = std::get_if<std::int64_t>(&value)) {

@@ -15,8 +15,11 @@ namespace platform {
 class PreferenceStore {
 public:
     /// Opens the store kept in filePath. A missing file (the first run) gives an empty store and
-    /// one info line; a file that cannot be read as preferences gives an empty store too, is renamed
-    /// aside (".corrupt", never overwriting an earlier one) and logs one warning.
+    /// one info line. Anything that is not a preference file (broken content, not a regular file,
+    /// larger than kMaxPreferenceBytes) gives an empty store too, is renamed aside (".corrupt",
+    /// ".corrupt.1" ... at most kKeptCorruptCopies names; when all are taken the oldest copy is
+    /// dropped and the warning says so) and logs one warning. A file that exists but cannot be read
+    /// (no permission) gives an empty store and is never saved over.
     explicit PreferenceStore(std::string filePath);
 
     /// The integer stored under key, or fallback when the key is absent or holds a text.
@@ -35,7 +38,8 @@ public:
     void DeleteAll();
 
     /// Writes the store to its file atomically (temporary file, flush, rename): a crash at any
-    /// point leaves either the old file or the new one. Returns false, with a warning, on failure.
+    /// point leaves either the old file or the new one. Returns false, with a warning, on failure,
+    /// and always when the file could not be read at load.
     bool Save();
     /// True when values changed since the last load or save.
     bool Dirty() const { return dirty_; }
@@ -52,7 +56,13 @@ private:
     std::string corruptCopyPath_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    bool saveBlocked_ = false;
 };
+
+/// The largest preference file read: anything larger is no preference file.
+inline constexpr std::size_t kMaxPreferenceBytes = 1 << 20;
+/// Names kept for copies of corrupt preference files.
+inline constexpr int kKeptCorruptCopies = 8;
 
 /// Text with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);

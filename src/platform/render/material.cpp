@@ -178,6 +178,7 @@ std::unique_ptr<Material> Material::LoadAsset(const AssetFile& file, ReadContext
         context.Issue("not valid JSON: " + doc.Error(), "no material");
         return nullptr;
     }
+    context.ReportDuplicateKeys(doc);
     MaterialFile data;
     ReadRecord(doc.Root(), data, context);
     auto material = std::make_unique<Material>(data.shader);

@@ -74,6 +74,7 @@ std::unique_ptr<Sprite> Sprite::LoadAsset(const AssetFile& file, ReadContext& co
         context.Issue("not valid JSON: " + doc.Error(), "no sprite");
         return nullptr;
     }
+    context.ReportDuplicateKeys(doc);
     SpriteFile data;
     ReadRecord(doc.Root(), data, context);
     if (!data.texture) {
