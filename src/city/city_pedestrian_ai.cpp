@@ -17,7 +17,6 @@ void CityPedestrianAI::Describe(platform::Schema<CityPedestrianAI>& s) {
 }
 
 void CityPedestrianAI::Awake() {
-    pTransform_ = GetNode().GetRef();
     previousPlace_ = actualPlace;
     startingPlace_ = actualPlace;
     characterAnimator_ = Object().GetComponentInChildren<platform::Animator>(true);

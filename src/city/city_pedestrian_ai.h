@@ -83,7 +83,6 @@ private:
     void Walk(const std::vector<platform::Vec3>& walkPath, bool reversed);
 
     Places previousPlace_ = Places::StartPoint;
-    platform::Ref<platform::Node> pTransform_;
     std::vector<platform::Vec3> path_;
     std::vector<platform::Vec3> reversedPath_;
     std::int32_t crosswalkWaypoint_ = -1;

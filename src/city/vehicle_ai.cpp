@@ -39,7 +39,6 @@ void VehicleAI::Describe(platform::Schema<VehicleAI>& s) {
 }
 
 void VehicleAI::Awake() {
-    vTransform_ = GetNode().GetRef();
     body_ = Object().GetComponent<platform::BoxCollider>();
     startingPosition_ = GetNode().LocalPosition();
     startingRotation_ = GetNode().LocalRotation();

@@ -118,7 +118,6 @@ private:
     void SetState(VehicleState state);
     void ShowBlinkers(bool left, bool right);
 
-    platform::Ref<platform::Node> vTransform_;
     platform::Ref<platform::BoxCollider> body_;
     float currentSpeed_ = 5.0f;
     platform::Vec3 direction_{0.0f};

@@ -7,6 +7,8 @@
 
 #include "city/city_pedestrian_ai.h"
 #include "city_scenes.h"
+#include "places/sound_feedback_actions.h"
+#include "places/tap_reaction.h"
 
 namespace Kestrova::Quennet::testing {
 namespace {
@@ -112,6 +114,32 @@ TEST(TrafficTemplateTest, TheCrowdWalksToEveryPlaceOfTheStreetAndNobodyGetsStuck
     for (std::size_t i = 0; i < crowd.size(); ++i)
         EXPECT_GE(arrivals[i], 6) << crowd[i]->Object().Name();
     EXPECT_EQ(world.LogSink().CountLevel(platform::LogLevel::Warning), 0);
+}
+
+TEST(TrafficTemplateTest, EveryVehicleKindAndThePedestrianAnswerATapWithAMotionAndASound) {
+    for (const char* kind : {"vehicles/car", "vehicles/taxi", "vehicles/police_car", "vehicles/van",
+                             "vehicles/ambulance", "vehicles/bus", "pedestrian"}) {
+        platform::testing::TestWorld world;
+        platform::Scene& scene =
+            world.LoadSceneText(SceneJson(R"({"template": "templates/city/)" + std::string(kind) +
+                                          R"(.json", "name": "Tapped"})"));
+        ASSERT_TRUE(platform::SceneData::Of(world.GetWorld())->Issues().Empty()) << kind;
+        world.Step(1);
+        SceneObject& tapped = Find(scene, "Tapped");
+        ASSERT_TRUE(tapped.GetComponent<platform::Collider>())
+            << kind << ": a tap needs something to hit";
+        const bool hasSound = tapped.GetComponent<FeedbackActionPlayAudioClip>() ||
+                              tapped.GetComponent<FeedbackActionDefault>();
+        EXPECT_TRUE(hasSound) << kind;
+        tapped.GetComponent<TapReaction>()->TriggerTapReaction();
+        world.Step(2);
+        EXPECT_NE(Find(scene, "Tapped/View").GetNode().LocalScale(), Vec3(1.0f))
+            << kind << " squashes";
+        world.StepSeconds(1.0);
+        EXPECT_LT(glm::distance(Find(scene, "Tapped/View").GetNode().LocalScale(), Vec3(1.0f)),
+                  0.02f)
+            << kind << " springs back";
+    }
 }
 
 }  // namespace
