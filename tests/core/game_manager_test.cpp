@@ -126,8 +126,9 @@ TEST_F(GameManagerTest, LoadSceneWhileTheCurtainIsBusyStillLoadsBehindIt) {
         Manager().LoadScene("Demo");
         world.StepSeconds(4.0);
         EXPECT_EQ(Manager().newSceneName(), "") << opening;
-        ASSERT_TRUE(Manager().sceneLoader()) << opening;
-        EXPECT_TRUE(Manager().sceneLoader()->Done()) << opening;
+        const auto& loaded = world->Scenes().LoadedScenes();
+        EXPECT_EQ(std::count_if(loaded.begin(), loaded.end(), [](const auto* scene) { return scene->Name() == "Demo"; }), 1)
+            << opening;
         EXPECT_FALSE(curtain.isAnimating()) << "opened again once the scene is in";
     }
 }
