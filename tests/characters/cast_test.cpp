@@ -157,9 +157,9 @@ TEST(CastTest, ASeatedCharacterOfTheHomeIsDraggedOffAndAFreeSeatTakesAnother) {
     EXPECT_FALSE(tobin.characterCaptor);
     EXPECT_EQ(tobin.stateController()->characterState(), CharacterState::Idle);
 
-    CharacterProperty& mara = room.Character("Mara");
-    room.DragOnto(mara.Object().Path(), "Home/Cast/Seats/ChairFront/Captor");
-    EXPECT_EQ(mara.characterCaptor.Get(),
+    CharacterProperty& nell = room.Character("Nell");
+    room.DragOnto(nell.Object().Path(), "Home/Cast/Seats/ChairFront/Captor");
+    EXPECT_EQ(nell.characterCaptor.Get(),
               room.Find("Home/Cast/Seats/ChairFront/Captor").GetComponent<CharacterCaptor>().Get());
     EXPECT_EQ(room.Plays("chairSit"), 1);
 }

@@ -238,7 +238,7 @@ def touch(name, pos, radius, part):
         {"type": "CharacterExtremityTouchDetector", "detectorBodyPart": part}])
 
 
-HAIRCUTS = ["Short", "Long", "Bun", "Spiky", "Curly", "Bob"]
+HAIRCUTS = ["Short", "Long", "Bun", "Spiky", "Curly", "Bob", "None"]
 
 
 def with_component(o, component):
@@ -275,13 +275,14 @@ def haircuts(head_r, material, chosen):
                                    pos=(math.cos(a) * head_r * 0.85, head_r * 0.45 + math.sin(a * 2) * head_r * 0.15,
                                         math.sin(a) * head_r * 0.7 + head_r * 0.15))
                             for i, a in enumerate([0.2, 1.0, 1.57, 2.14, 2.94])],
+        "None": [],
         "Bob": [cap(), mesh("Sides", "Capsule", [d * 1.12, head_r * 1.3, d * 0.9], material, pos=(0, -head_r * 0.1, head_r * 0.2))],
     }
     for parts in cuts.values():
         for part in parts:
             if not any(c["type"] == "CharacterHair" for c in part.get("components", [])):
                 hair_part(part, "HideWithClosedHat")
-    return [obj(name, children=cuts[name], active=(name == chosen)) for name in HAIRCUTS]
+    return [obj(name, children=cuts[name] or None, active=(name == chosen)) for name in HAIRCUTS]
 
 
 def beards(head_r, chosen_color, shown):
@@ -665,13 +666,18 @@ def controller(kind):
     clip = lambda n: base + n + ".json"
 
     def pose(name, clip_name, back="Stand", behaviour=None):
-        st = {"name": name, "clip": clip(clip_name), "transitions": [{"to": back, "hasExitTime": True}]}
+        st = {"name": name, "clip": clip(clip_name), "transitions": [{"to": back, "hasExitTime": True, "duration": 0.2}]}
         if behaviour:
             st["behaviours"] = [behaviour]
         return st
 
     eyes = lambda flag: {"type": "CharacterStateMachineBehaviour", flag: True}
-    return {
+    def fade(transitions, seconds):
+        for t in transitions:
+            t.setdefault("duration", seconds)
+        return transitions
+
+    machine = {
         "parameters": [{"name": n, "type": t} for n, t in [
             ("PositionStand", "Trigger"), ("PositionSit", "Trigger"), ("PositionSleeping", "Trigger"),
             ("RandomPose1_Male", "Trigger"), ("RandomPose1_Female", "Trigger"), ("RandomPose2", "Trigger"),
@@ -732,6 +738,13 @@ def controller(kind):
             ],
         }],
     }
+    # Poses blend into each other: a character sits down or gets up over a quarter of a second,
+    # and eases into and out of its random poses.
+    layer = machine["layers"][0]
+    fade(layer["anyStateTransitions"], 0.25)
+    for state in layer["states"]:
+        fade(state.get("transitions", []), 0.15)
+    return machine
 
 
 def write_animation():
@@ -1068,7 +1081,7 @@ def seat_objects():
         mesh("Tray", "RoundedBox", [0.56, 0.05, 0.22], pal("tomato_red"), pos=(0, 0.98, -0.26), radius=0.02),
         mesh("SideL", "RoundedBox", [0.05, 0.2, 0.42], pal("sunflower_yellow"), pos=(0.23, 0.86, 0), radius=0.02),
         mesh("SideR", "RoundedBox", [0.05, 0.2, 0.42], pal("sunflower_yellow"), pos=(-0.23, 0.86, 0), radius=0.02)])
-    seats.append(obj("BabySeat", (-3.4, 0, 4.6), (0, 10, 0), children=[
+    seats.append(obj("BabySeat", (3.9, 0, 4.8), (0, -10, 0), children=[
         high,
         obj("Solid", components=[{"type": "BoxCollider", "size": [0.5, 0.8, 0.46], "center": [0, 0.4, 0]}]),
         captor("babySeat", "Captor", (0, 0, 0), "Seated", (0, 0.58, 0.0), [0.8, 1.6, 0.8], [0, 1.0, 0], [0.6, 0.8, 0.6], [0, 1.05, 0],
@@ -1111,10 +1124,10 @@ def write_props():
 
 # Where each character starts in the home, and the seat that holds it at start.
 PLACES = {
-    "Mara": ((-1.8, 0, 4.6), 0, None), "Tobin": (None, 0, "sofaLeft"), "Juna": (None, 0, "bed"),
+    "Mara": ((-5.4, 0, 2.4), 0, None), "Tobin": (None, 0, "sofaLeft"), "Juna": (None, 0, "bed"),
     "Pip": (None, 0, "duckRide"), "Bibi": (None, 0, "babySeat"), "Rosa": (None, 0, "rockingChair"),
-    "Dag": ((6.1, 0, 0.9), 0, None), "Kofi": ((4.3, 0, 4.7), 0, None), "Ilse": (None, 0, "chair"),
-    "Bolt": ((5.9, 0, 3.4), 0, None), "Nell": ((-0.5, 0, 4.8), 0, None), "Miso": ((-1.0, 0, -4.0), 0, None),
+    "Dag": ((6.1, 0, 0.9), 0, None), "Kofi": ((0.8, 0, 4.9), 0, None), "Ilse": (None, 0, "chair"),
+    "Bolt": ((5.9, 0, 3.4), 0, None), "Nell": ((0.2, 0, -4.4), 0, None), "Miso": ((-1.0, 0, -4.0), 0, None),
     "Waffles": ((-2.4, 0, -3.9), 0, None), "Truffle": ((1.4, 0, -4.0), 0, None),
 }
 
