@@ -16,6 +16,7 @@
 #include "game_components.h"
 #include "platform/animation/animation_service.h"
 #include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/data/scene_data.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/log.h"
@@ -84,6 +85,19 @@ struct CastRoom {
                 animators.push_back(view->Object().GetComponent<platform::Animator>().Get());
             }
         }
+        // The first entry of each state builds its bindings once; every state is entered here, so
+        // the figures are those of steady play.
+        for (platform::Animator* animator : animators) {
+            for (const platform::AnimatorState& state : animator->Controller()->layers[0].states) {
+                animator->Play(state.name);
+                world.RunFrame(kFrameUs);
+            }
+        }
+        for (platform::Node* root : Roots()) {
+            root->Object().GetComponent<Kestrova::Quennet::CharacterStateController>()->SetState(
+                Kestrova::Quennet::CharacterState::Idle);
+        }
+        for (int i = 0; i < 100; ++i) world.RunFrame(kFrameUs);
     }
 
     std::vector<platform::Node*> Roots() {

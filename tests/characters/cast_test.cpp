@@ -7,6 +7,8 @@
 #include <string>
 
 #include "characters/character_room.h"
+#include "navigation/location_navigation_controller.h"
+#include "navigation/scene_navigation_controller.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/data/scene_data.h"
 
@@ -20,6 +22,12 @@ struct CastRoom : CharacterRoom {
               R"(, {"name": "Home", "components": [{"type": "LocationNavigationController"}],
                                      "children": [{"name": "Interactables"},
                                                   {"name": "Cast", "template": "templates/home_cast.json"}]})") {
+        // The room is the play room's starting location; the home is shown in its place, as the
+        // play scene shows its own.
+        world.Step(4);
+        Find("Navigation").GetComponent<Navigation::SceneNavigationController>()->ShowStartingLocation(
+            Find("Home").GetComponent<Navigation::LocationNavigationController>());
+        world.Step(2);
     }
 
     std::vector<CharacterProperty*> Cast() {
@@ -149,9 +157,9 @@ TEST(CastTest, ASeatedCharacterOfTheHomeIsDraggedOffAndAFreeSeatTakesAnother) {
     EXPECT_FALSE(tobin.characterCaptor);
     EXPECT_EQ(tobin.stateController()->characterState(), CharacterState::Idle);
 
-    CharacterProperty& mara = room.Character("Mara");
-    room.DragOnto(mara.Object().Path(), "Home/Cast/Seats/ChairFront/Captor");
-    EXPECT_EQ(mara.characterCaptor.Get(),
+    CharacterProperty& nell = room.Character("Nell");
+    room.DragOnto(nell.Object().Path(), "Home/Cast/Seats/ChairFront/Captor");
+    EXPECT_EQ(nell.characterCaptor.Get(),
               room.Find("Home/Cast/Seats/ChairFront/Captor").GetComponent<CharacterCaptor>().Get());
     EXPECT_EQ(room.Plays("chairSit"), 1);
 }

@@ -235,17 +235,33 @@ def face(k, skin_i, eye_i, head_r, front, sick_skin=True):
 def touch(name, pos, radius, part):
     return obj(name, pos, layer=8, components=[
         {"type": "SphereCollider", "radius": round(radius, 4), "isTrigger": True, "enabled": False},
-        {"type": "CharacterExtremityTouchDetector", "bodyPart": part}])
+        {"type": "CharacterExtremityTouchDetector", "detectorBodyPart": part}])
 
 
-HAIRCUTS = ["Short", "Long", "Bun", "Spiky", "Curly", "Bob"]
+HAIRCUTS = ["Short", "Long", "Bun", "Spiky", "Curly", "Bob", "None"]
+
+
+def with_component(o, component):
+    o.setdefault("components", []).append(component)
+    return o
+
+
+def hair_part(o, behaviour):
+    """A hair mesh that says whether it shows under a hat."""
+    return with_component(o, {"type": "CharacterHair", "hairBehaviour": behaviour})
+
+
+def skin_group(name, shape, size, skins, s, pos=(0, 0, 0), radius=None, rot=None):
+    """A part in the three skin colours, the one of skin s shown."""
+    return obj(name, pos, rot, children=[mesh("Skin%d" % i, shape, size, skins[i], radius=radius, active=(i == s))
+                                         for i in range(3)])
 
 
 def haircuts(head_r, material, chosen):
     d = head_r * 2
     # A dome tilted back: its rim runs over the forehead in front and below the ears behind.
-    cap = lambda: mesh("Cap", "Hemisphere", [d * 1.08, head_r * 1.0, d * 1.08], material,
-                       pos=(0, head_r * 0.583, head_r * 0.37), rot=(30, 0, 0))
+    cap = lambda: hair_part(mesh("Cap", "Hemisphere", [d * 1.08, head_r * 1.0, d * 1.08], material,
+                                 pos=(0, head_r * 0.583, head_r * 0.37), rot=(30, 0, 0)), "HideWithAnyHat")
     cuts = {
         "Short": [cap()],
         "Long": [cap(), mesh("Back", "Capsule", [d * 0.98, head_r * 1.9, head_r * 0.7], material,
@@ -259,9 +275,14 @@ def haircuts(head_r, material, chosen):
                                    pos=(math.cos(a) * head_r * 0.85, head_r * 0.45 + math.sin(a * 2) * head_r * 0.15,
                                         math.sin(a) * head_r * 0.7 + head_r * 0.15))
                             for i, a in enumerate([0.2, 1.0, 1.57, 2.14, 2.94])],
+        "None": [],
         "Bob": [cap(), mesh("Sides", "Capsule", [d * 1.12, head_r * 1.3, d * 0.9], material, pos=(0, -head_r * 0.1, head_r * 0.2))],
     }
-    return [obj(name, children=cuts[name], active=(name == chosen)) for name in HAIRCUTS]
+    for parts in cuts.values():
+        for part in parts:
+            if not any(c["type"] == "CharacterHair" for c in part.get("components", [])):
+                hair_part(part, "HideWithClosedHat")
+    return [obj(name, children=cuts[name] or None, active=(name == chosen)) for name in HAIRCUTS]
 
 
 def beards(head_r, chosen_color, shown):
@@ -294,8 +315,11 @@ def humanoid(c):
         foot = obj("Foot" + side, (0, -shin, 0), children=[
             mesh("Shoe", "RoundedBox", [limb * 1.25, limb * 0.75, limb * 1.9], shoes, pos=(0, -limb * 0.1, -limb * 0.35),
                  radius=limb * 0.3)])
-        dw = obj("LegDw" + side, (0, -thigh, 0), children=[
-            mesh("Trouser", "Capsule", [limb, shin + limb * 0.4, limb], c.get("legs", pants), pos=(0, -shin / 2, 0)), foot])
+        if c.get("bareLegs"):
+            shin_mesh = skin_group("Skin", "Capsule", [limb, shin + limb * 0.4, limb], skins, s, pos=(0, -shin / 2, 0))
+        else:
+            shin_mesh = mesh("Trouser", "Capsule", [limb, shin + limb * 0.4, limb], pants, pos=(0, -shin / 2, 0))
+        dw = obj("LegDw" + side, (0, -thigh, 0), children=[shin_mesh, foot])
         up = obj("LegUp" + side, (lx, -k.hip_h * 0.15, 0), children=[
             mesh("Trouser", "Capsule", [limb * 1.12, thigh + limb * 0.5, limb * 1.12], pants, pos=(0, -thigh / 2, 0)), dw])
         legs.append(up)
@@ -311,7 +335,8 @@ def humanoid(c):
         dw = obj("ArmDw" + side, (0, -upper, 0), children=[
             mesh("Sleeve", "Capsule", [limb * 0.9, lower + limb * 0.3, limb * 0.9], sleeve, pos=(0, -lower / 2, 0)), hand])
         up = obj("ArmUp" + side, (x * (k.torso_w / 2 + limb * 0.35), k.torso_h - limb * 0.55, 0), rot=(0, 0, x * 8),
-                 children=[mesh("Sleeve", "Capsule", [limb, upper + limb * 0.4, limb], shirt, pos=(0, -upper / 2, 0)), dw])
+                 children=[mesh("Character_Shirt_Default_Sleeve_" + side, "Capsule", [limb, upper + limb * 0.4, limb], shirt,
+                                pos=(0, -upper / 2, 0)), dw])
         arms.append(up)
     # Head
     front = head_r
@@ -333,9 +358,9 @@ def humanoid(c):
         touch("MouthTouch", (0, -head_r * 0.4, -front * 1.1), head_r * 0.35, "Mouth"),
     ] + extras
     head = obj("Head", (0, k.head_y - (hip_y + k.hip_h * 0.5), 0), children=head_children)
-    neck = mesh("Neck", "RoundedCylinder", [limb * 0.9, limb * 1.2, limb * 0.9], skins[s], pos=(0, k.torso_h, 0),
-                radius=limb * 0.2)
-    torso = mesh("Shirt", "RoundedBox", [k.torso_w, k.torso_h + limb * 0.2, k.torso_d], shirt, pos=(0, k.torso_h / 2, 0),
+    neck = skin_group("Neck", "RoundedCylinder", [limb * 0.9, limb * 1.2, limb * 0.9], skins, s, pos=(0, k.torso_h, 0),
+                      radius=limb * 0.2)
+    torso = mesh("Character_Shirt_Default", "RoundedBox", [k.torso_w, k.torso_h + limb * 0.2, k.torso_d], shirt, pos=(0, k.torso_h / 2, 0),
                  radius=box([k.torso_w, k.torso_h, k.torso_d], 0.45))
     torso_children = [torso, neck] + arms + [head]
     if c.get("coat"):
@@ -347,7 +372,7 @@ def humanoid(c):
         mesh("Shape", "Cone", [k.torso_w * 1.45, k.leg * 0.5, k.torso_d * 1.5], c.get("skirt") or pants,
              pos=(0, -k.leg * 0.2, 0), top=0.62)])
     hip = obj("Hip", (0, hip_y, 0), children=[
-        mesh("Briefs", "RoundedBox", [k.torso_w * 0.95, k.hip_h, k.torso_d * 0.95], pants, radius=k.hip_h * 0.4),
+        mesh("Character_Brief", "RoundedBox", [k.torso_w * 0.95, k.hip_h, k.torso_d * 0.95], pants, radius=k.hip_h * 0.4),
         skirt] + legs + [body])
     return obj("Rig", children=[hip])
 
@@ -641,13 +666,18 @@ def controller(kind):
     clip = lambda n: base + n + ".json"
 
     def pose(name, clip_name, back="Stand", behaviour=None):
-        st = {"name": name, "clip": clip(clip_name), "transitions": [{"to": back, "hasExitTime": True}]}
+        st = {"name": name, "clip": clip(clip_name), "transitions": [{"to": back, "hasExitTime": True, "duration": 0.2}]}
         if behaviour:
             st["behaviours"] = [behaviour]
         return st
 
     eyes = lambda flag: {"type": "CharacterStateMachineBehaviour", flag: True}
-    return {
+    def fade(transitions, seconds):
+        for t in transitions:
+            t.setdefault("duration", seconds)
+        return transitions
+
+    machine = {
         "parameters": [{"name": n, "type": t} for n, t in [
             ("PositionStand", "Trigger"), ("PositionSit", "Trigger"), ("PositionSleeping", "Trigger"),
             ("RandomPose1_Male", "Trigger"), ("RandomPose1_Female", "Trigger"), ("RandomPose2", "Trigger"),
@@ -708,6 +738,13 @@ def controller(kind):
             ],
         }],
     }
+    # Poses blend into each other: a character sits down or gets up over a quarter of a second,
+    # and eases into and out of its random poses.
+    layer = machine["layers"][0]
+    fade(layer["anyStateTransitions"], 0.25)
+    for state in layer["states"]:
+        fade(state.get("transitions", []), 0.15)
+    return machine
 
 
 def write_animation():
@@ -762,7 +799,16 @@ def character(c):
         {"type": "CharacterShadowController", "shadow": "Shadow", "shadowScale": [1, 1, 1]},
     ]
     if not is_animal:
-        components += [{"type": "CharacterOutfit"}, {"type": "CharacterAppearance"}]
+        body = "View/Rig/Hip/Body/"
+        groups = [body + "Head/Skin", body + "Neck", body + "ArmUpL/ArmDwL/HandL/Skin", body + "ArmUpR/ArmDwR/HandR/Skin"]
+        if c.get("bareLegs"):
+            groups += ["View/Rig/Hip/LegUpL/LegDwL/Skin", "View/Rig/Hip/LegUpR/LegDwR/Skin"]
+        haircut = c.get("haircut", "Short")
+        components += [{"type": "CharacterOutfit"},
+                       {"type": "CharacterAppearance", "characterID": c["id"], "skinGroups": groups,
+                        "startingHaircut": HAIRCUTS.index(haircut) if haircut in HAIRCUTS else len(HAIRCUTS),
+                        "startingHairColor": c.get("hairColor", 0), "startingEyeColor": c.get("eyes", 0),
+                        "startingSkinColor": c.get("skin", 0), "startingBeard": 1 if c.get("beard") else 0}]
     view = obj("View", components=[{"type": "Animator", "controller": controller_path},
                                    {"type": "CharacterAnimationEvents"}], children=[rig])
     children = [
@@ -777,12 +823,44 @@ def character(c):
         obj("Shadow", (0, 0.012, 0), layer=22, components=[
             renderer("Sphere", shadow, cmat("blob_shadow"), outline=False)]),
     ]
-    # The receivers sit at the character's root; the state controller moves them with the pose.
-    for node in ["HeadReceiver", "BodyReceiver", "FaceReceiver", "LeftArmReceiver", "RightArmReceiver", "FootReceiver",
-                 "MouthReceiver"]:
-        children.append(obj(node))
+    # The receivers sit at the character's root (so a dragged character never finds its own); the
+    # state controller moves them with the pose.
+    for node, part, pos, center, radius in receiver_layout(c, is_animal):
+        children.append(obj(node, pos, layer=13, components=[
+            {"type": "SphereCollider", "radius": round(radius, 4), "center": r3(center), "isTrigger": True},
+            {"type": "CharacterExtremityReceiver", "receiverBodyPart": part}]))
     root = obj(c["name"], children=children, components=components)
     return root, head_y
+
+
+def receiver_layout(c, is_animal):
+    """(node, body part, node position, collider centre, radius) of each body-part receiver."""
+    if is_animal:
+        a = ANIMALS[c["species"]]
+        L, Hb, leg, hd = a["length"], a["height"], a["leg"], a["head"]
+        head = (-L * 0.55, leg + Hb * 0.95, 0)
+        return [
+            ("HeadReceiver", "Head", (0, 0, 0), (head[0], head[1] + hd * 0.35, 0), hd * 0.45),
+            ("FaceReceiver", "Face", (0, 0, 0), (head[0] - hd * 0.2, head[1], -hd * 0.25), hd * 0.3),
+            ("MouthReceiver", "Mouth", (0, 0, 0), (head[0] - hd * 0.45, head[1] - hd * 0.2, -hd * 0.1), hd * 0.22),
+            ("BodyReceiver", "WholeBody", (0, 0, 0), (0, leg + Hb * 0.5, 0), Hb * 0.7),
+            ("LeftArmReceiver", "LeftArm", (-L * 0.32, 0, -Hb * 0.28), (0, 0.08, 0), 0.1),
+            ("RightArmReceiver", "RightArm", (-L * 0.32, 0, Hb * 0.28), (0, 0.08, 0), 0.1),
+            ("FootReceiver", "Feet", (0, 0, 0), (0, 0.08, 0), 0.15),
+        ]
+    k = KINDS[c["kind"]]
+    hr = k.head / 2
+    torso_mid = k.leg + k.hip_h * 0.5 + k.torso_h * 0.5
+    return [
+        ("HeadReceiver", "Head", (0, 0, 0), (0, k.head_y + hr * 0.4, 0), hr * 0.85),
+        ("FaceReceiver", "Face", (0, 0, 0), (0, k.head_y, -hr * 0.85), hr * 0.45),
+        ("MouthReceiver", "Mouth", (0, 0, 0), (0, k.head_y - hr * 0.42, -hr * 0.9), hr * 0.28),
+        ("BodyReceiver", "WholeBody", (0, 0, 0), (0, torso_mid, 0), k.torso_w * 0.7),
+        # The controller puts the hands' receivers where the hands are in each pose.
+        ("LeftArmReceiver", "LeftArm", (k.torso_w * 0.7, k.leg, -0.1), (0, 0, 0), k.limb * 1.8),
+        ("RightArmReceiver", "RightArm", (-k.torso_w * 0.7, k.leg, -0.1), (0, 0, 0), k.limb * 1.8),
+        ("FootReceiver", "Feet", (0, 0, 0), (0, 0.08, 0), k.limb * 1.6),
+    ]
 
 
 def cap(color):
@@ -832,7 +910,7 @@ def pacifier(head_r, k):
 
 CAST = [
     dict(name="Mara", kind="adult", gender="Female", skin=0, eyes=1, haircut="Long", hairColor=6,
-         shirt=pal("tomato_red"), pants=pal("teal"), skirt=pal("teal"), legs=skin(0), shoes=pal("night_navy"), id=1),
+         shirt=pal("tomato_red"), pants=pal("teal"), skirt=pal("teal"), bareLegs=True, shoes=pal("night_navy"), id=1),
     dict(name="Tobin", kind="adult", gender="Male", skin=1, eyes=0, haircut="Short", hairColor=1, beard=True,
          shirt=pal("grass_green"), pants=pal("night_navy"), shoes=pal("wood_brown"), id=2),
     dict(name="Juna", kind="teen", gender="Female", skin=1, eyes=2, haircut="Bun", hairColor=9,
@@ -852,7 +930,7 @@ CAST = [
     dict(name="Bolt", kind="adult", gender="Undefined", speciesName="Android", android=True, skin=0, eyes=1,
          haircut="None", shirt=cmat("metal_dark"), pants=cmat("metal_dark"), shoes=pal("teal"), extras=[antenna(pal("sunflower_yellow"))], id=10),
     dict(name="Nell", kind="kid", gender="Female", skin=1, eyes=2, haircut="Long", hairColor=7,
-         shirt=pal("teal"), pants=pal("lavender"), skirt=pal("lavender"), legs=skin(1), shoes=pal("sunflower_yellow"), id=11),
+         shirt=pal("teal"), pants=pal("lavender"), skirt=pal("lavender"), bareLegs=True, shoes=pal("sunflower_yellow"), id=11),
     dict(name="Miso", kind="animal", species="cat", speciesName="Cat", gender="Male", eyes=2, id=12),
     dict(name="Waffles", kind="animal", species="dog", speciesName="Dog", gender="Female", eyes=0, id=13),
     dict(name="Truffle", kind="animal", species="pig", speciesName="Pig", gender="Male", eyes=1, id=14),
@@ -930,13 +1008,13 @@ def seat_objects():
     """The home's seats: a chair, a sofa for two, a rocking chair, a bed, a baby seat and a ride."""
     seats = []
     # A chair for the doctor.
-    seats.append(obj("Chair", (-3.6, 0, 0.4), (0, 28, 0), children=[
+    seats.append(obj("Chair", (-3.8, 0, -3.4), (0, 25, 0), children=[
         chair("Mesh", pal("wood_brown"), pal("tomato_red")),
         obj("Solid", components=[{"type": "BoxCollider", "size": [0.58, 0.55, 0.52], "center": [0, 0.27, 0]}]),
         captor("chair", "Captor", (0, 0, 0), "Seated", (0, 0.13, -0.05), [0.9, 1.6, 0.9], [0, 0.9, 0], [0.7, 1.1, 0.7],
                [0, 0.7, 0], "sounds/props/chairSit.wav")]))
     # A second chair, free for whoever a child brings.
-    seats.append(obj("ChairFront", (0.2, 0, -2.9), (0, -15, 0), children=[
+    seats.append(obj("ChairFront", (2.9, 0, -4.0), (0, -15, 0), children=[
         chair("Mesh", pal("wood_brown"), pal("sky_blue")),
         obj("Solid", components=[{"type": "BoxCollider", "size": [0.58, 0.55, 0.52], "center": [0, 0.27, 0]}]),
         captor("chairFront", "Captor", (0, 0, 0), "Seated", (0, 0.13, -0.05), [0.9, 1.6, 0.9], [0, 0.9, 0], [0.7, 1.1, 0.7],
@@ -987,7 +1065,7 @@ def seat_objects():
         mesh("Pillow", "RoundedBox", [0.7, 0.14, 0.38], pal("bubblegum_pink"), pos=(0, 0.56, 0.74), radius=0.07),
         mesh("Headboard", "RoundedBox", [1.26, 0.9, 0.1], pal("wood_brown"), pos=(0, 0.55, 1.05), radius=0.05),
         mesh("Footboard", "RoundedBox", [1.26, 0.5, 0.1], pal("wood_brown"), pos=(0, 0.35, -1.05), radius=0.05)])
-    seats.append(obj("Bed", (-5.1, 0, 1.6), (0, 20, 0), children=[
+    seats.append(obj("Bed", (-5.6, 0, -1.2), (0, 10, 0), children=[
         bed_mesh,
         obj("Solid", components=[{"type": "BoxCollider", "size": [1.2, 0.5, 2.1], "center": [0, 0.25, 0]}]),
         captor("bed", "Captor", (0, 0, 0), "LyingDown", (0, 0.5, -0.75), [1.3, 1.4, 2.2], [0, 0.8, 0], [1.2, 0.8, 2.1], [0, 0.6, 0],
@@ -1003,7 +1081,7 @@ def seat_objects():
         mesh("Tray", "RoundedBox", [0.56, 0.05, 0.22], pal("tomato_red"), pos=(0, 0.98, -0.26), radius=0.02),
         mesh("SideL", "RoundedBox", [0.05, 0.2, 0.42], pal("sunflower_yellow"), pos=(0.23, 0.86, 0), radius=0.02),
         mesh("SideR", "RoundedBox", [0.05, 0.2, 0.42], pal("sunflower_yellow"), pos=(-0.23, 0.86, 0), radius=0.02)])
-    seats.append(obj("BabySeat", (0.9, 0, 1.9), (0, -10, 0), children=[
+    seats.append(obj("BabySeat", (3.9, 0, 4.8), (0, -10, 0), children=[
         high,
         obj("Solid", components=[{"type": "BoxCollider", "size": [0.5, 0.8, 0.46], "center": [0, 0.4, 0]}]),
         captor("babySeat", "Captor", (0, 0, 0), "Seated", (0, 0.58, 0.0), [0.8, 1.6, 0.8], [0, 1.0, 0], [0.6, 0.8, 0.6], [0, 1.05, 0],
@@ -1024,7 +1102,7 @@ def seat_objects():
                     mesh("HandleL", "Capsule", [0.05, 0.2, 0.05], pal("tomato_red"), pos=(0.12, 0.5, -0.18), rot=(0, 0, 90)),
                     mesh("HandleR", "Capsule", [0.05, 0.2, 0.05], pal("tomato_red"), pos=(-0.12, 0.5, -0.18), rot=(0, 0, 90)),
                     dict(obj("Pose", (0, 0.2, 0.05)), id="duckPose")])])])
-    seats.append(obj("DuckRide", (3.6, 0, -1.6), (0, -20, 0), children=[
+    seats.append(obj("DuckRide", (5.6, 0, -2.6), (0, -25, 0), children=[
         duck,
         obj("Solid", components=[{"type": "BoxCollider", "size": [0.5, 0.7, 0.74], "center": [0, 0.5, 0]}]),
         sparkles("Stars", "#FFD23F"),
@@ -1046,11 +1124,11 @@ def write_props():
 
 # Where each character starts in the home, and the seat that holds it at start.
 PLACES = {
-    "Mara": ((-0.6, 0, -1.2), 0, None), "Tobin": (None, 0, "sofaLeft"), "Juna": (None, 0, "bed"),
+    "Mara": ((-5.4, 0, 2.4), 0, None), "Tobin": (None, 0, "sofaLeft"), "Juna": (None, 0, "bed"),
     "Pip": (None, 0, "duckRide"), "Bibi": (None, 0, "babySeat"), "Rosa": (None, 0, "rockingChair"),
-    "Dag": ((5.0, 0, -2.4), 0, None), "Kofi": ((1.3, 0, -0.4), 0, None), "Ilse": (None, 0, "chair"),
-    "Bolt": ((3.3, 0, 1.7), 0, None), "Nell": ((-2.4, 0, -2.6), 0, None), "Miso": ((-0.8, 1.0, 2.4), 0, None),
-    "Waffles": ((-3.6, 0, -1.8), 0, None), "Truffle": ((2.3, 0, -2.8), 0, None),
+    "Dag": ((6.1, 0, 0.9), 0, None), "Kofi": ((0.8, 0, 4.9), 0, None), "Ilse": (None, 0, "chair"),
+    "Bolt": ((5.9, 0, 3.4), 0, None), "Nell": ((0.2, 0, -4.4), 0, None), "Miso": ((-1.0, 0, -4.0), 0, None),
+    "Waffles": ((-2.4, 0, -3.9), 0, None), "Truffle": ((1.4, 0, -4.0), 0, None),
 }
 
 
