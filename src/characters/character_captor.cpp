@@ -88,7 +88,7 @@ void CharacterCaptor::NoteGameState() {
     if (gameStarted_) return;
     // Looked up quietly: a captor may be activated before the start scene's manager exists (the
     // scene checker); its Start subscribes through the singleton, which reports a missing one.
-    const Ref<GameManager> manager = GetWorld().FindFirstActive<GameManager>();
+    const Ref<GameManager> manager = GameManager::existingInstance();
     if (manager && manager->gameState() == GameState::Playing) gameStarted_ = true;
 }
 

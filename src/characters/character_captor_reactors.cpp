@@ -121,7 +121,7 @@ void PlayClipOnCharacterCaptured::Start() {
 void PlayClipOnCharacterCaptured::NoteGameState() {
     // A latch, like the captor's: sounds stay allowed once play has begun.
     if (soundsAllowed_) return;
-    const Ref<GameManager> manager = GetWorld().FindFirstActive<GameManager>();
+    const Ref<GameManager> manager = GameManager::existingInstance();
     soundsAllowed_ = manager && manager->gameState() == GameState::Playing;
 }
 

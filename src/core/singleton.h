@@ -19,15 +19,21 @@ public:
     /// The cached instance, looked up when absent or destroyed; an empty Ref (after an error line)
     /// when the loaded scenes hold no active T.
     static platform::Ref<T> instance() {
+        if (!existingInstance()) {
+            platform::Log::Error("An instance of " + std::string(platform::TypeName<T>()) +
+                                 " is needed in the scene, but there is none.");
+        }
+        return m_instance;
+    }
+
+    /// The same lookup without the error line, for callers that may run before the instance's scene
+    /// is loaded (a play scene opened on its own) and cope with an empty Ref.
+    static platform::Ref<T> existingInstance() {
         static const bool hooked = (platform::World::AddCreationHook(&ResetInstance), true);
         (void)hooked;
         if (!m_instance) {
             const platform::World* world = platform::World::Current();
             m_instance = world != nullptr ? world->FindFirstActive<T>() : platform::Ref<T>();
-        }
-        if (!m_instance) {
-            platform::Log::Error("An instance of " + std::string(platform::TypeName<T>()) +
-                                 " is needed in the scene, but there is none.");
         }
         return m_instance;
     }

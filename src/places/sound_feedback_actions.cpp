@@ -129,7 +129,7 @@ void FeedbackActionToggleAudioClip::Start() {
 }
 
 void FeedbackActionToggleAudioClip::OnGameStateChanged() {
-    const platform::Ref<GameManager> manager = GameManager::instance();
+    const platform::Ref<GameManager> manager = GameManager::existingInstance();
     if (manager && manager->gameState() == GameState::Playing) isGameStarted_ = true;
 }
 

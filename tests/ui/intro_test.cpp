@@ -150,7 +150,7 @@ TEST_F(StartUpTest, APlaySceneAlreadyLoadedSkipsTheLogoAndGoesStraightToTheTitle
     EXPECT_EQ(StateLines().size(), 2u);
     EXPECT_FALSE(LoadedScene("Start")->FindByPath("Intro")->ActiveInHierarchy()) << "the logo's canvas is off";
     for (const auto& record : world.LogSink().Records()) {
-        if (record.level == platform::LogLevel::Error) ADD_FAILURE() << record.text;
+        if (record.level == platform::LogLevel::Error) ADD_FAILURE() << record.text << " (" << record.objectPath << ")";
     }
 }
 
