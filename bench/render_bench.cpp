@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -145,19 +146,28 @@ void RunRoom(benchmark::State& state, const std::string& sceneText) {
     RoomWorld room(sceneText);
     const ShapeKitStats after = ShapeKit::Stats();
     const double cpuStart = ProcessCpuSeconds();
+    // The kit's cache lives as long as the process: the first build of a room is the one that counts.
+    static std::map<const std::string*, std::size_t> firstBuilt;
+    firstBuilt.try_emplace(&sceneText, after.built - before.built);
     for (auto _ : state) room.Frame();
     state.counters["all_threads_cpu_ms"] =
         benchmark::Counter((ProcessCpuSeconds() - cpuStart) * 1000.0, benchmark::Counter::kAvgIterations);
     state.counters["renderers"] = static_cast<double>(room.renderers);
     state.counters["triangles"] = static_cast<double>(room.triangles);
     state.counters["outlined_triangles"] = static_cast<double>(room.outlined);
-    state.counters["shapes_built"] = static_cast<double>(after.built - before.built);
+    state.counters["shapes_built"] = static_cast<double>(firstBuilt[&sceneText]);
     state.counters["shape_requests"] = static_cast<double>(after.requests - before.requests);
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
 }
 
-void BM_PlayRoomBefore(benchmark::State& state) { RunRoom(state, OldRoom()); }
-void BM_PlayRoomRebuilt(benchmark::State& state) { RunRoom(state, NewRoom()); }
+void BM_PlayRoomBefore(benchmark::State& state) {
+    static const std::string scene = OldRoom();
+    RunRoom(state, scene);
+}
+void BM_PlayRoomRebuilt(benchmark::State& state) {
+    static const std::string scene = NewRoom();
+    RunRoom(state, scene);
+}
 
 // --- Raw OpenGL: the rebuilt room's meshes, each drawn once a frame with a plain lit shader. ----
 

@@ -82,9 +82,10 @@ void MeshRenderer::SetTweenColor(Color value) { SetPropertyColor("_Color", value
 const Mesh* MeshRenderer::GetMesh() const {
     if (mesh) return mesh.Get();
     if (kit.shape != ShapeKind::None) {
-        if (kitMesh_ == nullptr || !(kit == kitFor_)) {
+        const std::uint64_t hash = ShapeKit::Hash(kit);
+        if (kitMesh_ == nullptr || hash != kitHash_) {
             kitMesh_ = ShapeKit::Get(kit);
-            kitFor_ = kit;
+            kitHash_ = hash;
         }
         if (kitMesh_ != nullptr) return kitMesh_;
     }

@@ -101,9 +101,10 @@ public:
     bool outline = false;
 
 private:
-    // The kit mesh found for kitFor_, so a frame does not look the cache up again.
+    // The kit mesh found for the definition of hash kitHash_, so a frame does not look the cache
+    // up again (and a check of the hash allocates nothing).
     mutable const Mesh* kitMesh_ = nullptr;
-    mutable ShapeDef kitFor_;
+    mutable std::uint64_t kitHash_ = 0;
 };
 
 }  // namespace platform

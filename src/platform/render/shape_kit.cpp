@@ -424,21 +424,15 @@ const char* KindName(ShapeKind kind) {
     return "None";
 }
 
-/// The cache key: every number of the definition, bit for bit.
-std::string KeyOf(const ShapeDef& def) {
-    std::string key;
-    auto put = [&key](const void* data, std::size_t size) { key.append(static_cast<const char*>(data), size); };
-    put(&def.shape, sizeof(def.shape));
-    put(&def.size, sizeof(def.size));
-    put(&def.radius, sizeof(def.radius));
-    put(&def.segments, sizeof(def.segments));
-    put(&def.top, sizeof(def.top));
-    for (const Vec2& p : def.points) put(&p, sizeof(p));
-    return key;
-}
+struct Cached {
+    ShapeDef def;
+    std::unique_ptr<Mesh> mesh;
+};
 
 struct Cache {
-    std::unordered_map<std::string, std::unique_ptr<Mesh>> meshes;
+    // By hash, each bucket holding the definitions that share it; a lookup that finds its shape
+    // allocates nothing, so a part shown for the first time mid-play costs no allocation.
+    std::unordered_map<std::uint64_t, std::vector<Cached>> meshes;
     ShapeKitStats stats;
 };
 
@@ -478,16 +472,32 @@ std::unique_ptr<Mesh> ShapeKit::Generate(const ShapeDef& def) {
     return b.Build(KindName(def.shape));
 }
 
+std::uint64_t ShapeKit::Hash(const ShapeDef& def) {
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    mix(&def.shape, sizeof(def.shape));
+    mix(&def.size, sizeof(def.size));
+    mix(&def.radius, sizeof(def.radius));
+    mix(&def.segments, sizeof(def.segments));
+    mix(&def.top, sizeof(def.top));
+    for (const Vec2& p : def.points) mix(&p, sizeof(p));
+    return hash;
+}
+
 const Mesh* ShapeKit::Get(const ShapeDef& def) {
     if (!CanBuild(def)) return nullptr;
     Cache& cache = TheCache();
     ++cache.stats.requests;
-    std::unique_ptr<Mesh>& slot = cache.meshes[KeyOf(def)];
-    if (!slot) {
-        slot = Generate(def);
-        ++cache.stats.built;
+    std::vector<Cached>& bucket = cache.meshes[Hash(def)];
+    for (const Cached& entry : bucket) {
+        if (entry.def == def) return entry.mesh.get();
     }
-    return slot.get();
+    bucket.push_back({def, Generate(def)});
+    ++cache.stats.built;
+    return bucket.back().mesh.get();
 }
 
 ShapeKitStats ShapeKit::Stats() { return TheCache().stats; }

@@ -72,6 +72,8 @@ public:
     /// Builds a fresh mesh for def outside the cache (what Get stores); an empty mesh when def
     /// cannot make one.
     static std::unique_ptr<Mesh> Generate(const ShapeDef& def);
+    /// A hash of every number of def (equal definitions hash alike); allocates nothing.
+    static std::uint64_t Hash(const ShapeDef& def);
     static ShapeKitStats Stats();
 };
 
