@@ -19,9 +19,9 @@ constexpr float kStage = 45.0f;
 
 bool OnTheRoad(Vec3 p) {
     const bool street = p.x > -75.0f && p.x < 75.0f && p.z > -6.6f && p.z < 2.6f;
-    const bool carParkLane = p.x > 5.5f && p.x < 15.0f && p.z > -48.0f && p.z < 2.6f;
-    const bool carPark = p.x > 14.0f && p.x < 21.0f && p.z > -26.5f && p.z < -13.5f;
-    return street || carParkLane || carPark;
+    // The car park lane (out at x = 12.3, in at x = 20.3) with the bay between its lanes.
+    const bool carParkLane = p.x > 9.0f && p.x < 23.5f && p.z > -48.0f && p.z < 2.6f;
+    return street || carParkLane;
 }
 
 TEST(TrafficTemplateTest, TheFleetDrivesForMinutesWithoutJammingCollidingOrLeavingTheRoad) {

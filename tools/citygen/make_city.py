@@ -4,7 +4,10 @@ crowd with its paths, and the traffic that holds them. Run from anywhere:
 
     python3 tools/citygen/make_city.py
 
-then check them with scene-check and the city tests (tests_city).
+then bring them into the compact form and check them:
+
+    build/debug/tools/scene-check/scene-check --format assets/templates/city/*.json assets/templates/city/vehicles/*.json
+    build/debug/tests/city/tests_city
 """
 import make_pedestrian
 import make_pedestrians

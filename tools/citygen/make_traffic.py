@@ -5,8 +5,8 @@ from citygen_format import C, P, part, r, write
 
 LANE_A = 0.08    # towards -x
 LANE_B = -4.1    # towards +x
-SOUTH = 8.3      # side road, towards -z (into the car park)
-NORTH = 12.3     # side road, towards +z (out of it)
+SOUTH = 20.3     # car park lane, towards -z (into the car park)
+NORTH = 12.3     # car park lane, towards +z (out of it)
 
 
 def heading_axes(yaw):
@@ -90,55 +90,58 @@ def make():
     objects.append({"name": "Ends", "children": [
         trigger("Respawn L", "Respawn", (-72, 0, LANE_A), (0.4, 2, 3.4)),
         trigger("Respawn R", "Respawn", (72, 0, LANE_B), (0.4, 2, 3.4)),
-        trigger("Respawn S", "Respawn", (SOUTH, 0, -46), (3.4, 2, 0.4)),
+            # across both car park lanes: whatever reaches the far end, forwards or backing off
+            trigger("Respawn S", "Respawn", ((NORTH + SOUTH) / 2, 0, -46), (SOUTH - NORTH + 3.4, 2, 0.4)),
     ]})
     # Where vehicles may turn: off the road into the car park lane, and out of it onto either lane.
     objects.append({"name": "Turns", "children": [
-        marker("Into Car Park", (4.3, 0, LANE_B), 90, ["carParkRight", "carParkAhead"]),
+        marker("Into Car Park", (NORTH, 0, LANE_B), 90, ["carParkRight", "carParkAhead"]),
         marker("Out Of Car Park", (NORTH, 0, -8.1), 0, ["exitRight", "exitLeft"]),
-        way("carParkRight", "Right", (4.3, 0, LANE_B - 4.0)),
-        way("carParkAhead", "Ahead", (4.3, 0, LANE_B)),
+        way("carParkRight", "Right", (NORTH, 0, LANE_B - (SOUTH - NORTH))),
+        way("carParkAhead", "Ahead", (NORTH, 0, LANE_B)),
         way("exitRight", "Right", (NORTH + 4.0, 0, -8.1)),
         way("exitLeft", "Left", (NORTH - 8.18, 0, -8.1)),
     ]})
     # The car park's entry: a parking vehicle that sees it may pull into the bay.
     objects.append(trigger("Car Park Entry", "Parking", (SOUTH, 0, -15.5), (3.4, 2, 0.3), layer=29))
     # The intersection: the street's lights take turns with the car park's exit.
-    main = [light("Junction West", "junctionWest", (1.5, 0, LANE_B), 90),
-            light("Junction East", "junctionEast", (18.5, 0, LANE_A), -90),
+    main = [light("Junction West", "junctionWest", (2.0, 0, LANE_B), 90),
+            light("Junction East", "junctionEast", (27.0, 0, LANE_A), -90),
             light("Crossing 1 West", "crossing1West", (-19.5, 0, LANE_B), 90, beep=True),
             light("Crossing 1 East", "crossing1East", (-12.5, 0, LANE_A), -90, beep=True),
-            light("Crossing 2 West", "crossing2West", (26.5, 0, LANE_B), 90, beep=True),
-            light("Crossing 2 East", "crossing2East", (33.5, 0, LANE_A), -90, beep=True)]
+            light("Crossing 2 West", "crossing2West", (32.5, 0, LANE_B), 90, beep=True),
+            light("Crossing 2 East", "crossing2East", (39.5, 0, LANE_A), -90, beep=True)]
     side = [light("Car Park Exit", "carParkExit", (NORTH, 0, -11.0), 0)]
     objects.append({"name": "Intersection", "components": [{"type": "TrafficSystemIntersection"}], "children": [
         {"name": "Street Lights", "components": [{"type": "TrafficLightsGroup"}], "children": main},
         {"name": "Car Park Lights", "components": [{"type": "TrafficLightsGroup"}], "children": side},
     ]})
     # Road paint: the crossings, the stop lines, the car park lane and the bay.
-    paints = [zebra("Crossing 1", -16.0), zebra("Crossing 2", 30.0)]
-    paints += [paint("Stop Junction West", (1.5, LANE_B), (0.3, 3.6)), paint("Stop Junction East", (18.5, LANE_A), (0.3, 3.6)),
+    paints = [zebra("Crossing 1", -16.0), zebra("Crossing 2", 36.0)]
+    paints += [paint("Stop Junction West", (2.0, LANE_B), (0.3, 3.6)), paint("Stop Junction East", (27.0, LANE_A), (0.3, 3.6)),
                paint("Stop Crossing 1 West", (-19.5, LANE_B), (0.3, 3.6)), paint("Stop Crossing 1 East", (-12.5, LANE_A), (0.3, 3.6)),
-               paint("Stop Crossing 2 West", (26.5, LANE_B), (0.3, 3.6)), paint("Stop Crossing 2 East", (33.5, LANE_A), (0.3, 3.6)),
+               paint("Stop Crossing 2 West", (32.5, LANE_B), (0.3, 3.6)), paint("Stop Crossing 2 East", (39.5, LANE_A), (0.3, 3.6)),
                paint("Stop Car Park Exit", (NORTH, -11.0), (3.6, 0.3))]
-    lane = [part("Surface", "RoundedBox", (8.4, 0.04, 40.0), (10.3, -0.02, -26.2), 'warm_grey', 0.01),
-            part("Car Park", "RoundedBox", (6.5, 0.04, 12.0), (17.6, -0.02, -20.0), 'warm_grey', 0.01)]
-    lane += [paint(f"Dash{i}", (10.3, -8.5 - i * 3.0), (0.18, 1.4)) for i in range(12)]
+    middle = (NORTH + SOUTH) / 2
+    lane = [part("Surface", "RoundedBox", (SOUTH - NORTH + 4.2, 0.04, 40.0), (middle, -0.02, -26.2), 'warm_grey', 0.01)]
+    # The centre line stops short of the bay, which lies between the two lanes.
+    lane += [paint(f"Dash{i}", (middle, -8.5 - i * 3.0), (0.18, 1.4)) for i in range(12) if abs(-8.5 - i * 3.0 + 20.0) > 3.0]
     lane += [paint("Bay Top", (16.6, -18.6), (4.6, 0.14)), paint("Bay Bottom", (16.6, -21.4), (4.6, 0.14)),
              paint("Bay End", (18.9, -20.0), (0.14, 2.94))]
     objects.append({"name": "Road Paint", "children": paints})
     objects.append({"name": "Car Park Lane", "children": lane})
 
     # The fleet, spread over both lanes and the car park lane.
-    fleet = [("car", "Red Car", (-58, LANE_B), 90, {"parkingVehicle": True, "parkingTrafficLight": "#carParkExit"}),
+    # One parking vehicle, for the one bay.
+    fleet = [("car", "Red Car", (-58, LANE_B), 90, {}),
              ("taxi", "Taxi", (-40, LANE_B), 90, {}),
              ("bus", "Bus", (-28, LANE_B), 90, {}),
              ("police_car", "Police Car", (44, LANE_B), 90, {}),
              ("van", "Van", (60, LANE_A), -90, {}),
-             ("ambulance", "Ambulance", (40, LANE_A), -90, {}),
+             ("ambulance", "Ambulance", (48, LANE_A), -90, {}),
              ("car", "Green Car", (-4, LANE_A), -90, {}),
              ("taxi", "Second Taxi", (-42, LANE_A), -90, {}),
-             ("car", "Pink Car", (SOUTH, -7.5), 180, {"parkingVehicle": True, "parkingTrafficLight": "#carParkExit"})]
+             ("car", "Pink Car", (SOUTH, -8.0), 180, {"parkingVehicle": True, "parkingTrafficLight": "#carParkExit"})]
     colours = {"Green Car": "grass_green", "Pink Car": "bubblegum_pink"}
     vehicles = []
     for kind, name, (x, z), yaw, ai in fleet:
@@ -157,7 +160,7 @@ def make():
                     "overrides": {".": {"components": {"PedestriansController": {"trafficLight1": "#crossing1West", "trafficLight2": "#crossing2West"}}}}})
     root = {"name": "Traffic", "children": objects}
     text = """// The street's traffic: two lanes along x (z = 0.08 towards -x, z = -4.1 towards +x), a car park
-    // lane off the street at x = 8.3 (in) and 12.3 (out) with a bay at (16.6, -20), an intersection
+    // lane off the street at x = 20.3 (in) and 12.3 (out) with a bay at (16.6, -20), an intersection
     // whose street lights (both junction approaches and both crossings) take turns with the car park's
     // exit, the turning and end markers, road paint, the fleet and the pedestrians (whose three
     // building doors the street sets on Pedestrians' controller). Instance it at the street's origin:

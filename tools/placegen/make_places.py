@@ -420,7 +420,12 @@ def street():
                    [step("CameraHorizontalPathMovement", pathIndexGoal=0.0, transitionEasing="InOutSine")]),
         entry("Around West", ".", []),
     ])
-    children = [ground(), near_side(), far_side(), pavement_props(), backdrop(), navigation, camera_path()]
+    # The traffic and the crowd (tools/citygen): lanes, lights, the car park, the fleet and the
+    # pedestrians, who swing the bank's, the shop's and the police office's doors.
+    traffic = instance("city/traffic", "Traffic", overrides={"Pedestrians": {"components": {"PedestriansController": {
+        "doorBuilding1": "Near Side/Bank/Door/Leaf", "doorBuilding2": "Near Side/Shop/Door/Leaf",
+        "doorBuilding3": "Far Side/Police Office/Door/Leaf"}}}})
+    children = [ground(), near_side(), far_side(), pavement_props(), backdrop(), navigation, camera_path(), traffic]
     return location_root("Street", {"followPath": True}, children)
 
 
