@@ -459,7 +459,7 @@ def door(name, x, width, height, depth, side):
         mesh("Inset", "RoundedBox", [width * 0.7, height * 0.78, depth * 0.4], pal("tangerine"),
              pos=(side * width / 2, 0, -depth * 0.5), radius=0.03, outline=False),
         mesh("Knob", "Sphere", [0.07] * 3, pal("sunflower_yellow"), pos=(side * width * 0.86, 0, -depth * 0.9))]), did)
-    return obj(name, (x, height / 2 + 0.1, -0.32), rot=(0, side * 115, 0), children=[panel], components=[
+    return obj(name, (x, height / 2 + 0.1, -0.32), rot=(0, side * 160, 0), children=[panel], components=[
         {"type": "BoxCollider", "size": r3([width, height, 0.12]), "center": r3([side * width / 2, 0, 0]), "isTrigger": True},
         {"type": "TapReaction", "cooldownTime": 0.6},
         {"type": "FeedbackActionSwing", "target": "#" + did, "rotation": [0, side * 15, 0], "duration": 0.5, "delay": 0.15},
