@@ -89,7 +89,8 @@ int CharacterAppearance::StoredOr(std::string_view word, int startingValue, int 
     // A number reads back the same whatever the fallback; a text gives the fallback.
     const std::int64_t value = store->GetInt(key, 0);
     const bool isNumber = value == store->GetInt(key, 1);
-    if (isNumber && value >= 0 && value <= last) return static_cast<int>(value);
+    // The starting value itself is never a damaged one (a bald character starts with no haircut).
+    if (isNumber && ((value >= 0 && value <= last) || value == startingValue)) return static_cast<int>(value);
     const std::string stored = isNumber ? std::to_string(value) : "\"" + store->GetString(key) + "\"";
     platform::Log::Warning("Stored " + key + " value " + stored + " is not between 0 and " + std::to_string(last) +
                                "; the starting value " + std::to_string(startingValue) + " is used instead",

@@ -106,8 +106,8 @@ public:
     int startingBeard = 0;
 
 private:
-    /// The stored value of word + id when it is a number in [0, last]; otherwise startingValue,
-    /// with a warning when something else was stored.
+    /// The stored value of word + id when it is a number in [0, last] (or startingValue itself);
+    /// otherwise startingValue, with a warning when something else was stored.
     int StoredOr(std::string_view word, int startingValue, int last) const;
     void Store(std::string_view word, int value) const;
 

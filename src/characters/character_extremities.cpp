@@ -31,11 +31,12 @@ bool CharacterExtremityReceiver::CheckReactionConditions(const Ref<Interactable>
     const Interactable* dragged = interactable.Get();
     if (character == nullptr || dragged == nullptr || interactableToReact_) return false;
     if (interactable == character->interactable() || character->isCharacterInDock()) return false;
-    // A copy: an interaction's answer may change what the object carries.
-    const std::vector<Ref<CharacterInteraction>> interactions = dragged->characterInteractions();
-    for (const Ref<CharacterInteraction>& interaction : interactions) {
-        CharacterInteraction* i = interaction.Get();
-        if (i == nullptr || !i->CheckReactionConditions(*character, receiverBodyPart)) continue;
+    // By index and without a copy: asked on every drag event, this must not allocate.
+    const std::vector<Ref<CharacterInteraction>>& interactions = dragged->characterInteractions();
+    for (std::size_t i = 0; i < interactions.size(); ++i) {
+        const Ref<CharacterInteraction> interaction = interactions[i];
+        CharacterInteraction* asked = interaction.Get();
+        if (asked == nullptr || !asked->CheckReactionConditions(*character, receiverBodyPart)) continue;
         acceptedInteraction_ = interaction;
         interactableToReact_ = interactable;
         return true;

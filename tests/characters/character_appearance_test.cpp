@@ -88,6 +88,11 @@ TEST(CharacterAppearanceTest, AStoredValueOutOfItsRangeGivesTheStartingLookWithO
         const int starting = key == "HairColor1" ? 3 : key == "SkinColor1" ? 2 : 1;
         EXPECT_EQ(room.Preferences().GetInt(key, -100), starting) << what << ": the starting value is written back";
     }
+    PlayerDataFolder folder;
+    folder.WritePreferences(R"({"Haircut1": 4})");
+    LooksRoom bald(LooksAna(R"(, "startingHaircut": 4)"), folder.Options());
+    EXPECT_EQ(LooksRoom::ShownChild(bald.Character("Ana").containerHair.Get()), -1);
+    EXPECT_EQ(bald.world.LogSink().Count("Stored "), 0) << "a character that starts bald keeps its stored baldness quietly";
 }
 
 TEST(CharacterAppearanceTest, AStoredPaletteValueOf16TogglesTo0AndTheBeardCyclesThroughNone) {

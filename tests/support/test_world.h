@@ -46,7 +46,7 @@ struct TestWorldOptions {
     bool echoLog = false;         ///< also print log lines to the terminal
     /// Player data (preferences ...) in this folder, which outlives the world; empty: a fresh
     /// temporary folder, removed with the world. Two worlds over one folder are two runs of the game.
-    std::filesystem::path dataDir;
+    std::filesystem::path dataDir{};
 };
 
 /// Adds a function each new TestWorld calls first, to clear statics (singleton caches, message
