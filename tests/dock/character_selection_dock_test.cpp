@@ -174,6 +174,22 @@ TEST(CharacterSelectionDockTest, ALongDragSnapsToTheNearestSlotWithHalvesGoingTo
     }
 }
 
+TEST(CharacterSelectionDockTest, OnAScreenWithoutHeightADragMovesNeitherTheRowNorTheFigure) {
+    const Crowd crowd = GardenCrowd(8);
+    DockScene s("Hall", crowd.buttons, crowd.objects, 1, {.screenWidth = 1280, .screenHeight = 0});
+    s.Open();
+    CharacterSelectionButton& button = s.Button("C3");
+    const float rest = button.view()->LocalPosition().y;
+    platform::PointerEventData data;
+    data.pressPosition = {400.0f, 100.0f};
+    data.position = {460.0f, 140.0f};
+    data.delta = {60.0f, 40.0f};
+    s.Dock().OnDragBeginOnButton(data, button);
+    s.Dock().OnDragOnButton(data, button);
+    EXPECT_EQ(s.Group().LocalPosition().x, 0.0f);
+    EXPECT_EQ(button.view()->LocalPosition().y, rest);
+}
+
 TEST(CharacterSelectionDockTest, ButtonsBeyondTheMarginSitOffTheEdgeWithTheirArrowShowing) {
     const Crowd crowd = GardenCrowd(7);
     DockScene s("Hall", crowd.buttons, crowd.objects);

@@ -106,8 +106,8 @@ struct DockScene {
     platform::Scene* scene = nullptr;
 
     DockScene(const std::string& startingLocation, const std::string& buttons, const std::string& objects,
-              int positionDelta = 1)
-        : finger(world, 0) {
+              int positionDelta = 1, platform::testing::TestWorldOptions options = {})
+        : world(options), finger(world, 0) {
         platform::Registry& registry = platform::testing::SceneDataOf(world.GetWorld()).Components();
         RegisterCharacterTestTypes(registry);
         scene = &world.LoadSceneText(DockSceneJson(startingLocation, buttons, objects, positionDelta));
