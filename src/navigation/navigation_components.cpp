@@ -2,6 +2,7 @@
 
 #include "navigation/camera_navigation_steps.h"
 #include "navigation/location_entry_point.h"
+#include "navigation/location_music.h"
 #include "navigation/location_navigation_button.h"
 #include "navigation/navigation_button_transitions.h"
 #include "navigation/navigation_context.h"
@@ -28,6 +29,8 @@ void RegisterNavigationComponents(platform::Registry& r) {
     r.Add<TransferTapEvent>("TransferTapEvent");
     r.Add<TransferCharacterToLocation>("TransferCharacterToLocation");
     r.Add<AllowInteractableTransfer>("AllowInteractableTransfer");
+    r.Add<LocationMusic>("LocationMusic");
+    r.Add<LocationNavigationAudioSource>("LocationNavigationAudioSource");
 
     r.Add<NavigationStepFadeCurtain>("NavigationStepFadeCurtain");
     r.Add<NavigationStepMoveCamera>("NavigationStepMoveCamera");

@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "core/scene_sound.h"
 #include "core/sound_kit.h"
+#include "dock/character_selection_dock.h"
 #include "navigation/location_navigation_controller.h"
 #include "navigation/scene_navigation_controller.h"
 #include "platform/input/raycasters.h"
@@ -34,6 +35,7 @@ void GameUIManager::Describe(platform::Schema<GameUIManager>& s) {
     s.Field("GameIntroUpperBar", &GameUIManager::GameIntroUpperBar, "the upper letterbox bar");
     s.Field("backLocationButton", &GameUIManager::backLocationButton, "the back-location button");
     s.Field("ambientLightSelector", &GameUIManager::ambientLightSelector, "the day/night selector");
+    s.Field("characterSelectionDock", &GameUIManager::characterSelectionDock, "the character dock");
     s.Method("OnTapOnPlayButton", &GameUIManager::OnTapOnPlayButton);
     s.Method("OnTapOnHomeButton", &GameUIManager::OnTapOnHomeButton);
     s.Method("OnTapOnCameraButton", &GameUIManager::OnTapOnCameraButton);

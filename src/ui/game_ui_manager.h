@@ -7,6 +7,7 @@
 namespace Kestrova::Quennet {
 
 class AmbientLightSelectionUI;
+class CharacterSelectionDock;
 
 /// The in-game interface of a play scene.
 class GameUIManager final : public KestrovaKit::Singleton<GameUIManager> {
@@ -48,6 +49,8 @@ public:
     platform::Ref<platform::Node> GameIntroUpperBar;
     platform::Ref<platform::SceneObject> backLocationButton;
     platform::Ref<AmbientLightSelectionUI> ambientLightSelector;
+    /// The scene's character dock; its buttons register there.
+    platform::Ref<CharacterSelectionDock> characterSelectionDock;
 
 private:
     void OnGameStateChanged();
