@@ -68,4 +68,11 @@ void SceneSound::FadeMusicVolume(float newVolume, float duration) {
     platform::FadeVolume(musicSource, newVolume, {.duration = duration});
 }
 
+void PlaySceneSoundClip(platform::Asset<platform::AudioClip> SceneSound::*clip) {
+    const platform::Ref<GameManager> manager = GameManager::instance();
+    const platform::Ref<SceneSound> sounds = SceneSound::instance();
+    if (!manager || !manager->soundKit || !sounds) return;
+    manager->soundKit->PlayClip((*sounds).*clip, KestrovaKit::SoundKitChannel::SFX_CHANNEL);
+}
+
 }  // namespace Kestrova::Quennet

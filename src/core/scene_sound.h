@@ -78,4 +78,8 @@ private:
     platform::TweenHandle nextTrackCall_;  // the one pending PlayMusic
 };
 
+/// Plays one of the scene's named clips on a free effects channel of the sound kit (nothing when
+/// the scene has no SceneSound or the game no sound kit).
+void PlaySceneSoundClip(platform::Asset<platform::AudioClip> SceneSound::*clip);
+
 }  // namespace Kestrova::Quennet

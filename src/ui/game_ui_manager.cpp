@@ -17,15 +17,6 @@
 
 namespace Kestrova::Quennet {
 
-namespace {
-void PlayButtonClip(platform::Asset<platform::AudioClip> SceneSound::*clip) {
-    const platform::Ref<GameManager> manager = GameManager::instance();
-    const platform::Ref<SceneSound> sounds = SceneSound::instance();
-    if (!manager || !manager->soundKit || !sounds) return;
-    manager->soundKit->PlayClip((*sounds).*clip, KestrovaKit::SoundKitChannel::SFX_CHANNEL);
-}
-}  // namespace
-
 void GameUIManager::Describe(platform::Schema<GameUIManager>& s) {
     s.Field("MenuButton", &GameUIManager::MenuButton, "the home button");
     s.Field("cameraButton", &GameUIManager::cameraButton, "the camera button");
@@ -61,6 +52,7 @@ void GameUIManager::Start() {
     }
     OnGameStateChanged();
     HideBackLocationButton();
+    if (AmbientLightSelectionUI* selector = ambientLightSelector.Get()) selector->Hide();
 }
 
 void GameUIManager::OnGameStateChanged() {
@@ -73,13 +65,17 @@ void GameUIManager::OnGameStateChanged() {
             break;
         case GameState::GameTitle:
             HideMenuButtonForIntroduction();
+            if (AmbientLightSelectionUI* selector = ambientLightSelector.Get()) selector->Hide();
             HideBackLocationButton();
             break;
         case GameState::Playing:
             if (HasBackLocation()) ShowBackLocationButton();
+            if (AmbientLightSelectionUI* selector = ambientLightSelector.Get()) selector->Show();
+            break;
+        case GameState::Paused:
+            if (AmbientLightSelectionUI* selector = ambientLightSelector.Get()) selector->Hide();
             break;
         case GameState::AppStart:
-        case GameState::Paused:
             break;
     }
 }
@@ -94,19 +90,19 @@ void GameUIManager::OnTapOnPlayButton() {
     if (platform::Ref<GameManager> manager = GameManager::instance()) {
         manager->SetGameState(isFirstTime_ ? GameState::Intro : GameState::Playing);
     }
-    PlayButtonClip(&SceneSound::GenericButton);
+    PlaySceneSoundClip(&SceneSound::GenericButton);
 }
 
 void GameUIManager::OnTapOnHomeButton() {
     if (!PlaySceneTouchInputOn()) return;
-    PlayButtonClip(&SceneSound::CloseWindow);
+    PlaySceneSoundClip(&SceneSound::CloseWindow);
     if (platform::Ref<GameManager> manager = GameManager::instance())
         manager->SetGameState(GameState::GameTitle);
 }
 
 void GameUIManager::OnTapOnCameraButton() {
     if (!PlaySceneTouchInputOn()) return;
-    PlayButtonClip(&SceneSound::OpenWindow);
+    PlaySceneSoundClip(&SceneSound::OpenWindow);
 }
 
 void GameUIManager::OnTapOnParentalControlButton() {
