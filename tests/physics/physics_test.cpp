@@ -218,17 +218,26 @@ TEST(PhysicsTest, OverlapsFindCollidersInsideTheVolumeOnTheMask) {
     EXPECT_EQ(out[0]->Object().Name(), "Far");
 }
 
-TEST(PhysicsTest, ARestingBodyReportsContactStayWithTheSurfaceLayer) {
+TEST(PhysicsTest, ABodyOnTheSurfaceHearsStayWhileAwakeAndTheContactLastsWhileItSleeps) {
     TestWorld world;
     SpawnStaticBox(world, "Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}, kSurfaceLayer);
     SceneObject& box = SpawnBody(world, "Box", {0.0f, 0.5f, 0.0f});
     Ref<ContactRecorder> rec = box.AddComponent<ContactRecorder>();
+    for (int i = 0; i < 50 && rec->collisionEnter == 0; ++i) world.Step();  // it lands
+    const int awakeStays = rec->collisionStay;
+    world.Step(5);
+    EXPECT_EQ(rec->collisionStay, awakeStays + 5) << "one stay per step while awake";
     world.Step(200);
     ASSERT_TRUE(box.GetComponent<Rigidbody>()->IsSleeping());
     EXPECT_EQ(rec->collisionEnter, 1);
     const int stays = rec->collisionStay;
     world.Step(10);
-    EXPECT_EQ(rec->collisionStay, stays + 10) << "one stay per step, asleep or not";
+    EXPECT_EQ(rec->collisionStay, stays) << "nothing to tell while both sides rest";
+    EXPECT_EQ(rec->collisionExit, 0) << "the contact lasts";
+    box.GetComponent<Rigidbody>()->AddForce({0.0f, 0.0f, 1.0f}, ForceMode::Impulse);
+    world.Step();
+    EXPECT_EQ(rec->collisionStay, stays + 1) << "awake again: stays again, no second enter";
+    EXPECT_EQ(rec->collisionEnter, 1);
     EXPECT_EQ(rec->lastLayer, kSurfaceLayer);
     EXPECT_EQ(rec->last.object->Name(), "Floor");
     EXPECT_FALSE(rec->last.rigidbody);

@@ -30,6 +30,7 @@ struct ColliderEntry {
     Collider* collider = nullptr;
     SlotHandle handle{};
     std::uint32_t serial = 0;  // never reused within a world: names the collider in contact pairs
+    int index = -1;            // its place in the service's list
     std::unique_ptr<btCollisionShape> shape;
     std::uint32_t shapeVersion = 0;
     Vec3 shapeScale{0.0f};
@@ -61,6 +62,7 @@ struct BodyEntry {
     bool compoundDirty = true;
     bool settingsDirty = true;
     bool queued = false;
+    bool probation = false;  // woken from sleep: it sleeps again after a step in which it stayed at rest
     std::uint64_t nodeVersion = ~0ull;
     std::uint32_t childLayers = 0;    // layers of the compound's colliders
     std::uint32_t collidesWith = 0;   // union of what those layers collide with

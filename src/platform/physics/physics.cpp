@@ -344,6 +344,7 @@ void Physics::OnObjectReparented(SceneObject& object) { impl_->QueueSubtree(obje
 void Physics::OnFixedStep() {
     // Per-step calls ran between the two hooks and may have moved nodes or changed bodies.
     impl_->SyncForQuery();
+    impl_->MarkSleepersOnProbation();
     impl_->world.stepSimulation(Clock::FixedDeltaSeconds(), 0, Clock::FixedDeltaSeconds());
     impl_->Pull();
     impl_->contacts.Collect(*impl_);

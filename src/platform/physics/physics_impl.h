@@ -232,6 +232,7 @@ struct Physics::Impl {
         entry->collider = &collider;
         entry->handle = collider.Handle();
         entry->serial = nextSerial++;
+        entry->index = index;
         entry->link = LinkOf(collider.GetNode());
         links[static_cast<std::size_t>(entry->link)].colliders.push_back(index);
         colliders[static_cast<std::size_t>(index)] = std::move(entry);
@@ -428,7 +429,7 @@ struct Physics::Impl {
     void RemoveFromSimulation(ColliderEntry& e) {
         if (e.form == ColliderEntry::Form::Standalone && e.object) {
             world.removeCollisionObject(e.object.get());
-            if (!e.trigger) WakeAround(*e.object);
+            if (!e.trigger && physics.layers_.Mask(e.layer) != 0) WakeAround(*e.object);
         } else if (e.form == ColliderEntry::Form::Child) {
             if (BodyEntry* b = Body(e.body)) {
                 // Out of the compound at once: the shape may be freed before the next sync.
@@ -499,8 +500,11 @@ struct Physics::Impl {
                     e.object = std::make_unique<btCollisionObject>();
                     e.object->setUserIndex(kTagStandalone);
                     e.object->setUserPointer(&e);
-                    e.object->forceActivationState(DISABLE_DEACTIVATION);
                 }
+                // A solid static collider counts as asleep, so Bullet skips its pairs with sleeping
+                // bodies (a floor under resting toys costs nothing); a trigger stays awake to keep
+                // seeing what rests in it.
+                e.object->forceActivationState(trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
                 int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
                 if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
                 e.object->setCollisionFlags(flags);
@@ -518,8 +522,12 @@ struct Physics::Impl {
         if (!moved) return;
         e.nodeVersion = version;
         if (e.form == ColliderEntry::Form::Standalone) {
+            // What rests on a solid that moves (a shelf pushed by code) must notice it.
+            const bool solid = !e.trigger && physics.layers_.Mask(e.layer) != 0;
+            if (solid) WakeAround(*e.object);
             e.object->setWorldTransform(ColliderWorldTransform(c));
             world.updateSingleAabb(e.object.get());
+            if (solid) WakeAround(*e.object);
         } else if (BodyEntry* b = Body(e.body); b != nullptr && !b->compoundDirty) {
             const btTransform rel = ChildTransform(*b, c);
             // Pulling the body back out rewrites its children's world poses with rounding noise;
@@ -557,12 +565,14 @@ struct Physics::Impl {
         body.setCollisionFlags(flags);
         if (rb.isKinematic_) {
             body.setMassProps(0.0f, btVector3(0, 0, 0));
-            body.forceActivationState(DISABLE_DEACTIVATION);
+            // Awake while it moves (each move wakes it, below), asleep once still: Bullet keeps
+            // everything that touches an awake kinematic body awake.
+            body.forceActivationState(ACTIVE_TAG);
         } else {
             btVector3 inertia(0, 0, 0);
             if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(rb.mass_, inertia);
             body.setMassProps(rb.mass_, inertia);
-            if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+            if (body.getActivationState() == ISLAND_SLEEPING) body.forceActivationState(ACTIVE_TAG);
         }
         const std::uint32_t k = rb.constraints_;
         body.setLinearFactor(btVector3((k & kFreezePositionX) ? 0.0f : 1.0f, (k & kFreezePositionY) ? 0.0f : 1.0f,
@@ -632,7 +642,7 @@ struct Physics::Impl {
             b.body->setWorldTransform(t);
             if (entering || !rb.isKinematic_) b.body->setInterpolationWorldTransform(t);
             b.nodeVersion = version;
-            if (!rb.isKinematic_) b.body->activate(true);
+            b.body->activate(true);
         }
         if (entering) {
             world.addRigidBody(b.body.get());
@@ -730,13 +740,36 @@ struct Physics::Impl {
         }
     }
 
+    /// Before a step: a body asleep now that wakes during the step (woken by a neighbour) is on
+    /// probation too (see Pull).
+    void MarkSleepersOnProbation() {
+        for (const auto& b : bodies) {
+            if (b && b->inWorld && b->body->getActivationState() == ISLAND_SLEEPING) b->probation = true;
+        }
+    }
+
     void Pull() {
         awakeBodies.clear();
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             BodyEntry* b = bodies[i].get();
             if (b == nullptr || !b->inWorld || b->rigidbody->isKinematic_) continue;
             btRigidBody& body = *b->body;
+            const bool probation = b->probation;
+            b->probation = false;
             if (!body.isActive()) continue;
+            // Woken from sleep (to notice changes around it) and still at rest after a step: nothing
+            // it rests on went away or moved, so it sleeps again now rather than after the
+            // deactivation time. One that falls or is pushed is faster than its thresholds.
+            if (probation) {
+                const btScalar linear = body.getLinearSleepingThreshold();
+                const btScalar angular = body.getAngularSleepingThreshold();
+                if (body.getLinearVelocity().length2() < linear * linear &&
+                    body.getAngularVelocity().length2() < angular * angular) {
+                    body.setLinearVelocity(btVector3(0, 0, 0));
+                    body.setAngularVelocity(btVector3(0, 0, 0));
+                    body.forceActivationState(ISLAND_SLEEPING);
+                }
+            }
             const btTransform& t = body.getWorldTransform();
             Node& node = b->rigidbody->GetNode();
             node.SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));

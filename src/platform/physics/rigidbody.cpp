@@ -161,7 +161,10 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
 }
 
 void Rigidbody::WakeUp() {
-    if (BodyEntry* b = Entry(); b != nullptr && b->inWorld && !isKinematic_) b->body->activate(true);
+    if (BodyEntry* b = Entry(); b != nullptr && b->inWorld && !isKinematic_) {
+        if (b->body->getActivationState() == ISLAND_SLEEPING) b->probation = true;
+        b->body->activate(true);
+    }
     sleepRequested_ = false;
 }
 
