@@ -8,6 +8,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -286,6 +287,7 @@ void BM_IdleRoomFrame(benchmark::State& state) {
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations()));
     state.counters["toys"] = static_cast<double>(state.range(0));
+    state.counters["awake"] = platform::Physics::Of(room.world).AwakeBodyCount();
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
 }
 BENCHMARK(BM_IdleRoomFrame)->Arg(50)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMicrosecond);
@@ -315,3 +317,19 @@ BENCHMARK(BM_DraggingFrameOverARoom)->Arg(800)->Arg(3200)->Unit(benchmark::kMicr
 }  // namespace
 
 BENCHMARK_MAIN();
+namespace {
+void BM_TmpSpike(benchmark::State& state) {
+    DragRoom room(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 120; ++i) room.world.RunFrame(20'000);
+    double worst = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 60; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            room.world.RunFrame(20'000);
+            worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        }
+    }
+    state.counters["worst_us"] = worst;
+}
+BENCHMARK(BM_TmpSpike)->Arg(800)->Arg(3200)->Iterations(3)->Unit(benchmark::kMillisecond);
+}  // namespace

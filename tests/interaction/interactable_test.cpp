@@ -356,7 +356,7 @@ TEST(InteractableTest, ARestingObjectWhoseSupportIsTakenAwayFallsWithinThirtySte
         room.world.Step();
         awakeSteps += cup.IsSleeping() ? 0 : 1;
     }
-    EXPECT_EQ(awakeSteps, 0) << "woken twice, each time back asleep within its step";
+    EXPECT_EQ(awakeSteps, 0) << "its wake-ups find nothing changed around it: it stays asleep";
 
     // Taken away sideways: nothing tells the sleeping cup, but its next wake-up does.
     room.Find("Stand").GetNode().SetPosition({10.0f, 1.0f, 0.0f});

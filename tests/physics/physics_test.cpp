@@ -350,7 +350,10 @@ TEST(PhysicsTest, CollidersFollowTheirNodesAndNewParentsAndSwitchFormsAtRunTime)
     EXPECT_EQ(rec->triggerExit, 1);
     Ref<ContactRecorder> crateRec = crate.AddComponent<ContactRecorder>();
     world.Step();
-    EXPECT_GT(crateRec->triggerStay, 0);
+    EXPECT_EQ(crateRec->triggerExit, 0) << "still in the probe, though nothing moves (no calls while both rest)";
+    crate.GetNode().SetPosition(crate.GetNode().Position() + Vec3(0.01f, 0.0f, 0.0f));
+    world.Step();
+    EXPECT_GT(crateRec->triggerStay, 0) << "moving, it hears the overlap go on";
 
     // A static collider follows its node; a trigger flag switches without rebuilding anything.
     crate.GetNode().SetPosition({10.0f, 5.0f, 0.0f});

@@ -109,6 +109,8 @@ struct Physics::Impl {
     std::vector<int> awakeBodies;
     bool awakeBoxesStale = false;
     std::uint32_t matrixVersion = 0;  // of the layer matrix the entries were formed with
+    std::vector<int> movingStandalones;  // colliders without a body, awake because they moved
+    std::uint64_t stepCount = 0;
     int lastSyncWork = 0;
     ContactTracker contacts;
 
@@ -411,12 +413,15 @@ struct Physics::Impl {
         return shape;
     }
 
-    /// Wakes the bodies around a collider that leaves, so nothing rests on what is gone.
+    /// Wakes the bodies around something that comes, goes or moves, so a resting body notices
+    /// every change around it the moment it happens (Rigidbody::WakeUp relies on this). A body
+    /// woken from sleep is on probation: it sleeps again after a step in which it stayed at rest.
     void WakeAround(const btCollisionObject& object) {
         struct Waker final : btBroadphaseAabbCallback {
             bool process(const btBroadphaseProxy* proxy) override {
                 auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-                if (o->getUserIndex() == kTagBody && !o->isStaticOrKinematicObject()) o->activate(true);
+                if (o->getUserIndex() != kTagBody || o->isStaticOrKinematicObject()) return true;
+                o->activate(true);
                 return true;
             }
         } waker;
@@ -501,16 +506,22 @@ struct Physics::Impl {
                     e.object->setUserIndex(kTagStandalone);
                     e.object->setUserPointer(&e);
                 }
-                // A solid static collider counts as asleep, so Bullet skips its pairs with sleeping
-                // bodies (a floor under resting toys costs nothing); a trigger stays awake to keep
-                // seeing what rests in it.
-                e.object->forceActivationState(trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+                // A collider without a body counts as asleep while it stays put, so Bullet neither
+                // updates its box nor reads its pairs with sleeping bodies (a floor under resting
+                // toys, the touch boxes on them, cost nothing). It is awake while it moves.
+                e.object->forceActivationState(ISLAND_SLEEPING);
                 int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
                 if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
                 e.object->setCollisionFlags(flags);
                 e.object->setCollisionShape(e.shape.get());
                 e.object->setWorldTransform(ColliderWorldTransform(c));
                 world.addCollisionObject(e.object.get());
+                if (!trigger && physics.layers_.Mask(layer) != 0) WakeAround(*e.object);
+                // Awake for its first step, to find what it already touches.
+                e.movedAt = stepCount;
+                e.object->forceActivationState(ACTIVE_TAG);
+                if (!e.moving) movingStandalones.push_back(index);
+                e.moving = true;
             } else if (BodyEntry* b = Body(e.body)) {
                 b->compoundDirty = true;
                 QueueBody(e.body);
@@ -528,6 +539,14 @@ struct Physics::Impl {
             e.object->setWorldTransform(ColliderWorldTransform(c));
             world.updateSingleAabb(e.object.get());
             if (solid) WakeAround(*e.object);
+            // A moving collider must meet what it passes, sleeping or not: awake until a step in
+            // which it did not move.
+            if (!e.moving) {
+                e.moving = true;
+                e.object->forceActivationState(ACTIVE_TAG);
+                movingStandalones.push_back(index);
+            }
+            e.movedAt = stepCount;
         } else if (BodyEntry* b = Body(e.body); b != nullptr && !b->compoundDirty) {
             const btTransform rel = ChildTransform(*b, c);
             // Pulling the body back out rewrites its children's world poses with rounding noise;
@@ -627,6 +646,7 @@ struct Physics::Impl {
                 rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
                 world.removeRigidBody(b.body.get());
                 b.inWorld = false;
+                WakeAround(*b.body);
             }
             return;
         }
@@ -635,6 +655,9 @@ struct Physics::Impl {
         const std::uint64_t version = node.WorldVersion();
         const bool entering = !b.inWorld;
         const bool moved = version != b.nodeVersion;
+        // A body put somewhere by its node (a teleport, a kinematic move): what rested on or
+        // against it where it was must notice.
+        if (moved && !entering) WakeAround(*b.body);
         if (entering || moved) {
             btTransform t;
             t.setOrigin(ToBt(node.Position()));
@@ -654,6 +677,7 @@ struct Physics::Impl {
             }
         } else if (moved) {
             world.updateSingleAabb(b.body.get());
+            WakeAround(*b.body);
         }
         if (rb.sleepRequested_) {
             b.body->setLinearVelocity(btVector3(0, 0, 0));
@@ -740,12 +764,21 @@ struct Physics::Impl {
         }
     }
 
-    /// Before a step: a body asleep now that wakes during the step (woken by a neighbour) is on
-    /// probation too (see Pull).
-    void MarkSleepersOnProbation() {
-        for (const auto& b : bodies) {
-            if (b && b->inWorld && b->body->getActivationState() == ISLAND_SLEEPING) b->probation = true;
+    /// After a step: colliders without a body that did not move in it sleep again.
+    void SettleStandalones() {
+        std::size_t out = 0;
+        for (const int i : movingStandalones) {
+            ColliderEntry* e = colliders[static_cast<std::size_t>(i)].get();
+            if (e == nullptr || !e->moving) continue;
+            if (e->movedAt == stepCount && e->form == ColliderEntry::Form::Standalone) {
+                movingStandalones[out++] = i;
+                continue;
+            }
+            e->moving = false;
+            if (e->object) e->object->forceActivationState(ISLAND_SLEEPING);
         }
+        movingStandalones.resize(out);
+        ++stepCount;
     }
 
     void Pull() {
@@ -754,8 +787,10 @@ struct Physics::Impl {
             BodyEntry* b = bodies[i].get();
             if (b == nullptr || !b->inWorld || b->rigidbody->isKinematic_) continue;
             btRigidBody& body = *b->body;
+            // Asleep now: should the next steps wake it (a neighbour, a change around it) and find
+            // it still at rest, it goes straight back to sleep.
             const bool probation = b->probation;
-            b->probation = false;
+            b->probation = !body.isActive();
             if (!body.isActive()) continue;
             // Woken from sleep (to notice changes around it) and still at rest after a step: nothing
             // it rests on went away or moved, so it sleeps again now rather than after the
