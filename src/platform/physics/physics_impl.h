@@ -437,15 +437,20 @@ struct Physics::Impl {
             if (!e.trigger && physics.layers_.Mask(e.layer) != 0) WakeAround(*e.object);
         } else if (e.form == ColliderEntry::Form::Child) {
             if (BodyEntry* b = Body(e.body)) {
-                // Out of the compound at once: the shape may be freed before the next sync.
-                for (int i = 0; i < b->compound->getNumChildShapes(); ++i) {
-                    if (b->compound->getChildShape(i) != e.shape.get()) continue;
-                    b->compound->removeChildShapeByIndex(i);
-                    if (static_cast<std::size_t>(i) < b->children.size()) {
-                        b->children[static_cast<std::size_t>(i)] = b->children.back();
-                        b->children.pop_back();
+                // Out of the body's shape at once: the shape may be freed before the next sync.
+                if (b->body->getCollisionShape() == e.shape.get()) {
+                    TakeOutOfWorld(*b);
+                    b->body->setCollisionShape(&placeholder);
+                } else {
+                    for (int i = 0; i < b->compound->getNumChildShapes(); ++i) {
+                        if (b->compound->getChildShape(i) != e.shape.get()) continue;
+                        b->compound->removeChildShapeByIndex(i);
+                        if (static_cast<std::size_t>(i) < b->children.size()) {
+                            b->children[static_cast<std::size_t>(i)] = b->children.back();
+                            b->children.pop_back();
+                        }
+                        break;
                     }
-                    break;
                 }
                 b->compoundDirty = true;
                 QueueBody(e.body);
@@ -555,8 +560,11 @@ struct Physics::Impl {
                               std::abs(std::abs(rel.getRotation().dot(e.childTransform.getRotation())) - 1.0f) < 1e-7f;
             if (!same) {
                 e.childTransform = rel;
-                const auto it = std::find(b->children.begin(), b->children.end(), index);
-                if (it != b->children.end()) {
+                if (b->body->getCollisionShape() != b->compound.get()) {
+                    // The body used this collider's shape as it is; off centre now, it needs a compound.
+                    b->compoundDirty = true;
+                    QueueBody(e.body);
+                } else if (const auto it = std::find(b->children.begin(), b->children.end(), index); it != b->children.end()) {
                     b->compound->updateChildTransform(static_cast<int>(it - b->children.begin()), rel, true);
                     if (b->inWorld) world.updateSingleAabb(b->body.get());
                 }
@@ -589,7 +597,7 @@ struct Physics::Impl {
             body.forceActivationState(ACTIVE_TAG);
         } else {
             btVector3 inertia(0, 0, 0);
-            if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(rb.mass_, inertia);
+            b.body->getCollisionShape()->calculateLocalInertia(rb.mass_, inertia);
             body.setMassProps(rb.mass_, inertia);
             if (body.getActivationState() == ISLAND_SLEEPING) body.forceActivationState(ACTIVE_TAG);
         }
@@ -608,7 +616,24 @@ struct Physics::Impl {
         b.settingsDirty = false;
     }
 
+    // Out of Bullet's world, keeping its velocities for when it comes back.
+    void TakeOutOfWorld(BodyEntry& b) {
+        if (!b.inWorld) return;
+        b.rigidbody->velocity_ = FromBt(b.body->getLinearVelocity());
+        b.rigidbody->angularVelocity_ = FromBt(b.body->getAngularVelocity());
+        world.removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+
+    static bool IsIdentity(const btTransform& t) {
+        return t.getOrigin().length2() < 1e-10f && std::abs(std::abs(t.getRotation().w()) - 1.0f) < 1e-7f;
+    }
+
+    /// The body's shape from its colliders: a single collider centred on the body is used as it is
+    /// (Bullet's fastest case); several, or one off centre, make a compound.
     void RebuildCompound(BodyEntry& b, int bodyIndex) {
+        // The pairs of this body were filtered with its old layers and shape.
+        TakeOutOfWorld(b);
         while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
         b.children.clear();
         b.childLayers = 0;
@@ -622,17 +647,17 @@ struct Physics::Impl {
             b.childLayers |= 1u << e->layer;
             b.collidesWith |= physics.layers_.Mask(e->layer);
         }
-        if (b.children.empty()) b.compound->addChildShape(btTransform::getIdentity(), &placeholder);
-        b.compound->recalculateLocalAabb();
+        btCollisionShape* shape = b.compound.get();
+        if (b.children.empty()) {
+            shape = &placeholder;
+        } else if (b.children.size() == 1) {
+            const ColliderEntry& only = *colliders[static_cast<std::size_t>(b.children.front())];
+            if (IsIdentity(only.childTransform)) shape = only.shape.get();
+        }
+        if (shape == b.compound.get()) b.compound->recalculateLocalAabb();
+        b.body->setCollisionShape(shape);
         b.compoundDirty = false;
         b.settingsDirty = true;
-        // The pairs of this body were filtered with its old layers.
-        if (b.inWorld) {
-            b.rigidbody->velocity_ = FromBt(b.body->getLinearVelocity());
-            b.rigidbody->angularVelocity_ = FromBt(b.body->getAngularVelocity());
-            world.removeRigidBody(b.body.get());
-            b.inWorld = false;
-        }
     }
 
     void SyncBody(BodyEntry& b, int index) {
@@ -821,6 +846,7 @@ struct Physics::Impl {
         if (ColliderEntry* e = Standalone(o)) return e;
         BodyEntry* b = BodyOf(o);
         if (b == nullptr) return nullptr;
+        if (b->body->getCollisionShape() != b->compound.get()) return EntryOfShape(b->body->getCollisionShape());
         const int n = b->compound->getNumChildShapes();
         if (childIndex < 0 || childIndex >= n) childIndex = n == 1 ? 0 : -1;
         if (childIndex < 0) return nullptr;
