@@ -8,6 +8,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/scene/world.h"
 #include "support/alloc_counter.h"
 #include "support/bullet_alloc_counter.h"
+#include "support/bullet_defaults.h"
 
 namespace {
 
@@ -178,6 +180,7 @@ struct RawHits final : btCollisionWorld::ConvexResultCallback {
 };
 
 void BM_DragEventAndPhysicsStepRawBullet(benchmark::State& state) {
+    bench::RestoreBulletGlobals();
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
     btDbvtBroadphase broadphase;
@@ -286,6 +289,7 @@ void BM_IdleRoomFrame(benchmark::State& state) {
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations()));
     state.counters["toys"] = static_cast<double>(state.range(0));
+    state.counters["awake"] = platform::Physics::Of(room.world).AwakeBodyCount();
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
 }
 BENCHMARK(BM_IdleRoomFrame)->Arg(50)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMicrosecond);
@@ -311,6 +315,77 @@ void BM_DraggingFrameOverARoom(benchmark::State& state) {
     state.counters["toys"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_DraggingFrameOverARoom)->Arg(800)->Arg(3200)->Unit(benchmark::kMicrosecond);
+
+/// The slowest of 60 idle frames (a resting room must not stall now and then either).
+void BM_IdleRoomWorstOf60Frames(benchmark::State& state) {
+    DragRoom room(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 120; ++i) room.world.RunFrame(20'000);
+    double worst = 0.0;
+    for (auto _ : state) {
+        for (int i = 0; i < 60; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            room.world.RunFrame(20'000);
+            worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    state.counters["worst_frame_us"] = worst;
+    state.counters["toys"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_IdleRoomWorstOf60Frames)->Arg(800)->Arg(3200)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+/// Raw Bullet stepping the same resting rooms (Bullet's defaults): each toy a compound of two boxes
+/// on the floor, with a query-only touch box; everything asleep before timing.
+void BM_IdleRoomStepRawBullet(benchmark::State& state) {
+    bench::RestoreBulletGlobals();
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+    world.setForceUpdateAllAabbs(false);
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    constexpr int kSolid = 1, kQueryOnly = 2;
+    btBoxShape floorShape(btVector3(150.0f, 0.5f, 150.0f));
+    btBoxShape surfaceShape(btVector3(0.4f, 0.5f, 0.4f));
+    btBoxShape betweenShape(btVector3(0.35f, 0.45f, 0.35f));
+    btBoxShape touchShape(btVector3(0.5f, 0.5f, 0.5f));
+    std::vector<std::unique_ptr<btCompoundShape>> compounds;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    statics.push_back(std::make_unique<btCollisionObject>());
+    statics.back()->setCollisionShape(&floorShape);
+    statics.back()->getWorldTransform().setOrigin(btVector3(0.0f, -0.5f, 100.0f));
+    world.addCollisionObject(statics.back().get(), kSolid, kSolid);
+    const int toys = static_cast<int>(state.range(0));
+    const int columns = toys <= 200 ? 20 : static_cast<int>(std::ceil(std::sqrt(static_cast<double>(toys))));
+    for (int i = 0; i < toys; ++i) {
+        const btVector3 at(-static_cast<float>(columns - 1) + 2.0f * static_cast<float>(i % columns), 0.5f,
+                           2.0f + 2.0f * static_cast<float>(i / columns));
+        compounds.push_back(std::make_unique<btCompoundShape>());
+        compounds.back()->addChildShape(btTransform::getIdentity(), &surfaceShape);
+        compounds.back()->addChildShape(btTransform::getIdentity(), &betweenShape);
+        btVector3 inertia;
+        compounds.back()->calculateLocalInertia(0.5f, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(0.5f, nullptr, compounds.back().get(), inertia);
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        bodies.back()->getWorldTransform().setOrigin(at);
+        bodies.back()->setAngularFactor(0.0f);
+        world.addRigidBody(bodies.back().get(), kSolid, kSolid);
+        statics.push_back(std::make_unique<btCollisionObject>());
+        statics.back()->setCollisionShape(&touchShape);
+        statics.back()->getWorldTransform().setOrigin(at);
+        world.addCollisionObject(statics.back().get(), kQueryOnly, 0);
+    }
+    for (int i = 0; i < 200; ++i) world.stepSimulation(0.02f, 0, 0.02f);
+    int awake = 0;
+    for (const auto& b : bodies) awake += b->isActive() ? 1 : 0;
+    for (auto _ : state) world.stepSimulation(0.02f, 0, 0.02f);
+    state.counters["awake"] = awake;
+    state.counters["toys"] = toys;
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    for (auto& o : statics) world.removeCollisionObject(o.get());
+}
+BENCHMARK(BM_IdleRoomStepRawBullet)->Arg(50)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

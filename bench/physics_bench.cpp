@@ -19,6 +19,7 @@
 #include "platform/scene/world.h"
 #include "support/alloc_counter.h"
 #include "support/bullet_alloc_counter.h"
+#include "support/bullet_defaults.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ struct AllHits final : btCollisionWorld::ConvexResultCallback {
 };
 
 void BM_SphereCast1000CollidersRawBullet(benchmark::State& state) {
+    bench::RestoreBulletGlobals();
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
     btDbvtBroadphase broadphase;
@@ -208,6 +210,7 @@ void BM_Step300ActiveBodiesOurs(benchmark::State& state) {
 BENCHMARK(BM_Step300ActiveBodiesOurs)->Unit(benchmark::kMillisecond);
 
 void BM_Step300ActiveBodiesRawBullet(benchmark::State& state) {
+    bench::RestoreBulletGlobals();
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
     btDbvtBroadphase broadphase;

@@ -437,17 +437,44 @@ TEST(InteractableTest, APickedUpObjectTurnsToTheCameraYaw) {
     room.finger.Release();
 }
 
-TEST(InteractableTest, ARestingObjectIsWokenEveryThirtyPhysicsSteps) {
-    PlayRoom room("," + InteractableJson("Cup", {0, 0.5f, 0}));
-    room.world.Step(40);
-    platform::Rigidbody& body = *room.InteractableOf("Cup").interactableRigidbody();
-    int awake = 0;
+// The periodic wake-up lets a resting object notice changes around it; one that finds nothing
+// changed goes back to sleep at once, so resting costs (almost) nothing.
+TEST(InteractableTest, ARestingObjectWhoseSupportIsTakenAwayFallsWithinThirtySteps) {
+    PlayRoom room("," + InteractableJson("Cup", {0, 2.5f, 0}) + R"(,
+  {"name": "Stand", "layer": 14, "transform": {"position": [0, 1, 0]},
+   "components": [{"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [2, 2, 2]}]})");
+    room.world.Step(120);
+    platform::Rigidbody& cup = *room.InteractableOf("Cup").interactableRigidbody();
+    ASSERT_TRUE(cup.IsSleeping());
+    const float resting = room.Find("Cup").GetNode().Position().y;
+    ASSERT_NEAR(resting, 2.5f, 0.05f);
+    int awakeSteps = 0;
     for (int i = 0; i < 60; ++i) {
-        body.Sleep();
-        room.world.Step(1);
-        if (!body.IsSleeping()) ++awake;
+        room.world.Step();
+        awakeSteps += cup.IsSleeping() ? 0 : 1;
     }
-    EXPECT_EQ(awake, 2);
+    EXPECT_EQ(awakeSteps, 0) << "its wake-ups find nothing changed around it: it stays asleep";
+
+    // Taken away sideways: nothing tells the sleeping cup, but its next wake-up does.
+    room.Find("Stand").GetNode().SetPosition({10.0f, 1.0f, 0.0f});
+    int steps = 0;
+    while (steps < 40 && room.Find("Cup").GetNode().Position().y > resting - 0.001f) {
+        room.world.Step();
+        ++steps;
+    }
+    EXPECT_LE(steps, 30) << "it starts to fall at its next wake-up";
+    room.world.Step(60);
+    EXPECT_NEAR(room.Find("Cup").GetNode().Position().y, 0.5f, 0.05f) << "it fell to the floor";
+}
+
+TEST(InteractableTest, ARestingObjectHitByAThrownOneMoves) {
+    PlayRoom room("," + InteractableJson("Cup", {0, 0.5f, 0}) + "," + InteractableJson("Ball", {-4, 0.5f, 0}));
+    room.world.Step(120);
+    ASSERT_TRUE(room.InteractableOf("Cup").interactableRigidbody()->IsSleeping());
+    const float before = room.Find("Cup").GetNode().Position().x;
+    room.InteractableOf("Ball").interactableRigidbody()->SetVelocity({8.0f, 0.0f, 0.0f});
+    room.world.Step(40);
+    EXPECT_GT(room.Find("Cup").GetNode().Position().x, before + 0.2f);
 }
 
 }  // namespace

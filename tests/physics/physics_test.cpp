@@ -218,17 +218,26 @@ TEST(PhysicsTest, OverlapsFindCollidersInsideTheVolumeOnTheMask) {
     EXPECT_EQ(out[0]->Object().Name(), "Far");
 }
 
-TEST(PhysicsTest, ARestingBodyReportsContactStayWithTheSurfaceLayer) {
+TEST(PhysicsTest, ABodyOnTheSurfaceHearsStayWhileAwakeAndTheContactLastsWhileItSleeps) {
     TestWorld world;
     SpawnStaticBox(world, "Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}, kSurfaceLayer);
     SceneObject& box = SpawnBody(world, "Box", {0.0f, 0.5f, 0.0f});
     Ref<ContactRecorder> rec = box.AddComponent<ContactRecorder>();
+    for (int i = 0; i < 50 && rec->collisionEnter == 0; ++i) world.Step();  // it lands
+    const int awakeStays = rec->collisionStay;
+    world.Step(5);
+    EXPECT_EQ(rec->collisionStay, awakeStays + 5) << "one stay per step while awake";
     world.Step(200);
     ASSERT_TRUE(box.GetComponent<Rigidbody>()->IsSleeping());
     EXPECT_EQ(rec->collisionEnter, 1);
     const int stays = rec->collisionStay;
     world.Step(10);
-    EXPECT_EQ(rec->collisionStay, stays + 10) << "one stay per step, asleep or not";
+    EXPECT_EQ(rec->collisionStay, stays) << "nothing to tell while both sides rest";
+    EXPECT_EQ(rec->collisionExit, 0) << "the contact lasts";
+    box.GetComponent<Rigidbody>()->AddForce({0.0f, 0.0f, 1.0f}, ForceMode::Impulse);
+    world.Step();
+    EXPECT_EQ(rec->collisionStay, stays + 1) << "awake again: stays again, no second enter";
+    EXPECT_EQ(rec->collisionEnter, 1);
     EXPECT_EQ(rec->lastLayer, kSurfaceLayer);
     EXPECT_EQ(rec->last.object->Name(), "Floor");
     EXPECT_FALSE(rec->last.rigidbody);
@@ -341,7 +350,10 @@ TEST(PhysicsTest, CollidersFollowTheirNodesAndNewParentsAndSwitchFormsAtRunTime)
     EXPECT_EQ(rec->triggerExit, 1);
     Ref<ContactRecorder> crateRec = crate.AddComponent<ContactRecorder>();
     world.Step();
-    EXPECT_GT(crateRec->triggerStay, 0);
+    EXPECT_EQ(crateRec->triggerExit, 0) << "still in the probe, though nothing moves (no calls while both rest)";
+    crate.GetNode().SetPosition(crate.GetNode().Position() + Vec3(0.01f, 0.0f, 0.0f));
+    world.Step();
+    EXPECT_GT(crateRec->triggerStay, 0) << "moving, it hears the overlap go on";
 
     // A static collider follows its node; a trigger flag switches without rebuilding anything.
     crate.GetNode().SetPosition({10.0f, 5.0f, 0.0f});

@@ -139,5 +139,33 @@ TEST(RigidbodyTest, ANodeWriteTeleportsTheBody) {
     EXPECT_NEAR(box.GetNode().Position().y, 20.0f, 0.1f);
 }
 
+TEST(RigidbodyTest, ABodysOneColliderMovingOffCentreAndASecondOneJoiningShapeItAsBefore) {
+    TestWorld world;
+    SpawnFloor(world);
+    SceneObject& cart = world.Spawn("Cart", {0.0f, 0.25f, 0.0f});
+    cart.AddComponent<Rigidbody>();
+    SceneObject& wheel = world.SpawnChild(cart, "Wheel");
+    wheel.AddComponent<BoxCollider>()->SetSize(Vec3(0.5f));
+    world.Step(30);
+    ASSERT_NEAR(cart.GetNode().Position().y, 0.25f, 0.02f);
+
+    // Off centre, on a raised floor edge: the body rests on its one collider where that now is.
+    wheel.GetNode().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    world.Step(60);
+    EXPECT_NEAR(wheel.GetNode().Position().y, 0.25f, 0.02f);
+    EXPECT_NEAR(cart.GetNode().Position().y, -0.75f, 0.02f) << "the cart hangs below its wheel";
+
+    SceneObject& second = world.SpawnChild(cart, "Second", {2.0f, 1.0f, 0.0f});
+    second.AddComponent<BoxCollider>()->SetSize(Vec3(0.5f));
+    world.Step(60);
+    EXPECT_NEAR(second.GetNode().Position().y, 0.25f, 0.02f) << "it rests on both wheels";
+    EXPECT_NEAR(cart.GetNode().Position().y, -0.75f, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Of(world.GetWorld()).Raycast({.origin = {2.0f, 5.0f, 0.0f}, .direction = {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.collider->Object().Name(), "Second");
+    EXPECT_EQ(hit.rigidbody, cart.GetComponent<Rigidbody>());
+    EXPECT_EQ(second.GetComponent<BoxCollider>()->AttachedRigidbody(), cart.GetComponent<Rigidbody>());
+}
+
 }  // namespace
 }  // namespace platform

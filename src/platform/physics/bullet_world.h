@@ -30,6 +30,7 @@ struct ColliderEntry {
     Collider* collider = nullptr;
     SlotHandle handle{};
     std::uint32_t serial = 0;  // never reused within a world: names the collider in contact pairs
+    int index = -1;            // its place in the service's list
     std::unique_ptr<btCollisionShape> shape;
     std::uint32_t shapeVersion = 0;
     Vec3 shapeScale{0.0f};
@@ -42,6 +43,8 @@ struct ColliderEntry {
     bool trigger = false;
     bool queued = false;   // on the list of entries the next sync looks at
     bool resolve = true;   // its body must be looked for again (new, re-parented, a body came or went)
+    bool moving = false;         // without a body: awake (and listed) because it moved
+    std::uint64_t movedAt = 0;   // the step count when it last moved
     btTransform childTransform = btTransform::getIdentity();
     std::uint32_t queryStamp = 0;
 
@@ -61,6 +64,7 @@ struct BodyEntry {
     bool compoundDirty = true;
     bool settingsDirty = true;
     bool queued = false;
+    bool probation = false;  // asleep at the last step: woken since, it sleeps again after a step at rest
     std::uint64_t nodeVersion = ~0ull;
     std::uint32_t childLayers = 0;    // layers of the compound's colliders
     std::uint32_t collidesWith = 0;   // union of what those layers collide with

@@ -21,12 +21,31 @@ std::uint32_t HookOf(bool trigger, int phase) {
 
 }  // namespace
 
+bool ContactTracker::StillResting(const Physics::Impl& impl, const Pair& pair) {
+    for (const Side* side : {&pair.a, &pair.b}) {
+        if (side->entry < 0 || static_cast<std::size_t>(side->entry) >= impl.colliders.size()) return false;
+        const ColliderEntry* e = impl.colliders[static_cast<std::size_t>(side->entry)].get();
+        if (e == nullptr || e->serial != side->serial || !e->IsAlive()) return false;
+        if (e->form == ColliderEntry::Form::Standalone) {
+            if (e->object->isActive() || side->body) return false;
+        } else if (e->form == ColliderEntry::Form::Child) {
+            const BodyEntry* b = impl.Body(e->body);
+            if (b == nullptr || !b->inWorld || b->body->isActive() || b->rigidbody != side->body.RawPointer()) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 void ContactTracker::Collect(Physics::Impl& impl) {
     current_.clear();
     btCollisionDispatcher& dispatcher = impl.dispatcher;
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        // Both asleep or static: Bullet did not touch this pair this step; the pair seen before is kept.
+        if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;
         const int n = m->getNumContacts();
         int first = -1;
         for (int k = 0; k < n; ++k) {
@@ -51,6 +70,8 @@ void ContactTracker::Collect(Physics::Impl& impl) {
             s.body = impl.BodyRef(e);
             s.owner = s.body ? s.body->Object().GetRef() : e.collider->Object().GetRef();
             s.layer = e.layer;
+            s.entry = e.index;
+            s.serial = e.serial;
             if (const BodyEntry* b = impl.Body(e.body); b != nullptr && b->inWorld) s.velocity = FromBt(b->body->getLinearVelocity());
             return s;
         };
@@ -68,6 +89,7 @@ void ContactTracker::Collect(Physics::Impl& impl) {
         current_.push_back(pair);
     }
     // std::sort, not stable_sort: the latter allocates a buffer every step. Equal keys only merge.
+    // Only the pairs that involve something awake are sorted.
     std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     // Several manifolds of one collider pair (compound children) become one pair.
     std::size_t out = 0;
@@ -83,6 +105,19 @@ void ContactTracker::Collect(Physics::Impl& impl) {
     }
     current_.resize(out);
 
+    // This step's pairs: those read above, and those seen before whose sides all rest (in key
+    // order both, so one merge).
+    next_.clear();
+    std::size_t c = 0;
+    for (const Pair& before : previous_) {
+        while (c < current_.size() && current_[c].key < before.key) next_.push_back(current_[c++]);
+        if (c < current_.size() && current_[c].key == before.key) continue;  // read again this step
+        if (!StillResting(impl, before)) continue;
+        next_.push_back(before);
+        next_.back().resting = true;
+    }
+    while (c < current_.size()) next_.push_back(current_[c++]);
+
     events_.clear();
     auto emit = [this](Phase phase, const Pair& pair, bool withPoints) {
         events_.push_back({phase, pair.trigger, pair.a.owner, Seen(pair, true, withPoints)});
@@ -90,22 +125,23 @@ void ContactTracker::Collect(Physics::Impl& impl) {
     };
     std::size_t i = 0;
     std::size_t j = 0;
-    while (i < previous_.size() || j < current_.size()) {
-        if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
+    while (i < previous_.size() || j < next_.size()) {
+        if (j == next_.size() || (i < previous_.size() && previous_[i].key < next_[j].key)) {
             emit(Phase::Exit, previous_[i++], false);
-        } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
-            emit(Phase::Enter, current_[j++], true);
-        } else if (previous_[i].a.owner == current_[j].a.owner && previous_[i].b.owner == current_[j].b.owner) {
-            emit(Phase::Stay, current_[j++], true);
+        } else if (i == previous_.size() || next_[j].key < previous_[i].key) {
+            emit(Phase::Enter, next_[j++], true);
+        } else if (previous_[i].a.owner == next_[j].a.owner && previous_[i].b.owner == next_[j].b.owner) {
+            if (!next_[j].resting) emit(Phase::Stay, next_[j], true);
+            ++j;
             ++i;
         } else {
             // Same colliders, new owner (a collider moved to another body): the old owner's
             // contact ends and the new owner's begins.
             emit(Phase::Exit, previous_[i++], false);
-            emit(Phase::Enter, current_[j++], true);
+            emit(Phase::Enter, next_[j++], true);
         }
     }
-    previous_.swap(current_);
+    previous_.swap(next_);
 }
 
 Collision ContactTracker::Seen(const Pair& pair, bool fromA, bool withPoints) {

@@ -12,7 +12,9 @@ namespace platform {
 /// components on each side's owner (the body's object, or the collider's own object when static).
 class ContactTracker {
 public:
-    /// Reads every manifold with a point at distance <= 0.
+    /// Reads every manifold with a point at distance <= 0 that involves something awake; pairs
+    /// where both sides rest (asleep or static) are kept from the step before without reading
+    /// them and get no stay calls, so resting things cost nothing here.
     void Collect(Physics::Impl& impl);
     /// Calls OnCollision/OnTrigger Enter, Stay and Exit on enabled components of active objects;
     /// tolerates handlers that destroy, disable or move anything.
@@ -25,6 +27,8 @@ private:
         Ref<SceneObject> owner;
         int layer = 0;
         Vec3 velocity{0.0f};
+        int entry = -1;          // the collider's entry in the service
+        std::uint32_t serial = 0;
     };
     struct Pair {
         std::uint64_t key = 0;  // both serials and the trigger bit
@@ -32,6 +36,7 @@ private:
         Side a, b;
         int count = 0;
         std::array<ContactPoint, 4> points{};  // normals point towards a
+        bool resting = false;  // both sides asleep or static: kept from the step before, no calls
     };
     enum class Phase { Enter, Stay, Exit };
     struct Event {
@@ -42,9 +47,12 @@ private:
     };
 
     static Collision Seen(const Pair& pair, bool fromA, bool withPoints);
+    // Whether both sides of a pair seen before still exist as they were and are at rest.
+    static bool StillResting(const Physics::Impl& impl, const Pair& pair);
 
     std::vector<Pair> previous_;
     std::vector<Pair> current_;
+    std::vector<Pair> next_;
     std::vector<Event> events_;
 };
 

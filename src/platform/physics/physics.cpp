@@ -208,6 +208,7 @@ void Physics::SetGravity(Vec3 gravity) {
     for (std::size_t i = 0; i < impl_->bodies.size(); ++i) {
         if (!impl_->bodies[i]) continue;
         impl_->bodies[i]->settingsDirty = true;
+        if (impl_->bodies[i]->inWorld) impl_->bodies[i]->body->activate(true);  // everything feels it
         impl_->QueueBody(static_cast<int>(i));
     }
 }
@@ -226,6 +227,8 @@ Ref<PhysicsMaterial> Physics::DefaultMaterial() const { return impl_->defaultMat
 void Physics::SyncTransforms() { impl_->Sync(); }
 
 int Physics::SyncedEntryCount() const { return impl_->lastSyncWork; }
+
+int Physics::AwakeBodyCount() const { return static_cast<int>(impl_->awakeBodies.size()); }
 
 int Physics::SimulatedBodyCount() const {
     int n = 0;
@@ -346,6 +349,7 @@ void Physics::OnFixedStep() {
     impl_->SyncForQuery();
     impl_->world.stepSimulation(Clock::FixedDeltaSeconds(), 0, Clock::FixedDeltaSeconds());
     impl_->Pull();
+    impl_->SettleStandalones();
     impl_->contacts.Collect(*impl_);
     impl_->contacts.Deliver(world_);
 }

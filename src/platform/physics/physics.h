@@ -82,6 +82,8 @@ public:
     /// Collider and body entries the last sync looked at: only what changed since the one before
     /// (for tests and benchmarks).
     int SyncedEntryCount() const;
+    /// Dynamic bodies the last step left awake (for tests and benchmarks).
+    int AwakeBodyCount() const;
     /// Number of bodies and colliders the simulation holds (for tests and tools).
     int SimulatedBodyCount() const;
 

@@ -109,6 +109,8 @@ struct Physics::Impl {
     std::vector<int> awakeBodies;
     bool awakeBoxesStale = false;
     std::uint32_t matrixVersion = 0;  // of the layer matrix the entries were formed with
+    std::vector<int> movingStandalones;  // colliders without a body, awake because they moved
+    std::uint64_t stepCount = 0;
     int lastSyncWork = 0;
     ContactTracker contacts;
 
@@ -232,6 +234,7 @@ struct Physics::Impl {
         entry->collider = &collider;
         entry->handle = collider.Handle();
         entry->serial = nextSerial++;
+        entry->index = index;
         entry->link = LinkOf(collider.GetNode());
         links[static_cast<std::size_t>(entry->link)].colliders.push_back(index);
         colliders[static_cast<std::size_t>(index)] = std::move(entry);
@@ -410,12 +413,15 @@ struct Physics::Impl {
         return shape;
     }
 
-    /// Wakes the bodies around a collider that leaves, so nothing rests on what is gone.
+    /// Wakes the bodies around something that comes, goes or moves, so a resting body notices
+    /// every change around it the moment it happens (Rigidbody::WakeUp relies on this). A body
+    /// woken from sleep is on probation: it sleeps again after a step in which it stayed at rest.
     void WakeAround(const btCollisionObject& object) {
         struct Waker final : btBroadphaseAabbCallback {
             bool process(const btBroadphaseProxy* proxy) override {
                 auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-                if (o->getUserIndex() == kTagBody && !o->isStaticOrKinematicObject()) o->activate(true);
+                if (o->getUserIndex() != kTagBody || o->isStaticOrKinematicObject()) return true;
+                o->activate(true);
                 return true;
             }
         } waker;
@@ -428,18 +434,23 @@ struct Physics::Impl {
     void RemoveFromSimulation(ColliderEntry& e) {
         if (e.form == ColliderEntry::Form::Standalone && e.object) {
             world.removeCollisionObject(e.object.get());
-            if (!e.trigger) WakeAround(*e.object);
+            if (!e.trigger && physics.layers_.Mask(e.layer) != 0) WakeAround(*e.object);
         } else if (e.form == ColliderEntry::Form::Child) {
             if (BodyEntry* b = Body(e.body)) {
-                // Out of the compound at once: the shape may be freed before the next sync.
-                for (int i = 0; i < b->compound->getNumChildShapes(); ++i) {
-                    if (b->compound->getChildShape(i) != e.shape.get()) continue;
-                    b->compound->removeChildShapeByIndex(i);
-                    if (static_cast<std::size_t>(i) < b->children.size()) {
-                        b->children[static_cast<std::size_t>(i)] = b->children.back();
-                        b->children.pop_back();
+                // Out of the body's shape at once: the shape may be freed before the next sync.
+                if (b->body->getCollisionShape() == e.shape.get()) {
+                    TakeOutOfWorld(*b);
+                    b->body->setCollisionShape(&placeholder);
+                } else {
+                    for (int i = 0; i < b->compound->getNumChildShapes(); ++i) {
+                        if (b->compound->getChildShape(i) != e.shape.get()) continue;
+                        b->compound->removeChildShapeByIndex(i);
+                        if (static_cast<std::size_t>(i) < b->children.size()) {
+                            b->children[static_cast<std::size_t>(i)] = b->children.back();
+                            b->children.pop_back();
+                        }
+                        break;
                     }
-                    break;
                 }
                 b->compoundDirty = true;
                 QueueBody(e.body);
@@ -499,14 +510,23 @@ struct Physics::Impl {
                     e.object = std::make_unique<btCollisionObject>();
                     e.object->setUserIndex(kTagStandalone);
                     e.object->setUserPointer(&e);
-                    e.object->forceActivationState(DISABLE_DEACTIVATION);
                 }
+                // A collider without a body counts as asleep while it stays put, so Bullet neither
+                // updates its box nor reads its pairs with sleeping bodies (a floor under resting
+                // toys, the touch boxes on them, cost nothing). It is awake while it moves.
+                e.object->forceActivationState(ISLAND_SLEEPING);
                 int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
                 if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
                 e.object->setCollisionFlags(flags);
                 e.object->setCollisionShape(e.shape.get());
                 e.object->setWorldTransform(ColliderWorldTransform(c));
                 world.addCollisionObject(e.object.get());
+                if (!trigger && physics.layers_.Mask(layer) != 0) WakeAround(*e.object);
+                // Awake for its first step, to find what it already touches.
+                e.movedAt = stepCount;
+                e.object->forceActivationState(ACTIVE_TAG);
+                if (!e.moving) movingStandalones.push_back(index);
+                e.moving = true;
             } else if (BodyEntry* b = Body(e.body)) {
                 b->compoundDirty = true;
                 QueueBody(e.body);
@@ -518,8 +538,20 @@ struct Physics::Impl {
         if (!moved) return;
         e.nodeVersion = version;
         if (e.form == ColliderEntry::Form::Standalone) {
+            // What rests on a solid that moves (a shelf pushed by code) must notice it.
+            const bool solid = !e.trigger && physics.layers_.Mask(e.layer) != 0;
+            if (solid) WakeAround(*e.object);
             e.object->setWorldTransform(ColliderWorldTransform(c));
             world.updateSingleAabb(e.object.get());
+            if (solid) WakeAround(*e.object);
+            // A moving collider must meet what it passes, sleeping or not: awake until a step in
+            // which it did not move.
+            if (!e.moving) {
+                e.moving = true;
+                e.object->forceActivationState(ACTIVE_TAG);
+                movingStandalones.push_back(index);
+            }
+            e.movedAt = stepCount;
         } else if (BodyEntry* b = Body(e.body); b != nullptr && !b->compoundDirty) {
             const btTransform rel = ChildTransform(*b, c);
             // Pulling the body back out rewrites its children's world poses with rounding noise;
@@ -528,8 +560,11 @@ struct Physics::Impl {
                               std::abs(std::abs(rel.getRotation().dot(e.childTransform.getRotation())) - 1.0f) < 1e-7f;
             if (!same) {
                 e.childTransform = rel;
-                const auto it = std::find(b->children.begin(), b->children.end(), index);
-                if (it != b->children.end()) {
+                if (b->body->getCollisionShape() != b->compound.get()) {
+                    // The body used this collider's shape as it is; off centre now, it needs a compound.
+                    b->compoundDirty = true;
+                    QueueBody(e.body);
+                } else if (const auto it = std::find(b->children.begin(), b->children.end(), index); it != b->children.end()) {
                     b->compound->updateChildTransform(static_cast<int>(it - b->children.begin()), rel, true);
                     if (b->inWorld) world.updateSingleAabb(b->body.get());
                 }
@@ -557,12 +592,14 @@ struct Physics::Impl {
         body.setCollisionFlags(flags);
         if (rb.isKinematic_) {
             body.setMassProps(0.0f, btVector3(0, 0, 0));
-            body.forceActivationState(DISABLE_DEACTIVATION);
+            // Awake while it moves (each move wakes it, below), asleep once still: Bullet keeps
+            // everything that touches an awake kinematic body awake.
+            body.forceActivationState(ACTIVE_TAG);
         } else {
             btVector3 inertia(0, 0, 0);
-            if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(rb.mass_, inertia);
+            b.body->getCollisionShape()->calculateLocalInertia(rb.mass_, inertia);
             body.setMassProps(rb.mass_, inertia);
-            if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+            if (body.getActivationState() == ISLAND_SLEEPING) body.forceActivationState(ACTIVE_TAG);
         }
         const std::uint32_t k = rb.constraints_;
         body.setLinearFactor(btVector3((k & kFreezePositionX) ? 0.0f : 1.0f, (k & kFreezePositionY) ? 0.0f : 1.0f,
@@ -579,7 +616,24 @@ struct Physics::Impl {
         b.settingsDirty = false;
     }
 
+    // Out of Bullet's world, keeping its velocities for when it comes back.
+    void TakeOutOfWorld(BodyEntry& b) {
+        if (!b.inWorld) return;
+        b.rigidbody->velocity_ = FromBt(b.body->getLinearVelocity());
+        b.rigidbody->angularVelocity_ = FromBt(b.body->getAngularVelocity());
+        world.removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+
+    static bool IsIdentity(const btTransform& t) {
+        return t.getOrigin().length2() < 1e-10f && std::abs(std::abs(t.getRotation().w()) - 1.0f) < 1e-7f;
+    }
+
+    /// The body's shape from its colliders: a single collider centred on the body is used as it is
+    /// (Bullet's fastest case); several, or one off centre, make a compound.
     void RebuildCompound(BodyEntry& b, int bodyIndex) {
+        // The pairs of this body were filtered with its old layers and shape.
+        TakeOutOfWorld(b);
         while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
         b.children.clear();
         b.childLayers = 0;
@@ -593,17 +647,17 @@ struct Physics::Impl {
             b.childLayers |= 1u << e->layer;
             b.collidesWith |= physics.layers_.Mask(e->layer);
         }
-        if (b.children.empty()) b.compound->addChildShape(btTransform::getIdentity(), &placeholder);
-        b.compound->recalculateLocalAabb();
+        btCollisionShape* shape = b.compound.get();
+        if (b.children.empty()) {
+            shape = &placeholder;
+        } else if (b.children.size() == 1) {
+            const ColliderEntry& only = *colliders[static_cast<std::size_t>(b.children.front())];
+            if (IsIdentity(only.childTransform)) shape = only.shape.get();
+        }
+        if (shape == b.compound.get()) b.compound->recalculateLocalAabb();
+        b.body->setCollisionShape(shape);
         b.compoundDirty = false;
         b.settingsDirty = true;
-        // The pairs of this body were filtered with its old layers.
-        if (b.inWorld) {
-            b.rigidbody->velocity_ = FromBt(b.body->getLinearVelocity());
-            b.rigidbody->angularVelocity_ = FromBt(b.body->getAngularVelocity());
-            world.removeRigidBody(b.body.get());
-            b.inWorld = false;
-        }
     }
 
     void SyncBody(BodyEntry& b, int index) {
@@ -617,6 +671,7 @@ struct Physics::Impl {
                 rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
                 world.removeRigidBody(b.body.get());
                 b.inWorld = false;
+                WakeAround(*b.body);
             }
             return;
         }
@@ -625,6 +680,9 @@ struct Physics::Impl {
         const std::uint64_t version = node.WorldVersion();
         const bool entering = !b.inWorld;
         const bool moved = version != b.nodeVersion;
+        // A body put somewhere by its node (a teleport, a kinematic move): what rested on or
+        // against it where it was must notice.
+        if (moved && !entering) WakeAround(*b.body);
         if (entering || moved) {
             btTransform t;
             t.setOrigin(ToBt(node.Position()));
@@ -632,7 +690,7 @@ struct Physics::Impl {
             b.body->setWorldTransform(t);
             if (entering || !rb.isKinematic_) b.body->setInterpolationWorldTransform(t);
             b.nodeVersion = version;
-            if (!rb.isKinematic_) b.body->activate(true);
+            b.body->activate(true);
         }
         if (entering) {
             world.addRigidBody(b.body.get());
@@ -644,6 +702,7 @@ struct Physics::Impl {
             }
         } else if (moved) {
             world.updateSingleAabb(b.body.get());
+            WakeAround(*b.body);
         }
         if (rb.sleepRequested_) {
             b.body->setLinearVelocity(btVector3(0, 0, 0));
@@ -730,13 +789,47 @@ struct Physics::Impl {
         }
     }
 
+    /// After a step: colliders without a body that did not move in it sleep again.
+    void SettleStandalones() {
+        std::size_t out = 0;
+        for (const int i : movingStandalones) {
+            ColliderEntry* e = colliders[static_cast<std::size_t>(i)].get();
+            if (e == nullptr || !e->moving) continue;
+            if (e->movedAt == stepCount && e->form == ColliderEntry::Form::Standalone) {
+                movingStandalones[out++] = i;
+                continue;
+            }
+            e->moving = false;
+            if (e->object) e->object->forceActivationState(ISLAND_SLEEPING);
+        }
+        movingStandalones.resize(out);
+        ++stepCount;
+    }
+
     void Pull() {
         awakeBodies.clear();
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             BodyEntry* b = bodies[i].get();
             if (b == nullptr || !b->inWorld || b->rigidbody->isKinematic_) continue;
             btRigidBody& body = *b->body;
+            // Asleep now: should the next steps wake it (a neighbour, a change around it) and find
+            // it still at rest, it goes straight back to sleep.
+            const bool probation = b->probation;
+            b->probation = !body.isActive();
             if (!body.isActive()) continue;
+            // Woken from sleep (to notice changes around it) and still at rest after a step: nothing
+            // it rests on went away or moved, so it sleeps again now rather than after the
+            // deactivation time. One that falls or is pushed is faster than its thresholds.
+            if (probation) {
+                const btScalar linear = body.getLinearSleepingThreshold();
+                const btScalar angular = body.getAngularSleepingThreshold();
+                if (body.getLinearVelocity().length2() < linear * linear &&
+                    body.getAngularVelocity().length2() < angular * angular) {
+                    body.setLinearVelocity(btVector3(0, 0, 0));
+                    body.setAngularVelocity(btVector3(0, 0, 0));
+                    body.forceActivationState(ISLAND_SLEEPING);
+                }
+            }
             const btTransform& t = body.getWorldTransform();
             Node& node = b->rigidbody->GetNode();
             node.SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
@@ -753,6 +846,7 @@ struct Physics::Impl {
         if (ColliderEntry* e = Standalone(o)) return e;
         BodyEntry* b = BodyOf(o);
         if (b == nullptr) return nullptr;
+        if (b->body->getCollisionShape() != b->compound.get()) return EntryOfShape(b->body->getCollisionShape());
         const int n = b->compound->getNumChildShapes();
         if (childIndex < 0 || childIndex >= n) childIndex = n == 1 ? 0 : -1;
         if (childIndex < 0) return nullptr;

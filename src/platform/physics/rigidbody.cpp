@@ -63,6 +63,7 @@ void Rigidbody::SetVelocity(Vec3 velocity) {
     BodyEntry* b = Entry();
     if (b == nullptr || !b->inWorld || isKinematic_) return;
     b->body->setLinearVelocity(ToBt(velocity));
+    b->probation = false;  // set moving on purpose: not a wake-up to look around
     if (velocity != Vec3(0.0f)) b->body->activate(true);
 }
 
@@ -79,6 +80,7 @@ void Rigidbody::SetAngularVelocity(Vec3 velocity) {
     BodyEntry* b = Entry();
     if (b == nullptr || !b->inWorld || isKinematic_) return;
     b->body->setAngularVelocity(ToBt(velocity));
+    b->probation = false;
     if (velocity != Vec3(0.0f)) b->body->activate(true);
 }
 
@@ -143,6 +145,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
         case ForceMode::Impulse: body.applyCentralImpulse(ToBt(force)); break;
         case ForceMode::VelocityChange: body.applyCentralImpulse(ToBt(force * mass_)); break;
     }
+    b->probation = false;
     body.activate(true);
 }
 
@@ -157,12 +160,19 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
         case ForceMode::Impulse:
         case ForceMode::VelocityChange: body.applyTorqueImpulse(ToBt(torque)); break;
     }
+    b->probation = false;
     body.activate(true);
 }
 
 void Rigidbody::WakeUp() {
-    if (BodyEntry* b = Entry(); b != nullptr && b->inWorld && !isKinematic_) b->body->activate(true);
     sleepRequested_ = false;
+    BodyEntry* b = Entry();
+    if (b == nullptr || !b->inWorld || isKinematic_) return;
+    // Asleep, nothing around it changed since: the service wakes a body at once whenever
+    // something near it comes, goes, moves or switches, so there is nothing to notice and it
+    // stays asleep. (This is what makes a periodic wake-up of every resting toy cost nothing.)
+    if (b->body->getActivationState() == ISLAND_SLEEPING) return;
+    b->body->activate(true);
 }
 
 void Rigidbody::Sleep() {

@@ -74,7 +74,10 @@ public:
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
     /// Adds a torque or angular impulse about world axes; wakes the body.
     void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
-    /// Wakes a sleeping body so it notices changes around it.
+    /// Lets a resting body notice changes around it. The service already wakes a sleeping body the
+    /// moment something near it comes, goes, moves or switches (and it sleeps again after a step
+    /// if it stays at rest), so a body asleep now has nothing to notice and stays asleep; an awake
+    /// body has its sleep timer restarted. Costs nothing for a body at rest.
     void WakeUp();
     /// Puts the body to sleep at once (zero velocity until something wakes it).
     void Sleep();
