@@ -19,7 +19,6 @@ class ParentalControl final : public PopupUIManagerWindowBase {
 public:
     static void Describe(platform::Schema<ParentalControl>& s);
 
-    using PopupUIManagerWindowBase::Show;
     /// Sets both switches from the current preferences, then opens with its sound.
     void Show();
 
