@@ -511,13 +511,22 @@ def write_hat_shelf():
                       rot=(90, 0, 0)))
     solids = [shelf_collider("Board%dCollider" % i, (0, y, 0), [w, 0.05, d]) for i, y in enumerate(rows)]
     items = []
-    layout = [["Glasses", "FaceMask", "Dummy", "Phone", "Book", "Rattle"], ["Cap", "Crown", "PartyHat"],
-              ["Beanie", "TopHat", "ChefHat"]]
+    layout = [["Glasses", "FaceMask", "Dummy"], ["Cap", "Crown", "PartyHat"], ["Beanie", "TopHat", "ChefHat"]]
     for row, names in zip(rows, layout):
         gap = w / (len(names) + 0.3)
         for i, name in enumerate(names):
             items.append(instance(name, ((i - (len(names) - 1) / 2) * gap, row + 0.03, -0.02)))
     items.append(instance("Balloon", (w / 2 + 0.35, 0.0, -0.1)))
+    # A low crate beside the shelf for the things to hold, one finger's width apart.
+    cx, cw, cd = -w / 2 - 0.85, 1.5, 0.6
+    parts += [mesh("CrateFloor", "RoundedBox", [cw, 0.06, cd], pal("teal"), pos=(cx, 0.03, -0.05), radius=0.02),
+              mesh("CrateFront", "RoundedBox", [cw, 0.22, 0.06], pal("teal"), pos=(cx, 0.11, -0.05 - cd / 2), radius=0.03),
+              mesh("CrateBack", "RoundedBox", [cw, 0.22, 0.06], pal("teal"), pos=(cx, 0.11, -0.05 + cd / 2), radius=0.03),
+              mesh("CrateL", "RoundedBox", [0.06, 0.22, cd], pal("teal"), pos=(cx - cw / 2, 0.11, -0.05), radius=0.03),
+              mesh("CrateR", "RoundedBox", [0.06, 0.22, cd], pal("teal"), pos=(cx + cw / 2, 0.11, -0.05), radius=0.03)]
+    solids.append(shelf_collider("CrateCollider", (cx, 0.03, -0.05), [cw, 0.06, cd]))
+    for i, name in enumerate(["Phone", "Book", "Rattle"]):
+        items.append(instance(name, (cx + (i - 1) * 0.48, 0.07, -0.05)))
     write("templates/home/hat_shelf.json", obj("HatShelf", children=[obj("Mesh", children=parts)] + solids +
                                                [obj("Things", children=items)]),
           "a shelf of hats, glasses, a face mask, a dummy and things to hold, with a mirror")
