@@ -66,17 +66,32 @@ void LocationMusic::OnMusicSwitched(bool isOn) {
     if (platform::AudioSource* source = locationAudioSource_.Get()) source->SetMute(!isOn);
 }
 
-bool LocationMusic::IsDestination() const {
+platform::Ref<LocationNavigationController> LocationMusic::Destination() const {
     const platform::Ref<SceneNavigationController> navigation = SceneNavigationController::instance();
-    if (!navigation) return true;
-    const platform::Ref<LocationNavigationController>& arriving =
-        navigation->isNavigating() ? navigation->nextLocation() : navigation->actualLocation();
-    return arriving == locationNavigationController;
+    if (!navigation) return {};
+    // Between the swap of locations and the end of the move there is no next one: the current
+    // location is then the one arrived at.
+    return navigation->nextLocation() ? navigation->nextLocation() : navigation->actualLocation();
+}
+
+platform::Ref<LocationMusic>& LocationMusic::Holder() {
+    // A Ref from an earlier world tests false, so nothing needs clearing between worlds.
+    static platform::Ref<LocationMusic> holder;
+    return holder;
 }
 
 void LocationMusic::TakeOver() {
     const platform::Ref<SceneSound> sounds = SceneSound::instance();
-    if (sounds) oldMusicVolume_ = sounds->musicVolume();
+    platform::Ref<LocationMusic>& holder = Holder();
+    const platform::Ref<LocationMusic> self(this, Handle());
+    if (LocationMusic* previous = holder.Get(); previous != nullptr && previous != this && previous->holdsSceneMusic_) {
+        // Taken over from another place's music: the scene's own volume is the one that place kept.
+        oldMusicVolume_ = previous->oldMusicVolume_;
+        previous->holdsSceneMusic_ = false;
+    } else if (sounds && !holdsSceneMusic_) {
+        oldMusicVolume_ = sounds->musicVolume();
+    }
+    holder = self;
     fade_.Kill();
     if (platform::AudioSource* source = locationAudioSource_.Get()) {
         source->Stop();
@@ -85,11 +100,13 @@ void LocationMusic::TakeOver() {
     fade_ = platform::FadeVolume(locationAudioSource_, 1.0f, {.duration = kFadeSeconds});
     if (sounds) sounds->FadeMusicVolume(0.0f, kFadeSeconds);
     isPlaying_ = true;
+    holdsSceneMusic_ = true;
 }
 
 void LocationMusic::OnLocationBecameVisible() {
     // A location shown only because the destination looks onto it keeps quiet.
-    if (IsDestination()) TakeOver();
+    const platform::Ref<LocationNavigationController> destination = Destination();
+    if (!destination || destination == locationNavigationController) TakeOver();
 }
 
 void LocationMusic::OnLocationEntered() {
@@ -99,13 +116,40 @@ void LocationMusic::OnLocationEntered() {
 }
 
 void LocationMusic::OnLocationExited() {
-    isPlaying_ = false;
     fade_.Kill();
-    fade_ = platform::FadeVolume(locationAudioSource_, 0.0f, {.duration = kFadeSeconds, .delay = kExitDelay});
+    // The destination is known once the move has begun, which is after this event.
+    if (platform::TweenService* tweens = platform::Tweens(GetWorld())) {
+        fade_ = tweens->DelayedCall(*this, kExitDelay, &LocationMusic::OnExitDelayOver);
+    } else {
+        OnExitDelayOver();
+    }
+}
+
+void LocationMusic::OnExitDelayOver() {
+    const platform::Ref<LocationNavigationController> destination = Destination();
+    if (const LocationNavigationController* next = destination.Get(); next != nullptr && isPlaying_) {
+        // Moving to a neighbour that keeps this location in view: the music plays on there.
+        const auto& seen = next->visibleLocations;
+        if (destination == locationNavigationController ||
+            std::find(seen.begin(), seen.end(), locationNavigationController) != seen.end()) {
+            return;
+        }
+    }
+    isPlaying_ = false;
+    fade_ = platform::FadeVolume(locationAudioSource_, 0.0f, {.duration = kFadeSeconds});
 }
 
 void LocationMusic::OnLocationBecameInvisible() {
-    if (!restoreMusicOnExit) return;
+    // Still playing for the neighbour the player has just left as well.
+    if (isPlaying_) {
+        isPlaying_ = false;
+        fade_.Kill();
+        fade_ = platform::FadeVolume(locationAudioSource_, 0.0f, {.duration = kFadeSeconds});
+    }
+    // Only the location that holds the scene's music gives it back.
+    if (!restoreMusicOnExit || !holdsSceneMusic_) return;
+    holdsSceneMusic_ = false;
+    Holder().Reset();
     if (const platform::Ref<SceneSound> sounds = SceneSound::instance()) {
         sounds->FadeMusicVolume(oldMusicVolume_, kFadeSeconds);
     }

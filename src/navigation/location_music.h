@@ -18,9 +18,12 @@ namespace Kestrova::Quennet::Navigation {
 class LocationNavigationController;
 
 /// A location's own music on a channel of its own: it fades in as the player arrives (the
-/// scene's music fading out), and out as the player leaves. A location seen only from the one
-/// being entered stays quiet; moving on to it, already in view, brings its music in on arrival.
-/// The channel follows the player's music switch.
+/// scene's music fading out), and out as the player leaves. Neighbours seen from one another
+/// share it: it plays on while the player is in a location that keeps this one in view, a
+/// location seen only from the one being entered stays quiet, and moving on to it, already in
+/// view, brings its music in on arrival. One place's music taking over from another's inherits
+/// the scene music's earlier volume, so only the last gives it back. The channel follows the
+/// player's music switch.
 class LocationMusic final : public platform::Component {
 public:
     static void Describe(platform::Schema<LocationMusic>& s);
@@ -34,7 +37,7 @@ public:
     const platform::Ref<platform::AudioSource>& locationAudioSource() const { return locationAudioSource_; }
     /// The scene music's volume before this location took over.
     float oldMusicVolume() const { return oldMusicVolume_; }
-    /// True from the take-over until the player leaves.
+    /// True from the take-over until the player leaves for a place that does not see this one.
     bool isPlaying() const { return isPlaying_; }
 
     platform::Ref<LocationNavigationController> locationNavigationController;
@@ -52,15 +55,20 @@ private:
     void OnLocationExited();
     void OnLocationBecameInvisible();
     void OnMusicSwitched(bool isOn);
+    void OnExitDelayOver();
     /// The music starts again from its beginning and takes over from the scene's music.
     void TakeOver();
-    /// True when this location is the one being arrived at (or the current one between moves).
-    bool IsDestination() const;
+    /// The location music that took the scene's music over last and still holds it (at most one).
+    static platform::Ref<LocationMusic>& Holder();
+    /// The location being arrived at, or else the current one; empty without navigation.
+    platform::Ref<LocationNavigationController> Destination() const;
 
     platform::Ref<platform::AudioSource> locationAudioSource_;
     platform::TweenHandle fade_;
     float oldMusicVolume_ = 1.0f;
     bool isPlaying_ = false;
+    /// Holds the scene's music: took it over, and neither gave it back nor passed it on.
+    bool holdsSceneMusic_ = false;
 };
 
 /// A looping sound of a location (the club heard from the street, the hum of a street, a clock in

@@ -118,24 +118,45 @@ TEST(LocationMusicTest, ALocationsMusicTakesOverAndTheSceneMusicComesBackOnlyWhe
     }
 }
 
-TEST(LocationMusicTest, OnlyThePlaceBeingEnteredPlaysItsMusicNotTheNeighboursSeenFromIt) {
+TEST(LocationMusicTest, NeighboursShareOneMusicWhichOnlyTheirArrivalStartsAndOnlyLeavingBothStops) {
+    // The hall and the kitchen see each other; the hall has music, the kitchen none.
     NavigationScene s("Street", "," + LocationJson("Street", {0, 0, 0}) +
                                     "," + LocationJson("Hall", {100, 0, 0}, R"(, "visibleLocations": ["Kitchen"])") +
                                     "," + LocationJson("Kitchen", {115, 0, 0}, R"(, "visibleLocations": ["Hall"])") +
-                                    MusicJson("Street", "Music1") + MusicJson("Hall", "Music2") +
-                                    MusicJson("Kitchen", "Music3"));
+                                    MusicJson("Street", "Music1", true) + MusicJson("Hall", "Music2", true));
     s.world.Step(20);
     EXPECT_NEAR(ChannelVolume(s, "Street Music"), 1.0f, 1e-4f) << "the starting location's music plays from the start";
-    Move(s, "Hall");
+    EXPECT_NEAR(MusicVolume(s), 0.0f, 1e-4f);
+
+    Move(s, "Kitchen");
+    EXPECT_TRUE(s.Active("Hall"));
     EXPECT_NEAR(ChannelVolume(s, "Street Music"), 0.0f, 1e-4f);
-    EXPECT_NEAR(ChannelVolume(s, "Hall Music"), 1.0f, 1e-4f);
-    EXPECT_TRUE(s.Active("Kitchen"));
-    EXPECT_NEAR(ChannelVolume(s, "Kitchen Music"), 0.0f, 1e-4f) << "only seen from the hall";
+    EXPECT_NEAR(ChannelVolume(s, "Hall Music"), 0.0f, 1e-4f) << "the hall is only seen from the kitchen";
+    EXPECT_NEAR(MusicVolume(s), 1.0f, 1e-4f) << "the street gave the scene's music back";
+
+    Move(s, "Hall", false);
+    EXPECT_NEAR(ChannelVolume(s, "Hall Music"), 1.0f, 1e-4f) << "already in view: it starts on arrival";
+    EXPECT_NEAR(MusicVolume(s), 0.0f, 1e-4f);
 
     Move(s, "Kitchen", false);
-    EXPECT_NEAR(ChannelVolume(s, "Hall Music"), 0.0f, 1e-4f);
-    EXPECT_NEAR(ChannelVolume(s, "Kitchen Music"), 1.0f, 1e-4f) << "already in view: it starts on arrival";
+    EXPECT_NEAR(ChannelVolume(s, "Hall Music"), 1.0f, 1e-4f) << "the kitchen still sees the hall: it plays on";
     EXPECT_NEAR(MusicVolume(s), 0.0f, 1e-4f);
+
+    Move(s, "Street");
+    EXPECT_NEAR(ChannelVolume(s, "Hall Music"), 0.0f, 1e-4f) << "leaving both stops it";
+    EXPECT_NEAR(ChannelVolume(s, "Street Music"), 1.0f, 1e-4f);
+    EXPECT_NEAR(MusicVolume(s), 0.0f, 1e-4f) << "the street took the music over from the hall, which gives nothing back";
+}
+
+TEST(LocationMusicTest, ALocationWhoseMusicNeverPlayedGivesNothingBackWhenItHides) {
+    NavigationScene s("Street", "," + LocationJson("Street", {0, 0, 0}) + "," + LocationJson("Shop", {100, 0, 0}) +
+                                    MusicJson("Street", "Music1", true) + MusicJson("Shop", "Music2", true));
+    s.world.Step(20);
+    ASSERT_NEAR(MusicVolume(s), 0.0f, 1e-4f);
+    s.Location("Shop").SetLocationVisible();
+    s.Location("Shop").SetLocationInvisible();
+    s.world.Step(20);
+    EXPECT_NEAR(MusicVolume(s), 0.0f, 1e-4f) << "the street still holds the music";
 }
 
 TEST(LocationMusicTest, ThePlacesSoundsFollowThePlayersSwitches) {

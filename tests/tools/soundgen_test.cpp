@@ -153,7 +153,8 @@ TEST(SoundgenClipTableTest, NamesEachFileAndSettingOnceWithPlainRelativePaths) {
 TEST_F(SoundgenTest, ShippedClipsFitTheSizeBudget) {
     std::size_t bytes = 0;
     for (std::size_t i = 0; i < Clips().size(); ++i) bytes += kWavHeader + 2 * Rendered(i).size();
-    EXPECT_LT(bytes, 8u * 1024 * 1024);
+    // Room for the places' music and ambiences beside every effect, voice and song.
+    EXPECT_LT(bytes, 12u * 1024 * 1024);
 }
 
 TEST_F(SoundgenTest, CommittedClipsMatchTheirRecipes) {

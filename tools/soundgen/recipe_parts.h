@@ -11,5 +11,7 @@ void AddEffect(Recipe recipe, Track& track, const Params& params);
 void AddVoice(Recipe recipe, Track& track, const Params& params);
 /// Mixes a song into a looping `track` whose length is SongLength(count, tempo).
 void AddSong(Track& track, const Params& params);
+/// Mixes an ambience into a looping `track` of `length` seconds.
+void AddAmbience(Track& track, const Params& params);
 
 }  // namespace soundgen

@@ -9,7 +9,7 @@
 namespace soundgen {
 namespace {
 
-constexpr std::array<std::string_view, static_cast<std::size_t>(Recipe::Song) + 1> kNames = {
+constexpr std::array<std::string_view, static_cast<std::size_t>(Recipe::Ambience) + 1> kNames = {
     "pop",     "blip",    "click",       "tick-tock",     "thud",      "whoosh",  "chime",
     "sparkle", "pluck",   "boing",       "clap",          "gulp",      "munch",   "creak",
     "hum",     "crackle", "ring",        "cuckoo",        "hiss",      "scrub",   "warble",
@@ -17,10 +17,10 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Recipe::Song) + 
     "siren",   "machine", "metal",       "register",      "slam",      "slide",   "slide-whistle",
     "servo",   "crash",   "puff",        "pour",          "clunk",     "shutter", "printer",
     "jingle",  "train",   "voice-cheer", "voice-dubious", "voice-aah", "meow",    "woof",
-    "oink",    "droid",   "coo",         "song",
+    "oink",    "droid",   "coo",         "song",          "ambience",
 };
 // A name per recipe, in the order of the enumeration: a missing one would shift the last.
-static_assert(kNames.back() == "song");
+static_assert(kNames.back() == "ambience");
 
 // Effects and voices are brought to one loudness, so a click and a hum sound about as loud;
 // the peak limit keeps short percussive clips soft.
@@ -28,6 +28,9 @@ constexpr float kPeakLimit = 0.7f;
 constexpr float kTargetRms = 0.1f;
 constexpr float kSongPeak = 0.6f;
 constexpr float kSongRms = 0.1f;
+// Ambiences sit quietly under the music.
+constexpr float kAmbiencePeak = 0.5f;
+constexpr float kAmbienceRms = 0.04f;
 
 void SetLoudness(Signal& signal, float peakLimit, float targetRms) {
     const float peak = Peak(signal);
@@ -56,6 +59,13 @@ Signal Render(Recipe recipe, const Params& params, bool loop) {
         AddSong(track, params);
         Signal signal = track.Take();
         SetLoudness(signal, kSongPeak, kSongRms);
+        return signal;
+    }
+    if (recipe == Recipe::Ambience) {
+        Track track = Track::Loop(static_cast<std::size_t>(std::ceil(std::max(params.length, 1.0f) * kSampleRate)));
+        AddAmbience(track, params);
+        Signal signal = track.Take();
+        SetLoudness(signal, kAmbiencePeak, kAmbienceRms);
         return signal;
     }
     Track track = loop ? Track::Loop(static_cast<std::size_t>(

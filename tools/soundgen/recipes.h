@@ -63,6 +63,8 @@ enum class Recipe : std::uint8_t {
     Droid,         ///< a little robot chattering (`count` chirps)
     Coo,           ///< a pigeon's soft "coo-roo" (`count` calls)
     Song,          ///< a looping tune of `count` bars at `tempo`, in the key of `pitch`
+    Ambience,      ///< a place's quiet looping sound of `length` seconds: `style` 0 a street, 1 a room
+                   ///< with a clock (`pitch` its tick), 2 a kitchen with a kettle, 3 a dripping basin
 };
 
 /// The settings a recipe reads; each recipe documents which ones mean what to it.
@@ -81,7 +83,7 @@ struct Params {
 std::string_view RecipeName(Recipe recipe);
 
 /// Renders one clip. `loop` asks for a clip that repeats without a seam (its events wrap from
-/// the end into the start); songs always loop. The result is normalised to a soft peak.
+/// the end into the start); songs and ambiences always loop. The result is normalised to a soft peak.
 Signal Render(Recipe recipe, const Params& params, bool loop);
 
 /// Length in samples of a song of `bars` four-beat bars at `tempo` (whole samples per beat).

@@ -44,6 +44,7 @@ const std::vector<std::vector<int>> kProgressions = {
     {0, 5, 3, 4},
     {0, 3, 4, 0, 5, 3, 1, 4},
     {5, 3, 0, 4},
+    {0, 3, 4, 0, 5, 1, 4, 4},
 };
 
 struct Grid {
@@ -86,6 +87,24 @@ void AddMelodyNote(Track& t, int style, float start, float length, float freq, f
                          .gain = gain,
                          .seed = seed});
             break;
+        case 4:  // a whistled tune, doubled softly by a plucked string
+            AddTone(t, {.start = start,
+                        .length = length + 0.05f,
+                        .freq = freq * 2.0f,
+                        .attack = 0.03f,
+                        .decay = length * 1.5f,
+                        .vibratoRate = 5.5f,
+                        .vibratoDepth = 0.18f,
+                        .release = 0.04f,
+                        .gain = gain * 0.55f});
+            AddPluck(t, {.start = start,
+                         .length = length + 0.2f,
+                         .freq = freq,
+                         .brightness = 0.45f,
+                         .sustain = 0.993f,
+                         .gain = gain * 0.45f,
+                         .seed = seed});
+            break;
         default:  // a soft square lead
             AddTone(t, {.wave = Wave::Square,
                         .start = start,
@@ -118,6 +137,17 @@ void AddDrums(Track& t, const Grid& grid, int style, int bars, Random& random) {
                             .gain = style == 3 ? 0.5f : 0.22f});
             }
             const bool backbeat = eighth == 2 || eighth == 6;
+            if (backbeat && style == 4) {
+                // A brush on the snare: a soft, longer swish.
+                AddNoise(t, {.start = at,
+                             .length = 0.2f,
+                             .cutoff = 2400.0f,
+                             .q = 0.7f,
+                             .attack = 0.004f,
+                             .decay = 0.06f,
+                             .gain = 0.16f,
+                             .seed = random.Next()});
+            }
             if (backbeat && (style == 2 || style == 3)) {
                 AddNoise(t, {.start = at,
                              .length = 0.15f,
@@ -207,6 +237,20 @@ void AddHarmony(Track& t, const Grid& grid, const Params& p, int bar, int chordS
                             .decay = 0.25f,
                             .cutoff = 1800.0f,
                             .gain = 0.16f});
+                break;
+            case 4:  // ukulele strums on the off-beats, the top string first
+                if (eighth % 2 == 1) {
+                    for (int n = 0; n < 4; ++n) {
+                        AddPluck(t, {.start = at + 0.012f * static_cast<float>(n),
+                                     .length = 0.3f,
+                                     .freq = Transpose(p.pitch, static_cast<float>(StepSemitones(chord[(3 - n) % 3]) +
+                                                                                     (n == 0 ? 12 : 0))),
+                                     .brightness = 0.55f,
+                                     .sustain = 0.985f,
+                                     .gain = 0.1f,
+                                     .seed = random.Next()});
+                    }
+                }
                 break;
             case 2:  // bouncy chord hits on the beats
                 if (eighth % 2 == 0) {
