@@ -194,7 +194,8 @@ void ManualCameraRender::Update() {
     if (FPS <= 0.0f) return;
     sinceRender_ += GetWorld().Time().DeltaSeconds();
     const double period = 1.0 / FPS;
-    if (sinceRender_ < period) return;
+    // Frame lengths rarely add up to the period exactly; a microsecond's slack keeps the rhythm.
+    if (sinceRender_ + 1e-6 < period) return;
     // One draw per period at most, however long the frame was.
     sinceRender_ = std::min(sinceRender_ - period, period);
     Render();
