@@ -26,6 +26,7 @@
 #include "platform/render/texture.h"
 #include "ui/game_ui_manager.h"
 #include "ui/info_window.h"
+#include "ui/loading_window.h"
 #include "ui/parental_gate.h"
 #include "ui/shell_world.h"
 
