@@ -5,6 +5,6 @@ class Registry;
 }
 
 namespace Kestrova::Quennet {
-/// Registers the camera and light components: the camera path and the time-of-day light.
+/// Registers the camera and light components: photo mode, the camera path, mirrors and the time of day.
 void RegisterCameraComponents(platform::Registry& registry);
 }  // namespace Kestrova::Quennet

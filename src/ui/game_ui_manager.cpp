@@ -1,6 +1,7 @@
 #include "ui/game_ui_manager.h"
 
 #include "camera/ambient_light.h"
+#include "camera/camera_group_controller.h"
 #include "core/game_manager.h"
 #include "core/scene_sound.h"
 #include "core/sound_kit.h"
@@ -24,6 +25,7 @@ void GameUIManager::Describe(platform::Schema<GameUIManager>& s) {
     s.Field("GameIntroGroup", &GameUIManager::GameIntroGroup, "the letterbox bars' group");
     s.Field("GameIntroLowerBar", &GameUIManager::GameIntroLowerBar, "the lower letterbox bar");
     s.Field("GameIntroUpperBar", &GameUIManager::GameIntroUpperBar, "the upper letterbox bar");
+    s.Field("cameraGroupController", &GameUIManager::cameraGroupController, "photo mode");
     s.Field("backLocationButton", &GameUIManager::backLocationButton, "the back-location button");
     s.Field("ambientLightSelector", &GameUIManager::ambientLightSelector, "the day/night selector");
     s.Field("characterSelectionDock", &GameUIManager::characterSelectionDock, "the character dock");
@@ -103,6 +105,7 @@ void GameUIManager::OnTapOnHomeButton() {
 void GameUIManager::OnTapOnCameraButton() {
     if (!PlaySceneTouchInputOn()) return;
     PlaySceneSoundClip(&SceneSound::OpenWindow);
+    if (CameraGroupController* photo = cameraGroupController.Get()) photo->ShowCameraGroup();
 }
 
 void GameUIManager::OnTapOnParentalControlButton() {

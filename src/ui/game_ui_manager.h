@@ -7,6 +7,7 @@
 namespace Kestrova::Quennet {
 
 class AmbientLightSelectionUI;
+class CameraGroupController;
 class CharacterSelectionDock;
 
 /// The in-game interface of a play scene.
@@ -47,6 +48,7 @@ public:
     platform::Ref<platform::SceneObject> GameIntroGroup;
     platform::Ref<platform::Node> GameIntroLowerBar;
     platform::Ref<platform::Node> GameIntroUpperBar;
+    platform::Ref<CameraGroupController> cameraGroupController;
     platform::Ref<platform::SceneObject> backLocationButton;
     platform::Ref<AmbientLightSelectionUI> ambientLightSelector;
     /// The scene's character dock; its buttons register there.

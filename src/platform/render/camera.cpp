@@ -61,6 +61,19 @@ Mat4 Camera::ProjectionMatrix() const {
     return glm::perspectiveLH_ZO(glm::radians(std::clamp(fieldOfView, 0.01f, 179.0f)), Aspect(), nearPlane, farPlane);
 }
 
+Mat4 Camera::CalculateObliqueMatrix(Vec4 clipPlane) const {
+    Mat4 projection = ProjectionMatrix();
+    auto sign = [](float a) { return a > 0.0f ? 1.0f : (a < 0.0f ? -1.0f : 0.0f); };
+    // The corner of the view volume opposite the plane (on the far plane), in camera space.
+    const Vec4 corner = glm::inverse(projection) * Vec4(sign(clipPlane.x), sign(clipPlane.y), 1.0f, 1.0f);
+    const float along = glm::dot(clipPlane, corner);
+    if (std::abs(along) < 1e-12f) return projection;
+    // Depth runs 0 to 1: the new depth row is the plane itself, scaled so the corner keeps depth 1.
+    const Vec4 row = clipPlane * (1.0f / along);
+    for (int column = 0; column < 4; ++column) projection[column][2] = row[column];
+    return projection;
+}
+
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     const Node& node = GetNode();
     const Vec3 local = glm::inverse(node.Rotation()) * (world - node.Position());

@@ -40,6 +40,10 @@ public:
     Mat4 WorldToCameraMatrix() const;
     /// Camera space to clip space (left-handed, depth 0 to 1).
     Mat4 ProjectionMatrix() const;
+    /// ProjectionMatrix with its near plane replaced by clipPlane, a camera-space plane
+    /// (normal, distance) whose positive side is kept: what lies behind a mirror is clipped away.
+    /// The far plane tilts to pass through the far corner of the view opposite the plane.
+    Mat4 CalculateObliqueMatrix(Vec4 clipPlane) const;
 
     /// World point to screen (x, y pixels; z depth). Points behind the camera get a negative z.
     Vec3 WorldToScreenPoint(Vec3 world) const;

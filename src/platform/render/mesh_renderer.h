@@ -54,6 +54,10 @@ public:
     const MaterialPropertyBlock& PropertyBlock() const { return block_; }
     /// Sets one colour of the property block in place (what colour tweens write every frame).
     void SetPropertyColor(std::string_view name, Color color) { block_.SetColor(name, color); }
+    /// Sets one render texture of the property block in place (what a mirror writes every frame).
+    void SetPropertyTexture(std::string_view name, Asset<RenderTexture> texture) {
+        block_.SetTexture(name, std::move(texture));
+    }
     /// The colour a draw uses for property name: the block's, else the material's, else white.
     Color EffectiveColor(std::string_view name = "_Color") const;
 

@@ -63,6 +63,10 @@ public:
     /// Quality level: 0 has no shadows, 1 and above a 1024 x 1024 shadow map.
     int QualityLevel() const { return quality_; }
     void SetQualityLevel(int level) { quality_ = level < 0 ? 0 : level; }
+    /// Point lights each draw may use (at most the backend's own limit, 4); 0 draws with the sun and
+    /// the ambient light alone.
+    int PixelLightCount() const { return pixelLightCount_; }
+    void SetPixelLightCount(int count) { pixelLightCount_ = count < 0 ? 0 : count; }
 
     /// Queues a capture served at the end of this frame's render phase.
     void RequestCapture(CaptureRequest request);
@@ -117,6 +121,7 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     RenderEnvironment environment_;
     int quality_ = 1;
+    int pixelLightCount_ = 4;
     UiDrawList ui_;
     std::vector<Ref<Renderer>> renderers_;
     std::vector<Ref<Light>> lights_;

@@ -205,6 +205,7 @@ private:
     const Light* sunLight_ = nullptr;
     std::uint64_t shadowSignature_ = 0;
     int quality_ = 1;
+    int pixelLights_ = gl::kMaxPointLights;  // the point lights a draw of the current pass may use
     std::vector<std::uint8_t> readScratch_;
 };
 
@@ -621,11 +622,14 @@ void GlRenderBackend::DrawCamera(RenderService& service, Camera& camera) {
     }
     const PassView view = MakeView(camera, rendering, target->width, target->height);
     const CameraEffects effects = EffectsOf(camera);
+    // A reflection rendered from inside this pass may lower the light count for itself.
+    const int outerPixelLights = pixelLights_;
 
     if (passDepth_ >= static_cast<int>(passLists_.size())) passLists_.push_back(std::make_unique<PassLists>());
     PassLists& lists = *passLists_[static_cast<std::size_t>(passDepth_)];
     ++passDepth_;
     Cull(service, camera, view, lists);
+    pixelLights_ = service.PixelLightCount();
 
     PassView draw = view;
     unsigned fbo = target->DrawFbo();
@@ -681,6 +685,7 @@ void GlRenderBackend::DrawCamera(RenderService& service, Camera& camera) {
     if (target != &frame_) target->Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     --passDepth_;
+    pixelLights_ = outerPixelLights;
     service.CameraRendered(camera);
 }
 
@@ -798,12 +803,14 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
         std::array<const PointLight*, gl::kMaxPointLights> nearest{};
         std::array<float, gl::kMaxPointLights> nearestDistance{};
         int count = 0;
+        const int most = std::clamp(pixelLights_, 0, gl::kMaxPointLights);
         for (const PointLight& light : points_) {
+            if (most == 0) break;
             const float d = glm::length(light.position - position);
             if (d > light.range * 2.0f + 10.0f) continue;
-            int slot = count < gl::kMaxPointLights ? count++ : -1;
+            int slot = count < most ? count++ : -1;
             if (slot < 0) {
-                slot = static_cast<int>(std::max_element(nearestDistance.begin(), nearestDistance.end()) - nearestDistance.begin());
+                slot = static_cast<int>(std::max_element(nearestDistance.begin(), nearestDistance.begin() + most) - nearestDistance.begin());
                 if (nearestDistance[static_cast<std::size_t>(slot)] <= d) continue;
             }
             nearest[static_cast<std::size_t>(slot)] = &light;
