@@ -7,15 +7,23 @@ namespace Kestrova::Quennet {
 
 void ShowVariantForCharacterAge::Describe(platform::Schema<ShowVariantForCharacterAge>& s) {
     s.Interface<IWearableEvents>();
-    s.Field("variants", &ShowVariantForCharacterAge::variants, "the node whose children are the variants; empty: this node");
-    s.Field("variantWhenFree", &ShowVariantForCharacterAge::variantWhenFree, "the age whose variant shows while not worn");
+    s.Field("variants", &ShowVariantForCharacterAge::variants,
+            "the node whose children are the variants; empty: this node");
+    s.Field("variantWhenFree", &ShowVariantForCharacterAge::variantWhenFree,
+            "the age whose variant shows while not worn");
 }
 
-void ShowVariantForCharacterAge::Awake() { Show(variantWhenFree); }
+void ShowVariantForCharacterAge::Awake() {
+    Show(variantWhenFree);
+}
 
-void ShowVariantForCharacterAge::OnWearing(CharacterProperty& character) { Show(character.characterAge); }
+void ShowVariantForCharacterAge::OnWearing(CharacterProperty& character) {
+    Show(character.characterAge);
+}
 
-void ShowVariantForCharacterAge::OnReleaseFromWearing(CharacterProperty&) { Show(variantWhenFree); }
+void ShowVariantForCharacterAge::OnReleaseFromWearing(CharacterProperty&) {
+    Show(variantWhenFree);
+}
 
 void ShowVariantForCharacterAge::Show(CharacterAge age) {
     platform::Node* parent = variants ? variants.Get() : &GetNode();

@@ -38,13 +38,20 @@ platform::PreferenceStore* PreferencesOf(const platform::Component& component) {
 }  // namespace
 
 void CharacterAppearance::Describe(platform::Schema<CharacterAppearance>& s) {
-    s.Field("characterID", &CharacterAppearance::characterID, "the character's number in the stored looks' keys");
-    s.Field("skinGroups", &CharacterAppearance::skinGroups, "nodes whose children are the same parts in skin colours 0, 1 and 2");
-    s.Field("startingHaircut", &CharacterAppearance::startingHaircut, "haircut shown until another is stored");
-    s.Field("startingHairColor", &CharacterAppearance::startingHairColor, "hair palette colour (0 to 16) until another is stored");
-    s.Field("startingEyeColor", &CharacterAppearance::startingEyeColor, "eye variant (never stored)");
-    s.Field("startingSkinColor", &CharacterAppearance::startingSkinColor, "skin variant (0 to 2) until another is stored");
-    s.Field("startingBeard", &CharacterAppearance::startingBeard, "beard (0 none) until another is stored");
+    s.Field("characterID", &CharacterAppearance::characterID,
+            "the character's number in the stored looks' keys");
+    s.Field("skinGroups", &CharacterAppearance::skinGroups,
+            "nodes whose children are the same parts in skin colours 0, 1 and 2");
+    s.Field("startingHaircut", &CharacterAppearance::startingHaircut,
+            "haircut shown until another is stored");
+    s.Field("startingHairColor", &CharacterAppearance::startingHairColor,
+            "hair palette colour (0 to 16) until another is stored");
+    s.Field("startingEyeColor", &CharacterAppearance::startingEyeColor,
+            "eye variant (never stored)");
+    s.Field("startingSkinColor", &CharacterAppearance::startingSkinColor,
+            "skin variant (0 to 2) until another is stored");
+    s.Field("startingBeard", &CharacterAppearance::startingBeard,
+            "beard (0 none) until another is stored");
     s.Method("ToggleHaircut", &CharacterAppearance::ToggleHaircut);
     s.Method("ToggleHairColor", &CharacterAppearance::ToggleHairColor);
     s.Method("ToggleBeard", &CharacterAppearance::ToggleBeard);
@@ -61,7 +68,8 @@ void CharacterAppearance::Awake() {
     }
     platform::Node* hair = character->containerHair.Get();
     platform::Node* beard = character->containerBeard.Get();
-    if (hair == nullptr) platform::Log::Warning("Character doesn't have a Container Hair reference", &Object());
+    if (hair == nullptr)
+        platform::Log::Warning("Character doesn't have a Container Hair reference", &Object());
     if (hair != nullptr) maxHairs_ = static_cast<int>(hair->ChildCount());
     if (beard != nullptr) maxBeards_ = static_cast<int>(beard->ChildCount()) + 1;
 
@@ -77,7 +85,8 @@ void CharacterAppearance::Awake() {
         if (container == nullptr) continue;
         for (platform::Node* look : container->Children()) {
             hairVariableColorMaterials_.emplace_back().Initialize(look->Object());
-            for (platform::Node* part : look->Children()) hairVariableColorMaterials_.emplace_back().Initialize(part->Object());
+            for (platform::Node* part : look->Children())
+                hairVariableColorMaterials_.emplace_back().Initialize(part->Object());
         }
     }
 }
@@ -90,16 +99,20 @@ int CharacterAppearance::StoredOr(std::string_view word, int startingValue, int 
     const std::int64_t value = store->GetInt(key, 0);
     const bool isNumber = value == store->GetInt(key, 1);
     // The starting value itself is never a damaged one (a bald character starts with no haircut).
-    if (isNumber && ((value >= 0 && value <= last) || value == startingValue)) return static_cast<int>(value);
-    const std::string stored = isNumber ? std::to_string(value) : "\"" + store->GetString(key) + "\"";
-    platform::Log::Warning("Stored " + key + " value " + stored + " is not between 0 and " + std::to_string(last) +
-                               "; the starting value " + std::to_string(startingValue) + " is used instead",
+    if (isNumber && ((value >= 0 && value <= last) || value == startingValue))
+        return static_cast<int>(value);
+    const std::string stored =
+        isNumber ? std::to_string(value) : "\"" + store->GetString(key) + "\"";
+    platform::Log::Warning("Stored " + key + " value " + stored + " is not between 0 and " +
+                               std::to_string(last) + "; the starting value " +
+                               std::to_string(startingValue) + " is used instead",
                            &Object());
     return startingValue;
 }
 
 void CharacterAppearance::Store(std::string_view word, int value) const {
-    if (platform::PreferenceStore* store = PreferencesOf(*this)) store->SetInt(std::string(word) + std::to_string(characterID), value);
+    if (platform::PreferenceStore* store = PreferencesOf(*this))
+        store->SetInt(std::string(word) + std::to_string(characterID), value);
 }
 
 void CharacterAppearance::Start() {
@@ -128,20 +141,23 @@ void CharacterAppearance::SetHaircut(int hairCutNum) {
     // Something on the head that is not a hat (no HideHairOnWeared) never touched the hair when it
     // went on and will not when it comes off, so it counts as no hat here too.
     const WearableProperty* worn = character->headInteractable().Get();
-    const Ref<HideHairOnWeared> hat = worn != nullptr ? worn->Object().GetComponent<HideHairOnWeared>() : Ref<HideHairOnWeared>();
+    const Ref<HideHairOnWeared> hat =
+        worn != nullptr ? worn->Object().GetComponent<HideHairOnWeared>() : Ref<HideHairOnWeared>();
     UpdateHairWithHat(static_cast<bool>(hat), hat && hat->isOpenHat);
 }
 
 void CharacterAppearance::SetHairColor(int newHairColorNum) {
     if (newHairColorNum < 0 || newHairColorNum >= kHairColorCount) {
         platform::Log::WarningOnce("CharacterAppearance.SetHairColor",
-                                   "Hair colour " + std::to_string(newHairColorNum) + " is not in the palette (0 to 16); the colour stays",
+                                   "Hair colour " + std::to_string(newHairColorNum) +
+                                       " is not in the palette (0 to 16); the colour stays",
                                    &Object());
         return;
     }
     hairColorNum_ = newHairColorNum;
     Store(kHairColorKey, hairColorNum_);
-    for (VariableColorMaterial& material : hairVariableColorMaterials_) material.SetColor(hairColors[hairColorNum_]);
+    for (VariableColorMaterial& material : hairVariableColorMaterials_)
+        material.SetColor(hairColors[hairColorNum_]);
 }
 
 void CharacterAppearance::SetBeard(int newBeard) {
@@ -151,7 +167,8 @@ void CharacterAppearance::SetBeard(int newBeard) {
     platform::Node* beards = character != nullptr ? character->containerBeard.Get() : nullptr;
     if (beards == nullptr) return;
     ShowOnlyChild(*beards, numBeard_ - 1);
-    // A beard carries one child per palette colour; only the shown beard switches to the current one.
+    // A beard carries one child per palette colour; only the shown beard switches to the current
+    // one.
     if (numBeard_ >= 1 && numBeard_ <= static_cast<int>(beards->ChildCount())) {
         ShowOnlyChild(*beards->Child(static_cast<std::size_t>(numBeard_ - 1)), hairColorNum_);
     }
@@ -165,7 +182,8 @@ void CharacterAppearance::SetSkinColor(int newSkinColor) {
     }
     const CharacterProperty* character = character_.Get();
     if (character == nullptr) return;
-    if (platform::Node* sickMouth = character->containerMouthSick.Get()) ShowOnlyChild(*sickMouth, skinColor_);
+    if (platform::Node* sickMouth = character->containerMouthSick.Get())
+        ShowOnlyChild(*sickMouth, skinColor_);
 }
 
 void CharacterAppearance::SetEyeColor(int newEyeColor) {
@@ -179,16 +197,25 @@ void CharacterAppearance::SetEyeColor(int newEyeColor) {
         child->Object().SetActive(index == eyeColorNum_);
         ++index;
     }
-    if (platform::Node* sick = character->containerEyesSick.Get()) ShowOnlyChild(*sick, eyeColorNum_);
+    if (platform::Node* sick = character->containerEyesSick.Get())
+        ShowOnlyChild(*sick, eyeColorNum_);
 }
 
-void CharacterAppearance::ToggleHaircut() { SetHaircut(hairNum_ + 1 < maxHairs_ ? hairNum_ + 1 : 0); }
+void CharacterAppearance::ToggleHaircut() {
+    SetHaircut(hairNum_ + 1 < maxHairs_ ? hairNum_ + 1 : 0);
+}
 
-void CharacterAppearance::ToggleHairColor() { SetHairColor(hairColorNum_ + 1 < kHairColorCount ? hairColorNum_ + 1 : 0); }
+void CharacterAppearance::ToggleHairColor() {
+    SetHairColor(hairColorNum_ + 1 < kHairColorCount ? hairColorNum_ + 1 : 0);
+}
 
-void CharacterAppearance::ToggleBeard() { SetBeard(numBeard_ + 1 < maxBeards_ ? numBeard_ + 1 : 0); }
+void CharacterAppearance::ToggleBeard() {
+    SetBeard(numBeard_ + 1 < maxBeards_ ? numBeard_ + 1 : 0);
+}
 
-void CharacterAppearance::ToggleSkinColor() { SetSkinColor(skinColor_ + 1 < kSkinColorCount ? skinColor_ + 1 : 0); }
+void CharacterAppearance::ToggleSkinColor() {
+    SetSkinColor(skinColor_ + 1 < kSkinColorCount ? skinColor_ + 1 : 0);
+}
 
 void CharacterAppearance::UpdateHairWithHat(bool isWearingHat, bool isOpenHat) {
     const CharacterProperty* character = character_.Get();
@@ -202,7 +229,9 @@ void CharacterHair::Describe(platform::Schema<CharacterHair>& s) {
     s.Field("hairBehaviour", &CharacterHair::hairBehaviour, "when the mesh shows under a hat");
 }
 
-void CharacterHair::Awake() { renderer_ = Object().GetComponent<platform::Renderer>(); }
+void CharacterHair::Awake() {
+    renderer_ = Object().GetComponent<platform::Renderer>();
+}
 
 void CharacterHair::UpdateHairWithHat(bool isWearingHat, bool isOpenHat) {
     // Hair of a haircut that was never shown has not woken yet, and is told all the same.
@@ -210,11 +239,21 @@ void CharacterHair::UpdateHairWithHat(bool isWearingHat, bool isOpenHat) {
     platform::Renderer* renderer = renderer_.Get();
     if (renderer == nullptr) return;
     switch (hairBehaviour) {
-        case CharacterHairBehaviour::ShowAlways: renderer->SetEnabled(true); break;
-        case CharacterHairBehaviour::HideWithAnyHat: renderer->SetEnabled(!isWearingHat); break;
-        case CharacterHairBehaviour::ShowWithAnyHat: renderer->SetEnabled(isWearingHat); break;
-        case CharacterHairBehaviour::HideWithClosedHat: renderer->SetEnabled(!isWearingHat || isOpenHat); break;
-        case CharacterHairBehaviour::ShowWithClosedHat: renderer->SetEnabled(isWearingHat && !isOpenHat); break;
+        case CharacterHairBehaviour::ShowAlways:
+            renderer->SetEnabled(true);
+            break;
+        case CharacterHairBehaviour::HideWithAnyHat:
+            renderer->SetEnabled(!isWearingHat);
+            break;
+        case CharacterHairBehaviour::ShowWithAnyHat:
+            renderer->SetEnabled(isWearingHat);
+            break;
+        case CharacterHairBehaviour::HideWithClosedHat:
+            renderer->SetEnabled(!isWearingHat || isOpenHat);
+            break;
+        case CharacterHairBehaviour::ShowWithClosedHat:
+            renderer->SetEnabled(isWearingHat && !isOpenHat);
+            break;
     }
 }
 
@@ -222,11 +261,14 @@ void ChangeHairColor::Describe(platform::Schema<ChangeHairColor>& s) {
     s.Field("hairColor", &ChangeHairColor::hairColor, "the colour painted on the renderer");
 }
 
-void ChangeHairColor::Awake() { renderer_ = Object().GetComponent<platform::Renderer>(); }
+void ChangeHairColor::Awake() {
+    renderer_ = Object().GetComponent<platform::Renderer>();
+}
 
 void ChangeHairColor::Update() {
     // In place: the renderer's other overrides stay, and a frame allocates nothing.
-    if (platform::Renderer* renderer = renderer_.Get()) renderer->SetPropertyColor("_Color", hairColor);
+    if (platform::Renderer* renderer = renderer_.Get())
+        renderer->SetPropertyColor("_Color", hairColor);
 }
 
 }  // namespace Kestrova::Quennet

@@ -48,17 +48,20 @@ public:
     /// against its range first, and a bad one falls back to the starting value with a warning.
     void Start() override;
 
-    /// Shows haircut hairCutNum (child index under containerHair; none when out of range), stores it
-    /// and applies the hat rule of what the head wears. Nothing without containerHair.
+    /// Shows haircut hairCutNum (child index under containerHair; none when out of range), stores
+    /// it and applies the hat rule of what the head wears. Nothing without containerHair.
     void SetHaircut(int hairCutNum);
     /// Colours every haircut and beard with palette colour newHairColorNum (0 to 16) and stores it;
     /// another index changes nothing (a warning).
     void SetHairColor(int newHairColorNum);
-    /// Shows beard newBeard (0 none, n the n-th child of containerBeard) in the current colour and stores it.
+    /// Shows beard newBeard (0 none, n the n-th child of containerBeard) in the current colour and
+    /// stores it.
     void SetBeard(int newBeard);
-    /// Shows skin variant newSkinColor (0 to 2) on every skin group and the sick mouth, and stores it.
+    /// Shows skin variant newSkinColor (0 to 2) on every skin group and the sick mouth, and stores
+    /// it.
     void SetSkinColor(int newSkinColor);
-    /// Shows eye variant newEyeColor in the normal and sick eyes. Nothing without containerEyesNormal.
+    /// Shows eye variant newEyeColor in the normal and sick eyes. Nothing without
+    /// containerEyesNormal.
     void SetEyeColor(int newEyeColor);
 
     /// The next haircut, back to the first after the last.
@@ -82,18 +85,35 @@ public:
     /// Children of containerBeard plus one for no beard.
     int maxBeards() const { return maxBeards_; }
     const platform::Ref<CharacterProperty>& character() const { return character_; }
-    const std::vector<platform::Ref<CharacterHair>>& characterHairs() const { return characterHairs_; }
-    const std::vector<VariableColorMaterial>& hairVariableColorMaterials() const { return hairVariableColorMaterials_; }
+    const std::vector<platform::Ref<CharacterHair>>& characterHairs() const {
+        return characterHairs_;
+    }
+    const std::vector<VariableColorMaterial>& hairVariableColorMaterials() const {
+        return hairVariableColorMaterials_;
+    }
 
     static constexpr int kHairColorCount = 17;
     static constexpr int kSkinColorCount = 3;
     static constexpr int maxEyeColorNum = 3;
     /// The hair palette, index 0 to 16.
     static constexpr std::array<platform::Color, kHairColorCount> hairColors{{
-        {0.45f, 0.25f, 0.06f}, {0.2f, 0.1f, 0.07f}, {0.06f, 0.03f, 0.0f}, {0.5f, 0.5f, 0.5f}, {0.8f, 0.8f, 0.8f},
-        {1.0f, 0.8f, 0.2f},    {1.0f, 0.45f, 0.0f}, {1.0f, 0.1f, 0.0f},   {1.0f, 0.0f, 0.5f}, {1.0f, 0.3f, 0.7f},
-        {0.5f, 0.0f, 0.85f},   {0.3f, 0.0f, 1.0f},  {0.0f, 0.3f, 1.0f},   {0.0f, 0.75f, 1.0f}, {0.0f, 0.9f, 0.65f},
-        {0.65f, 0.85f, 0.0f},  {0.25f, 0.85f, 0.0f},
+        {0.45f, 0.25f, 0.06f},
+        {0.2f, 0.1f, 0.07f},
+        {0.06f, 0.03f, 0.0f},
+        {0.5f, 0.5f, 0.5f},
+        {0.8f, 0.8f, 0.8f},
+        {1.0f, 0.8f, 0.2f},
+        {1.0f, 0.45f, 0.0f},
+        {1.0f, 0.1f, 0.0f},
+        {1.0f, 0.0f, 0.5f},
+        {1.0f, 0.3f, 0.7f},
+        {0.5f, 0.0f, 0.85f},
+        {0.3f, 0.0f, 1.0f},
+        {0.0f, 0.3f, 1.0f},
+        {0.0f, 0.75f, 1.0f},
+        {0.0f, 0.9f, 0.65f},
+        {0.65f, 0.85f, 0.0f},
+        {0.25f, 0.85f, 0.0f},
     }};
 
     int characterID = 0;
@@ -156,10 +176,11 @@ private:
 namespace platform {
 template <>
 struct EnumNames<Kestrova::Quennet::CharacterHairBehaviour> {
-    static constexpr std::array<std::pair<std::string_view, int>, 5> values{{{"ShowAlways", 0},
-                                                                             {"HideWithAnyHat", 1},
-                                                                             {"ShowWithAnyHat", 2},
-                                                                             {"HideWithClosedHat", 3},
-                                                                             {"ShowWithClosedHat", 4}}};
+    static constexpr std::array<std::pair<std::string_view, int>, 5> values{
+        {{"ShowAlways", 0},
+         {"HideWithAnyHat", 1},
+         {"ShowWithAnyHat", 2},
+         {"HideWithClosedHat", 3},
+         {"ShowWithClosedHat", 4}}};
 };
 }  // namespace platform

@@ -11,18 +11,23 @@ namespace Kestrova::Quennet {
 namespace {
 using platform::Ref;
 
-bool IsHand(CharacterBodyPart part) { return part == CharacterBodyPart::LeftArm || part == CharacterBodyPart::RightArm; }
+bool IsHand(CharacterBodyPart part) {
+    return part == CharacterBodyPart::LeftArm || part == CharacterBodyPart::RightArm;
+}
 }  // namespace
 
 void CharacterExtremityReceiver::Describe(platform::Schema<CharacterExtremityReceiver>& s) {
     s.Base<ReceiverReaction>();
-    s.Field("receiverBodyPart", &CharacterExtremityReceiver::receiverBodyPart, "the body part objects are offered to");
+    s.Field("receiverBodyPart", &CharacterExtremityReceiver::receiverBodyPart,
+            "the body part objects are offered to");
 }
 
 void CharacterExtremityReceiver::Awake() {
     character_ = Object().GetComponentInParent<CharacterProperty>();
     if (!character_) {
-        platform::Log::Warning("Character Extremity Receiver doesn't have a Character Property on its parents", &Object());
+        platform::Log::Warning(
+            "Character Extremity Receiver doesn't have a Character Property on its parents",
+            &Object());
     }
 }
 
@@ -36,7 +41,8 @@ bool CharacterExtremityReceiver::CheckReactionConditions(const Ref<Interactable>
     for (std::size_t i = 0; i < interactions.size(); ++i) {
         const Ref<CharacterInteraction> interaction = interactions[i];
         CharacterInteraction* asked = interaction.Get();
-        if (asked == nullptr || !asked->CheckReactionConditions(*character, receiverBodyPart)) continue;
+        if (asked == nullptr || !asked->CheckReactionConditions(*character, receiverBodyPart))
+            continue;
         acceptedInteraction_ = interaction;
         interactableToReact_ = interactable;
         return true;
@@ -56,17 +62,20 @@ void CharacterExtremityReceiver::Forget() {
 
 void CharacterExtremityReceiver::StopLookingHand() {
     if (const CharacterProperty* character = character_.Get()) {
-        if (CharacterStateController* controller = character->stateController().Get()) controller->StopLookingHand();
+        if (CharacterStateController* controller = character->stateController().Get())
+            controller->StopLookingHand();
     }
 }
 
-bool CharacterExtremityReceiver::OnDragOver(const Ref<Interactable>& interactable, bool isCapturedByOtherReceiver) {
+bool CharacterExtremityReceiver::OnDragOver(const Ref<Interactable>& interactable,
+                                            bool isCapturedByOtherReceiver) {
     if (!interactable || interactable != interactableToReact_) return false;
     CharacterProperty* character = character_.Get();
     if (character == nullptr) return false;
-    if (interactable->wearable() && IsHand(receiverBodyPart) && !*character->WearSlot(receiverBodyPart) &&
-        !isCapturedByOtherReceiver) {
-        if (CharacterStateController* controller = character->stateController().Get()) controller->LookAtHand(receiverBodyPart);
+    if (interactable->wearable() && IsHand(receiverBodyPart) &&
+        !*character->WearSlot(receiverBodyPart) && !isCapturedByOtherReceiver) {
+        if (CharacterStateController* controller = character->stateController().Get())
+            controller->LookAtHand(receiverBodyPart);
     }
     if (CharacterInteraction* interaction = acceptedInteraction_.Get()) {
         interaction->OnDragOverCharacter(*character, receiverBodyPart, isCapturedByOtherReceiver);
@@ -90,26 +99,32 @@ bool CharacterExtremityReceiver::OnDropOver(const Ref<Interactable>& interactabl
     StopLookingHand();
     CharacterInteraction* interaction = acceptedInteraction_.Get();
     CharacterProperty* character = character_.Get();
-    if (interaction == nullptr || character == nullptr || !interaction->OnDropOverCharacter(*character, receiverBodyPart)) {
+    if (interaction == nullptr || character == nullptr ||
+        !interaction->OnDropOverCharacter(*character, receiverBodyPart)) {
         return false;
     }
     Forget();
     return true;
 }
 
-void CharacterExtremityTouchDetector::Describe(platform::Schema<CharacterExtremityTouchDetector>& s) {
-    s.Field("detectorBodyPart", &CharacterExtremityTouchDetector::detectorBodyPart, "the body part this touch area belongs to");
+void CharacterExtremityTouchDetector::Describe(
+    platform::Schema<CharacterExtremityTouchDetector>& s) {
+    s.Field("detectorBodyPart", &CharacterExtremityTouchDetector::detectorBodyPart,
+            "the body part this touch area belongs to");
 }
 
 void CharacterExtremityTouchDetector::Awake() {
     character_ = Object().GetComponentInParent<CharacterProperty>();
     if (!character_) {
-        platform::Log::Warning("Character Extremity Touch Detector doesn't have a Character Property on its parents", &Object());
+        platform::Log::Warning(
+            "Character Extremity Touch Detector doesn't have a Character Property on its parents",
+            &Object());
     }
 }
 
 void CharacterExtremityTouchDetector::OnBeginDrag(platform::PointerEventData& eventData) {
-    if (CharacterProperty* character = character_.Get()) character->OnExtremityDrag(detectorBodyPart, eventData);
+    if (CharacterProperty* character = character_.Get())
+        character->OnExtremityDrag(detectorBodyPart, eventData);
 }
 
 void CharacterExtremityTouchDetector::OnDrag(platform::PointerEventData&) {}

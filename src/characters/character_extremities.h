@@ -21,14 +21,18 @@ public:
     bool CheckReactionConditions(const platform::Ref<Interactable>& interactable) override;
     /// Forgets the accepted interaction when disarmed.
     void SetInteractableToReact(const platform::Ref<Interactable>& interactable) override;
-    /// Looks at an empty hand a wearable hovers over, then tells the interaction; always claims the hover.
-    bool OnDragOver(const platform::Ref<Interactable>& interactable, bool isCapturedByOtherReceiver) override;
+    /// Looks at an empty hand a wearable hovers over, then tells the interaction; always claims the
+    /// hover.
+    bool OnDragOver(const platform::Ref<Interactable>& interactable,
+                    bool isCapturedByOtherReceiver) override;
     void OnDragExit(const platform::Ref<Interactable>& interactable) override;
     /// True when the accepted interaction took the object.
     bool OnDropOver(const platform::Ref<Interactable>& interactable) override;
 
     const platform::Ref<CharacterProperty>& character() const { return character_; }
-    const platform::Ref<CharacterInteraction>& acceptedInteraction() const { return acceptedInteraction_; }
+    const platform::Ref<CharacterInteraction>& acceptedInteraction() const {
+        return acceptedInteraction_;
+    }
 
     CharacterBodyPart receiverBodyPart = CharacterBodyPart::None;
 

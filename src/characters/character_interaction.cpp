@@ -16,35 +16,46 @@ void CharacterInteraction::Describe(platform::Schema<CharacterInteraction>& s) {
 
 void OpenMouthOnCharacterDrag::Describe(platform::Schema<OpenMouthOnCharacterDrag>& s) {
     s.Base<CharacterInteraction>();
-    s.Field("supportedAges", &OpenMouthOnCharacterDrag::supportedAges, "ages that open their mouths for it");
+    s.Field("supportedAges", &OpenMouthOnCharacterDrag::supportedAges,
+            "ages that open their mouths for it");
 }
 
-bool OpenMouthOnCharacterDrag::CheckReactionConditions(CharacterProperty& character, CharacterBodyPart receiverBodyPart) {
+bool OpenMouthOnCharacterDrag::CheckReactionConditions(CharacterProperty& character,
+                                                       CharacterBodyPart receiverBodyPart) {
     return character.characterSpecies == CharacterSpecies::Human &&
-           (receiverBodyPart == CharacterBodyPart::Head || receiverBodyPart == CharacterBodyPart::Face) &&
-           std::find(supportedAges.begin(), supportedAges.end(), character.characterAge) != supportedAges.end();
+           (receiverBodyPart == CharacterBodyPart::Head ||
+            receiverBodyPart == CharacterBodyPart::Face) &&
+           std::find(supportedAges.begin(), supportedAges.end(), character.characterAge) !=
+               supportedAges.end();
 }
 
-void OpenMouthOnCharacterDrag::OnDragOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart, bool) {
+void OpenMouthOnCharacterDrag::OnDragOverCharacter(CharacterProperty& character,
+                                                   CharacterBodyPart receiverBodyPart, bool) {
     if (receiverBodyPart != CharacterBodyPart::Face) return;
     CharacterStateController* controller = character.stateController().Get();
-    if (controller != nullptr && !controller->isOpeningMouth) controller->SetState(CharacterState::OpeningMouth);
+    if (controller != nullptr && !controller->isOpeningMouth)
+        controller->SetState(CharacterState::OpeningMouth);
 }
 
-void OpenMouthOnCharacterDrag::OnDragExitCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart) {
+void OpenMouthOnCharacterDrag::OnDragExitCharacter(CharacterProperty& character,
+                                                   CharacterBodyPart receiverBodyPart) {
     if (receiverBodyPart != CharacterBodyPart::Face) return;
     CharacterStateController* controller = character.stateController().Get();
-    if (controller != nullptr && controller->isOpeningMouth) controller->SetState(controller->characterState(), true);
+    if (controller != nullptr && controller->isOpeningMouth)
+        controller->SetState(controller->characterState(), true);
 }
 
 void PlayClipOnCharacterDrag::Describe(platform::Schema<PlayClipOnCharacterDrag>& s) {
     s.Base<CharacterInteraction>();
-    s.Field("characterAge", &PlayClipOnCharacterDrag::characterAge, "the age it plays for; None for every age");
-    s.Field("characterBodyPart", &PlayClipOnCharacterDrag::characterBodyPart, "the body part it plays over; None for any");
+    s.Field("characterAge", &PlayClipOnCharacterDrag::characterAge,
+            "the age it plays for; None for every age");
+    s.Field("characterBodyPart", &PlayClipOnCharacterDrag::characterBodyPart,
+            "the body part it plays over; None for any");
     s.Field("clipOnCharacterDrag", &PlayClipOnCharacterDrag::clipOnCharacterDrag, "the clip");
 }
 
-bool PlayClipOnCharacterDrag::CheckReactionConditions(CharacterProperty& character, CharacterBodyPart receiverBodyPart) {
+bool PlayClipOnCharacterDrag::CheckReactionConditions(CharacterProperty& character,
+                                                      CharacterBodyPart receiverBodyPart) {
     return (characterAge == CharacterAge::None || characterAge == character.characterAge) &&
            (characterBodyPart == CharacterBodyPart::None || characterBodyPart == receiverBodyPart);
 }

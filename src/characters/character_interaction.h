@@ -1,6 +1,7 @@
 #pragma once
 // How objects react to a character's body: the contract of every property that answers a drag over
-// a body-part receiver (wearables, outfits, food and drink, grooming tools), and two small reactions.
+// a body-part receiver (wearables, outfits, food and drink, grooming tools), and two small
+// reactions.
 #include <vector>
 
 #include "characters/character_property.h"
@@ -48,10 +49,12 @@ class OpenMouthOnCharacterDrag final : public CharacterInteraction {
 public:
     static void Describe(platform::Schema<OpenMouthOnCharacterDrag>& s);
     /// A human of a supported age, over its head or face.
-    bool CheckReactionConditions(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    bool CheckReactionConditions(CharacterProperty& character,
+                                 CharacterBodyPart receiverBodyPart) override;
     void OnDragOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart,
                              bool isCapturedByOtherInteractable = false) override;
-    void OnDragExitCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    void OnDragExitCharacter(CharacterProperty& character,
+                             CharacterBodyPart receiverBodyPart) override;
 
     std::vector<CharacterAge> supportedAges;
 };
@@ -61,7 +64,8 @@ class PlayClipOnCharacterDrag final : public CharacterInteraction {
 public:
     static void Describe(platform::Schema<PlayClipOnCharacterDrag>& s);
     /// A character of characterAge (None: any) over characterBodyPart (None: any).
-    bool CheckReactionConditions(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    bool CheckReactionConditions(CharacterProperty& character,
+                                 CharacterBodyPart receiverBodyPart) override;
     void OnDragOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart,
                              bool isCapturedByOtherInteractable = false) override;
 

@@ -24,13 +24,23 @@ using Container = Ref<platform::Node> CharacterProperty::*;
 // The body container of each piece, in the order of OutfitProperty::Pieces(); the head piece stays
 // with its item.
 constexpr Container kPieceContainers[] = {
-    &CharacterProperty::containerArmUpL, &CharacterProperty::containerArmUpR, &CharacterProperty::containerArmDwL,
-    &CharacterProperty::containerArmDwR, nullptr,                            &CharacterProperty::containerBody,
-    &CharacterProperty::containerHip,    &CharacterProperty::containerLegUpL, &CharacterProperty::containerLegUpR,
-    &CharacterProperty::containerLegDwL, &CharacterProperty::containerLegDwR, &CharacterProperty::containerFootL,
-    &CharacterProperty::containerFootR,  &CharacterProperty::containerSkirt,
+    &CharacterProperty::containerArmUpL,
+    &CharacterProperty::containerArmUpR,
+    &CharacterProperty::containerArmDwL,
+    &CharacterProperty::containerArmDwR,
+    nullptr,
+    &CharacterProperty::containerBody,
+    &CharacterProperty::containerHip,
+    &CharacterProperty::containerLegUpL,
+    &CharacterProperty::containerLegUpR,
+    &CharacterProperty::containerLegDwL,
+    &CharacterProperty::containerLegDwR,
+    &CharacterProperty::containerFootL,
+    &CharacterProperty::containerFootR,
+    &CharacterProperty::containerSkirt,
 };
-static_assert(std::size(kPieceContainers) == std::tuple_size_v<decltype(std::declval<OutfitProperty>().Pieces())>);
+static_assert(std::size(kPieceContainers) ==
+              std::tuple_size_v<decltype(std::declval<OutfitProperty>().Pieces())>);
 
 Ref<platform::Node> ChildOf(const Ref<platform::Node>& container, std::string_view name) {
     const platform::Node* c = container.Get();
@@ -44,7 +54,8 @@ void SetActive(const Ref<platform::Node>& node, bool active) {
 
 void SetCollidersEnabled(const Interactable& item, bool enabled) {
     if (platform::Collider* surface = item.surfaceCollider().Get()) surface->SetEnabled(enabled);
-    if (platform::Collider* between = item.betweenInteractablesCollider().Get()) between->SetEnabled(enabled);
+    if (platform::Collider* between = item.betweenInteractablesCollider().Get())
+        between->SetEnabled(enabled);
 }
 
 bool IsWholeBody(const Ref<OutfitProperty>& item) {
@@ -54,10 +65,13 @@ bool IsWholeBody(const Ref<OutfitProperty>& item) {
 }  // namespace
 
 void CharacterOutfit::Describe(platform::Schema<CharacterOutfit>& s) {
-    s.Field("startingOutfit", &CharacterOutfit::startingOutfit, "items of clothing put on at start, in order");
-    s.Field("startingWearables", &CharacterOutfit::startingWearables, "things given at start, each to its first allowed body part");
+    s.Field("startingOutfit", &CharacterOutfit::startingOutfit,
+            "items of clothing put on at start, in order");
+    s.Field("startingWearables", &CharacterOutfit::startingWearables,
+            "things given at start, each to its first allowed body part");
     s.Field("torsoGroup", &CharacterOutfit::torsoGroup, "the bare torso, shown or hidden by tops");
-    s.Field("isAllowedToChangeOutfit", &CharacterOutfit::isAllowedToChangeOutfit, "the character can be dressed");
+    s.Field("isAllowedToChangeOutfit", &CharacterOutfit::isAllowedToChangeOutfit,
+            "the character can be dressed");
     s.Method("SetDefaultClothes", &CharacterOutfit::SetDefaultClothes);
 }
 
@@ -84,7 +98,8 @@ void CharacterOutfit::Start() {
         const WearableProperty* w = wearable.Get();
         if (character == nullptr || w == nullptr) continue;
         if (w->allowedBodyPart.empty()) {
-            platform::Log::Warning("Starting wearable " + w->Object().Name() + " has no allowed body part; it is not given",
+            platform::Log::Warning("Starting wearable " + w->Object().Name() +
+                                       " has no allowed body part; it is not given",
                                    &Object());
             continue;
         }
@@ -92,7 +107,9 @@ void CharacterOutfit::Start() {
     }
 }
 
-bool CharacterOutfit::TopIsWholeBody() const { return IsWholeBody(characterOutfitTop_); }
+bool CharacterOutfit::TopIsWholeBody() const {
+    return IsWholeBody(characterOutfitTop_);
+}
 
 void CharacterOutfit::ChangeOutfit(OutfitProperty& outfit, bool isStart) {
     CharacterProperty* character = character_.Get();
@@ -112,7 +129,8 @@ void CharacterOutfit::ChangeOutfit(OutfitProperty& outfit, bool isStart) {
                 SetActive(defaultRightSleeve_, false);
                 SetActive(defaultShirt_, false);
                 if (part == CharacterBodyPart::WholeBody) SetActive(defaultBriefs_, false);
-                if (part == CharacterBodyPart::BodyTop && TopIsWholeBody()) SetActive(defaultBriefs_, true);
+                if (part == CharacterBodyPart::BodyTop && TopIsWholeBody())
+                    SetActive(defaultBriefs_, true);
             }
         } else if (part == CharacterBodyPart::BodyBottom && hasDefaultShirt) {
             SetActive(defaultBriefs_, false);
@@ -128,13 +146,15 @@ void CharacterOutfit::ChangeOutfit(OutfitProperty& outfit, bool isStart) {
     const auto pieces = outfit.Pieces();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         platform::Node* piece = pieces[i].Get();
-        platform::Node* container = kPieceContainers[i] != nullptr ? (character->*kPieceContainers[i]).Get() : nullptr;
+        platform::Node* container =
+            kPieceContainers[i] != nullptr ? (character->*kPieceContainers[i]).Get() : nullptr;
         if (piece == nullptr || container == nullptr) continue;
         piece->SetParent(container, false);
         piece->SetLocalScale(Vec3(1.0f));
         piece->SetLocalPosition(Vec3(0.0f));
         piece->SetLocalRotation(platform::Quat(1.0f, 0.0f, 0.0f, 0.0f));
-        if (const Ref<ShowVariantForCharacterAge> variants = piece->Object().GetComponent<ShowVariantForCharacterAge>()) {
+        if (const Ref<ShowVariantForCharacterAge> variants =
+                piece->Object().GetComponent<ShowVariantForCharacterAge>()) {
             variants->Show(character->characterAge);
         }
     }
@@ -156,7 +176,9 @@ void CharacterOutfit::RegroupOlderOutfit(CharacterBodyPart bodyPart) {
         if (bottom != top) ReleaseItem(bottom);
     };
     switch (bodyPart) {
-        case CharacterBodyPart::WholeBody: releaseTopAndBottom(); break;
+        case CharacterBodyPart::WholeBody:
+            releaseTopAndBottom();
+            break;
         case CharacterBodyPart::BodyTop:
             if (IsWholeBody(top)) {
                 releaseTopAndBottom();
@@ -171,8 +193,11 @@ void CharacterOutfit::RegroupOlderOutfit(CharacterBodyPart bodyPart) {
                 ReleaseItem(bottom);
             }
             break;
-        case CharacterBodyPart::Feet: ReleaseItem(characterOutfitFeet_); break;
-        default: break;
+        case CharacterBodyPart::Feet:
+            ReleaseItem(characterOutfitFeet_);
+            break;
+        default:
+            break;
     }
 }
 
@@ -184,13 +209,18 @@ void CharacterOutfit::Attach(OutfitProperty& outfit) {
             characterOutfitBottom_.Reset();
             if (defaultShirt_) SetActive(defaultBriefs_, false);
             break;
-        case CharacterBodyPart::BodyTop: characterOutfitTop_ = item; break;
+        case CharacterBodyPart::BodyTop:
+            characterOutfitTop_ = item;
+            break;
         case CharacterBodyPart::BodyBottom:
             if (TopIsWholeBody()) characterOutfitTop_.Reset();
             characterOutfitBottom_ = item;
             break;
-        case CharacterBodyPart::Feet: characterOutfitFeet_ = item; break;
-        default: return;
+        case CharacterBodyPart::Feet:
+            characterOutfitFeet_ = item;
+            break;
+        default:
+            return;
     }
     if (const Interactable* i = outfit.interactable().Get()) SetCollidersEnabled(*i, false);
     outfit.GetNode().SetParent(&GetNode(), true);
@@ -208,9 +238,11 @@ void CharacterOutfit::SetDefaultClothes() {
 
 void OutfitProperty::Describe(platform::Schema<OutfitProperty>& s) {
     s.Base<CharacterInteraction>();
-    s.Field("restrictCharacterAge", &OutfitProperty::restrictCharacterAge, "Baby: only babies wear it; otherwise everyone but babies");
+    s.Field("restrictCharacterAge", &OutfitProperty::restrictCharacterAge,
+            "Baby: only babies wear it; otherwise everyone but babies");
     s.Field("bodyPart", &OutfitProperty::bodyPart, "WholeBody, BodyTop, BodyBottom or Feet");
-    s.Field("outfitPartsGroup", &OutfitProperty::outfitPartsGroup, "holds the pieces, hidden, while the item is free");
+    s.Field("outfitPartsGroup", &OutfitProperty::outfitPartsGroup,
+            "holds the pieces, hidden, while the item is free");
     s.Field("sleeveLeft", &OutfitProperty::sleeveLeft, "piece for the left upper arm");
     s.Field("sleeveRight", &OutfitProperty::sleeveRight, "piece for the right upper arm");
     s.Field("sleeveLeftDw", &OutfitProperty::sleeveLeftDw, "piece for the left lower arm");
@@ -228,15 +260,20 @@ void OutfitProperty::Describe(platform::Schema<OutfitProperty>& s) {
     s.Field("showTorso", &OutfitProperty::showTorso, "the bare torso stays visible under this top");
 }
 
-void OutfitProperty::Start() { HidePieces(); }
+void OutfitProperty::Start() {
+    HidePieces();
+}
 
 void OutfitProperty::HidePieces() {
     if (platform::Node* group = outfitPartsGroup.Get()) group->Object().SetActive(false);
 }
 
-bool OutfitProperty::CheckReactionConditions(CharacterProperty& character, CharacterBodyPart receiverBodyPart) {
+bool OutfitProperty::CheckReactionConditions(CharacterProperty& character,
+                                             CharacterBodyPart receiverBodyPart) {
     const CharacterOutfit* outfit = character.outfit().Get();
-    if (outfit == nullptr || !outfit->isAllowedToChangeOutfit || receiverBodyPart != CharacterBodyPart::WholeBody) return false;
+    if (outfit == nullptr || !outfit->isAllowedToChangeOutfit ||
+        receiverBodyPart != CharacterBodyPart::WholeBody)
+        return false;
     const bool babyClothes = restrictCharacterAge == CharacterAge::Baby;
     if (babyClothes != (character.characterAge == CharacterAge::Baby)) return false;
     if (!character.characterCaptor) return true;
@@ -247,7 +284,8 @@ bool OutfitProperty::CheckReactionConditions(CharacterProperty& character, Chara
 bool OutfitProperty::OnDropOverCharacter(CharacterProperty& character, CharacterBodyPart) {
     const Vec3 at = character.GetNode().Position();
     if (CharacterOutfit* outfit = character.outfit().Get()) outfit->ChangeOutfit(*this, false);
-    if (const Ref<EffectsController> effects = EffectsController::instance()) effects->ShowChangeClothesParticles(at);
+    if (const Ref<EffectsController> effects = EffectsController::instance())
+        effects->ShowChangeClothesParticles(at);
     if (const Ref<SceneSound> sounds = SceneSound::instance()) PlayEffectsClip(sounds->OnSuccess);
     return true;
 }
@@ -275,7 +313,8 @@ void OutfitProperty::ReleaseInteractable(Vec3 position, bool useForce) {
     item->LookAtCamera();
     const auto navigation = Navigation::SceneNavigationController::instance();
     const platform::Camera* camera = navigation ? navigation->mainCamera.Get() : nullptr;
-    if (body != nullptr && camera != nullptr) AddStepForce(*body, kReleaseForce * camera->GetNode().Forward());
+    if (body != nullptr && camera != nullptr)
+        AddStepForce(*body, kReleaseForce * camera->GetNode().Forward());
 }
 
 }  // namespace Kestrova::Quennet

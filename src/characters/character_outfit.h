@@ -34,8 +34,12 @@ public:
     /// The top or whole-body item worn, or empty.
     const platform::Ref<OutfitProperty>& characterOutfitTop() const { return characterOutfitTop_; }
     /// The bottom worn, or empty (always empty under a whole-body item).
-    const platform::Ref<OutfitProperty>& characterOutfitBottom() const { return characterOutfitBottom_; }
-    const platform::Ref<OutfitProperty>& characterOutfitFeet() const { return characterOutfitFeet_; }
+    const platform::Ref<OutfitProperty>& characterOutfitBottom() const {
+        return characterOutfitBottom_;
+    }
+    const platform::Ref<OutfitProperty>& characterOutfitFeet() const {
+        return characterOutfitFeet_;
+    }
     const platform::Ref<platform::Node>& defaultLeftSleeve() const { return defaultLeftSleeve_; }
     const platform::Ref<platform::Node>& defaultRightSleeve() const { return defaultRightSleeve_; }
     const platform::Ref<platform::Node>& defaultShirt() const { return defaultShirt_; }
@@ -74,18 +78,21 @@ public:
 
     /// The body of a character that may change clothes now (its outfit allows it, and its captor
     /// when seated) and whose age fits: baby clothes for babies, the others for everyone else.
-    bool CheckReactionConditions(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    bool CheckReactionConditions(CharacterProperty& character,
+                                 CharacterBodyPart receiverBodyPart) override;
     /// Puts the item on the character, with the change-clothes particles and the success sound.
-    bool OnDropOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    bool OnDropOverCharacter(CharacterProperty& character,
+                             CharacterBodyPart receiverBodyPart) override;
     /// The item comes back out into the current location, 0.5 above and 0.5 in front of position,
     /// its pieces back in outfitPartsGroup; with useForce it flies towards the camera.
     void ReleaseInteractable(platform::Vec3 position, bool useForce = true);
 
     /// The pieces in a fixed order: sleeveLeft, sleeveRight, sleeveLeftDw, sleeveRightDw, head,
-    /// bodyUp, pelvis, legUpLeft, legUpRight, legDownLeft, legDownRight, footLeft, footRight, skirt.
+    /// bodyUp, pelvis, legUpLeft, legUpRight, legDownLeft, legDownRight, footLeft, footRight,
+    /// skirt.
     std::array<platform::Ref<platform::Node>, 14> Pieces() const {
-        return {sleeveLeft, sleeveRight, sleeveLeftDw, sleeveRightDw, head,         bodyUp,    pelvis,
-                legUpLeft,  legUpRight,  legDownLeft,  legDownRight,  footLeft,     footRight, skirt};
+        return {sleeveLeft, sleeveRight, sleeveLeftDw, sleeveRightDw, head,     bodyUp,    pelvis,
+                legUpLeft,  legUpRight,  legDownLeft,  legDownRight,  footLeft, footRight, skirt};
     }
 
     /// Baby: baby clothes, only for babies; any other value: clothes for everyone but babies.

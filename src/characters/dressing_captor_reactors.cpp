@@ -15,7 +15,8 @@ namespace {
 using platform::Ref;
 }  // namespace
 
-void ReleaseWearableWhenCapturedEvent::Describe(platform::Schema<ReleaseWearableWhenCapturedEvent>& s) {
+void ReleaseWearableWhenCapturedEvent::Describe(
+    platform::Schema<ReleaseWearableWhenCapturedEvent>& s) {
     s.Base<CharacterCaptorReactor>();
     s.Field("leftHandReleasePosition", &ReleaseWearableWhenCapturedEvent::leftHandReleasePosition,
             "where the left hand's object goes; empty: the hand keeps it");
@@ -23,18 +24,22 @@ void ReleaseWearableWhenCapturedEvent::Describe(platform::Schema<ReleaseWearable
             "where the right hand's object goes; empty: the hand keeps it");
 }
 
-void ReleaseWearableWhenCapturedEvent::OnCharacterCaptured(const Ref<Interactable>& interactable, bool) {
+void ReleaseWearableWhenCapturedEvent::OnCharacterCaptured(const Ref<Interactable>& interactable,
+                                                           bool) {
     const Interactable* seated = interactable.Get();
     const CharacterProperty* character = seated != nullptr ? seated->character().Get() : nullptr;
     if (character == nullptr) return;
     // Copies: releasing empties the slot.
     const Ref<WearableProperty> left = character->leftHandInteractable();
     const Ref<WearableProperty> right = character->rightHandInteractable();
-    if (const platform::Node* at = leftHandReleasePosition.Get(); at != nullptr && left) ReleaseAt(left, *at);
-    if (const platform::Node* at = rightHandReleasePosition.Get(); at != nullptr && right) ReleaseAt(right, *at);
+    if (const platform::Node* at = leftHandReleasePosition.Get(); at != nullptr && left)
+        ReleaseAt(left, *at);
+    if (const platform::Node* at = rightHandReleasePosition.Get(); at != nullptr && right)
+        ReleaseAt(right, *at);
 }
 
-void ReleaseWearableWhenCapturedEvent::ReleaseAt(const Ref<WearableProperty>& wearable, const platform::Node& at) {
+void ReleaseWearableWhenCapturedEvent::ReleaseAt(const Ref<WearableProperty>& wearable,
+                                                 const platform::Node& at) {
     if (WearableProperty* w = wearable.Get()) w->ReleaseFromWearing(false);
     const WearableProperty* w = wearable.Get();
     Interactable* item = w != nullptr ? w->interactable().Get() : nullptr;
@@ -59,8 +64,10 @@ void ReleaseWearableWhenCapturedEvent::ReleaseAt(const Ref<WearableProperty>& we
 
 void DressingRoomCharacterReceiver::Describe(platform::Schema<DressingRoomCharacterReceiver>& s) {
     s.Base<CharacterCaptorReactor>();
-    s.Field("busyLightView", &DressingRoomCharacterReceiver::busyLightView, "lit while a character is inside");
-    s.Field("emptyLightView", &DressingRoomCharacterReceiver::emptyLightView, "lit while the cubicle is free");
+    s.Field("busyLightView", &DressingRoomCharacterReceiver::busyLightView,
+            "lit while a character is inside");
+    s.Field("emptyLightView", &DressingRoomCharacterReceiver::emptyLightView,
+            "lit while the cubicle is free");
 }
 
 void DressingRoomCharacterReceiver::SetLights(bool busy) {
@@ -69,8 +76,12 @@ void DressingRoomCharacterReceiver::SetLights(bool busy) {
     if (platform::SceneObject* off = emptyLightView.Get()) off->SetActive(!busy);
 }
 
-void DressingRoomCharacterReceiver::OnCharacterCaptured(const Ref<Interactable>&, bool) { SetLights(true); }
+void DressingRoomCharacterReceiver::OnCharacterCaptured(const Ref<Interactable>&, bool) {
+    SetLights(true);
+}
 
-void DressingRoomCharacterReceiver::OnCharacterReleased(const Ref<Interactable>&, bool) { SetLights(false); }
+void DressingRoomCharacterReceiver::OnCharacterReleased(const Ref<Interactable>&, bool) {
+    SetLights(false);
+}
 
 }  // namespace Kestrova::Quennet

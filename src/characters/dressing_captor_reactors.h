@@ -11,7 +11,8 @@ namespace Kestrova::Quennet {
 class ReleaseWearableWhenCapturedEvent final : public CharacterCaptorReactor {
 public:
     static void Describe(platform::Schema<ReleaseWearableWhenCapturedEvent>& s);
-    void OnCharacterCaptured(const platform::Ref<Interactable>& interactable, bool playSound) override;
+    void OnCharacterCaptured(const platform::Ref<Interactable>& interactable,
+                             bool playSound) override;
 
     platform::Ref<platform::Node> leftHandReleasePosition;
     platform::Ref<platform::Node> rightHandReleasePosition;
@@ -24,8 +25,10 @@ private:
 class DressingRoomCharacterReceiver final : public CharacterCaptorReactor {
 public:
     static void Describe(platform::Schema<DressingRoomCharacterReceiver>& s);
-    void OnCharacterCaptured(const platform::Ref<Interactable>& interactable, bool playSound) override;
-    void OnCharacterReleased(const platform::Ref<Interactable>& interactable, bool playSound) override;
+    void OnCharacterCaptured(const platform::Ref<Interactable>& interactable,
+                             bool playSound) override;
+    void OnCharacterReleased(const platform::Ref<Interactable>& interactable,
+                             bool playSound) override;
 
     bool isCharacterOnCharacterReceiver() const { return isCharacterOnCharacterReceiver_; }
 

@@ -27,7 +27,8 @@ Ref<platform::AudioSource> PlayLooped(const platform::Asset<platform::AudioClip>
 }
 
 /// Stops a looped clip, unless its channel has been given to another clip meanwhile.
-void StopLooped(Ref<platform::AudioSource>& channel, const platform::Asset<platform::AudioClip>& clip) {
+void StopLooped(Ref<platform::AudioSource>& channel,
+                const platform::Asset<platform::AudioClip>& clip) {
     platform::AudioSource* c = channel.Get();
     if (c != nullptr && clip && c->Clip().Get() == clip.Get()) {
         c->SetLoop(false);
@@ -45,8 +46,11 @@ void StopParticles(const Ref<platform::ParticleSystem>& particles) {
 }
 
 // The shaver's circle, closed on its first point.
-constexpr std::array<Vec3, 5> kShaverCircle{{{0.0f, 0.1f, 0.0f}, {0.1f, 0.0f, 0.0f}, {0.0f, -0.1f, 0.0f},
-                                             {-0.1f, 0.0f, 0.0f}, {0.0f, 0.1f, 0.0f}}};
+constexpr std::array<Vec3, 5> kShaverCircle{{{0.0f, 0.1f, 0.0f},
+                                             {0.1f, 0.0f, 0.0f},
+                                             {0.0f, -0.1f, 0.0f},
+                                             {-0.1f, 0.0f, 0.0f},
+                                             {0.0f, 0.1f, 0.0f}}};
 }  // namespace
 
 void GroomingToolInteraction::Describe(platform::Schema<GroomingToolInteraction>& s) {
@@ -54,8 +58,11 @@ void GroomingToolInteraction::Describe(platform::Schema<GroomingToolInteraction>
     s.Field("target", &GroomingToolInteraction::target, "the tool's animated node");
 }
 
-bool GroomingToolInteraction::CheckReactionConditions(CharacterProperty& character, CharacterBodyPart receiverBodyPart) {
-    if (receiverBodyPart != CharacterBodyPart::Head || character_ || !character.appearance() || !Suits(character)) return false;
+bool GroomingToolInteraction::CheckReactionConditions(CharacterProperty& character,
+                                                      CharacterBodyPart receiverBodyPart) {
+    if (receiverBodyPart != CharacterBodyPart::Head || character_ || !character.appearance() ||
+        !Suits(character))
+        return false;
     character_ = Ref<CharacterProperty>(&character, character.Handle());
     return true;
 }
@@ -65,7 +72,8 @@ bool GroomingToolInteraction::IsGrooming() const {
     return routines != nullptr && routines->IsRunning(routine_);
 }
 
-void GroomingToolInteraction::OnDragOverCharacter(CharacterProperty& character, CharacterBodyPart, bool) {
+void GroomingToolInteraction::OnDragOverCharacter(CharacterProperty& character, CharacterBodyPart,
+                                                  bool) {
     if (character_.Get() != &character || IsGrooming()) return;
     routine_ = platform::StartRoutine(*this, &GroomingToolInteraction::Groom);
     StartAnimation();
@@ -75,12 +83,16 @@ platform::Routine GroomingToolInteraction::Groom() {
     for (;;) {
         co_await platform::WaitSeconds(kGroomSeconds);
         const CharacterProperty* character = character_.Get();
-        CharacterAppearance* appearance = character != nullptr ? character->appearance().Get() : nullptr;
+        CharacterAppearance* appearance =
+            character != nullptr ? character->appearance().Get() : nullptr;
         if (appearance == nullptr) continue;
         const platform::Node* head = character->containerHead.Get();
-        const Vec3 at = (head != nullptr ? head->Position() : character->GetNode().Position()) + kSparkleOffset;
-        if (const Ref<EffectsController> effects = EffectsController::instance()) effects->ShowSuccessParticles(at, true);
-        if (const Ref<SceneSound> sounds = SceneSound::instance()) PlayEffectsClip(sounds->OnSuccess);
+        const Vec3 at =
+            (head != nullptr ? head->Position() : character->GetNode().Position()) + kSparkleOffset;
+        if (const Ref<EffectsController> effects = EffectsController::instance())
+            effects->ShowSuccessParticles(at, true);
+        if (const Ref<SceneSound> sounds = SceneSound::instance())
+            PlayEffectsClip(sounds->OnSuccess);
         ApplyChange(*appearance);
     }
 }
@@ -92,7 +104,9 @@ void GroomingToolInteraction::Stop(const CharacterProperty& character) {
     character_.Reset();
 }
 
-void GroomingToolInteraction::OnDragExitCharacter(CharacterProperty& character, CharacterBodyPart) { Stop(character); }
+void GroomingToolInteraction::OnDragExitCharacter(CharacterProperty& character, CharacterBodyPart) {
+    Stop(character);
+}
 
 bool GroomingToolInteraction::OnDropOverCharacter(CharacterProperty& character, CharacterBodyPart) {
     Stop(character);
@@ -116,21 +130,29 @@ void GroomingToolInteraction::PlayLoop(const platform::Asset<platform::AudioClip
     loopClip_ = clip;
 }
 
-void GroomingToolInteraction::StopLoop() { StopLooped(loop_, loopClip_); }
+void GroomingToolInteraction::StopLoop() {
+    StopLooped(loop_, loopClip_);
+}
 
 void HairBrushCharacterInteraction::Describe(platform::Schema<HairBrushCharacterInteraction>& s) {
     s.Base<GroomingToolInteraction>();
-    s.Field("startRotation", &HairBrushCharacterInteraction::startRotation, "where each swing starts", platform::FieldHint::EulerDegrees);
-    s.Field("endRotation", &HairBrushCharacterInteraction::endRotation, "where each swing turns back", platform::FieldHint::EulerDegrees);
-    s.Field("positionOnInteract", &HairBrushCharacterInteraction::positionOnInteract, "local position of target while brushing");
-    s.Field("stepAudioClip", &HairBrushCharacterInteraction::stepAudioClip, "played at each end of a swing");
+    s.Field("startRotation", &HairBrushCharacterInteraction::startRotation,
+            "where each swing starts", platform::FieldHint::EulerDegrees);
+    s.Field("endRotation", &HairBrushCharacterInteraction::endRotation,
+            "where each swing turns back", platform::FieldHint::EulerDegrees);
+    s.Field("positionOnInteract", &HairBrushCharacterInteraction::positionOnInteract,
+            "local position of target while brushing");
+    s.Field("stepAudioClip", &HairBrushCharacterInteraction::stepAudioClip,
+            "played at each end of a swing");
 }
 
 bool HairBrushCharacterInteraction::Suits(const CharacterProperty& character) const {
     return character.characterAge != CharacterAge::Baby;
 }
 
-void HairBrushCharacterInteraction::ApplyChange(CharacterAppearance& appearance) { appearance.ToggleHaircut(); }
+void HairBrushCharacterInteraction::ApplyChange(CharacterAppearance& appearance) {
+    appearance.ToggleHaircut();
+}
 
 void HairBrushCharacterInteraction::StartAnimation() {
     moveTween_.Kill();
@@ -138,7 +160,8 @@ void HairBrushCharacterInteraction::StartAnimation() {
     platform::Node* node = target.Get();
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     if (node == nullptr || tweens == nullptr) return;
-    moveTween_ = tweens->LocalMove(*node, positionOnInteract, {.duration = kPoseSeconds, .ease = platform::Ease::OutExpo});
+    moveTween_ = tweens->LocalMove(*node, positionOnInteract,
+                                   {.duration = kPoseSeconds, .ease = platform::Ease::OutExpo});
     node->SetLocalRotation(platform::Euler(startRotation));
     rotateTween_ = tweens->LocalRotate(*node, platform::Euler(endRotation),
                                        {.duration = kSwingSeconds,
@@ -148,18 +171,23 @@ void HairBrushCharacterInteraction::StartAnimation() {
     rotateTween_.OnLoop(*this, [this] { PlayEffectsClip(stepAudioClip); });
 }
 
-void HairBrushCharacterInteraction::StopAnimation() { PoseTarget(Vec3(0.0f), Vec3(0.0f)); }
+void HairBrushCharacterInteraction::StopAnimation() {
+    PoseTarget(Vec3(0.0f), Vec3(0.0f));
+}
 
 void ChangeHairColorOnDrag::Describe(platform::Schema<ChangeHairColorOnDrag>& s) {
     s.Base<GroomingToolInteraction>();
     s.Field("particles", &ChangeHairColorOnDrag::particles, "the mist, while spraying");
     s.Field("clip", &ChangeHairColorOnDrag::clip, "looped while spraying");
-    s.Field("positionOnInteract", &ChangeHairColorOnDrag::positionOnInteract, "local position of target while spraying");
-    s.Field("rotationOnInteract", &ChangeHairColorOnDrag::rotationOnInteract, "local rotation of target while spraying",
-            platform::FieldHint::EulerDegrees);
+    s.Field("positionOnInteract", &ChangeHairColorOnDrag::positionOnInteract,
+            "local position of target while spraying");
+    s.Field("rotationOnInteract", &ChangeHairColorOnDrag::rotationOnInteract,
+            "local rotation of target while spraying", platform::FieldHint::EulerDegrees);
 }
 
-void ChangeHairColorOnDrag::ApplyChange(CharacterAppearance& appearance) { appearance.ToggleHairColor(); }
+void ChangeHairColorOnDrag::ApplyChange(CharacterAppearance& appearance) {
+    appearance.ToggleHairColor();
+}
 
 void ChangeHairColorOnDrag::StartAnimation() {
     PoseTarget(positionOnInteract, rotationOnInteract);
@@ -176,12 +204,15 @@ void ChangeHairColorOnDrag::StopAnimation() {
 void SunscreenCharacterInteraction::Describe(platform::Schema<SunscreenCharacterInteraction>& s) {
     s.Base<GroomingToolInteraction>();
     s.Field("particles", &SunscreenCharacterInteraction::particles, "the cream, while rubbing");
-    s.Field("positionOnInteract", &SunscreenCharacterInteraction::positionOnInteract, "local position of target while rubbing");
-    s.Field("rotationOnInteract", &SunscreenCharacterInteraction::rotationOnInteract, "local rotation of target while rubbing",
-            platform::FieldHint::EulerDegrees);
+    s.Field("positionOnInteract", &SunscreenCharacterInteraction::positionOnInteract,
+            "local position of target while rubbing");
+    s.Field("rotationOnInteract", &SunscreenCharacterInteraction::rotationOnInteract,
+            "local rotation of target while rubbing", platform::FieldHint::EulerDegrees);
 }
 
-void SunscreenCharacterInteraction::ApplyChange(CharacterAppearance& appearance) { appearance.ToggleSkinColor(); }
+void SunscreenCharacterInteraction::ApplyChange(CharacterAppearance& appearance) {
+    appearance.ToggleSkinColor();
+}
 
 void SunscreenCharacterInteraction::StartAnimation() {
     PoseTarget(positionOnInteract, rotationOnInteract);
@@ -199,10 +230,13 @@ void ShaverCharacterInteraction::Describe(platform::Schema<ShaverCharacterIntera
 }
 
 bool ShaverCharacterInteraction::Suits(const CharacterProperty& character) const {
-    return character.characterAge == CharacterAge::Adult && character.characterGender == CharacterGender::Male;
+    return character.characterAge == CharacterAge::Adult &&
+           character.characterGender == CharacterGender::Male;
 }
 
-void ShaverCharacterInteraction::ApplyChange(CharacterAppearance& appearance) { appearance.ToggleBeard(); }
+void ShaverCharacterInteraction::ApplyChange(CharacterAppearance& appearance) {
+    appearance.ToggleBeard();
+}
 
 void ShaverCharacterInteraction::StartAnimation() {
     PlayLoop(clip);
@@ -210,8 +244,10 @@ void ShaverCharacterInteraction::StartAnimation() {
     platform::Node* node = target.Get();
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     if (node == nullptr || tweens == nullptr) return;
-    pathTween_ = tweens->Path(*node, kShaverCircle, {.closed = true, .catmullRom = true, .constantSpeed = true, .local = true},
-                              {.duration = kCircleSeconds, .ease = platform::Ease::Linear, .loops = -1});
+    pathTween_ =
+        tweens->Path(*node, kShaverCircle,
+                     {.closed = true, .catmullRom = true, .constantSpeed = true, .local = true},
+                     {.duration = kCircleSeconds, .ease = platform::Ease::Linear, .loops = -1});
 }
 
 void ShaverCharacterInteraction::StopAnimation() {
@@ -224,8 +260,10 @@ void Toothbrush::Describe(platform::Schema<Toothbrush>& s) {
     s.Base<CharacterInteraction>();
     s.Field("target", &Toothbrush::target, "the brush's scrubbing node");
     s.Field("particles", &Toothbrush::particles, "the foam, while brushing");
-    s.Field("startPosition", &Toothbrush::startPosition, "local position of target where a stroke starts");
-    s.Field("endPosition", &Toothbrush::endPosition, "local position of target where a stroke turns back");
+    s.Field("startPosition", &Toothbrush::startPosition,
+            "local position of target where a stroke starts");
+    s.Field("endPosition", &Toothbrush::endPosition,
+            "local position of target where a stroke turns back");
 }
 
 bool Toothbrush::CheckReactionConditions(CharacterProperty& character, CharacterBodyPart) {
@@ -239,7 +277,8 @@ void Toothbrush::OnDragOverCharacter(CharacterProperty& character, CharacterBody
     if (!isBrushing_) {
         isBrushing_ = true;
         PlayParticles(particles);
-        if (CharacterStateController* controller = character.stateController().Get()) controller->SetMouthVisible(true);
+        if (CharacterStateController* controller = character.stateController().Get())
+            controller->SetMouthVisible(true);
         movementTween_.Kill();
         platform::Node* node = target.Get();
         platform::TweenService* tweens = platform::Tweens(GetWorld());
@@ -254,7 +293,8 @@ void Toothbrush::OnDragOverCharacter(CharacterProperty& character, CharacterBody
     }
     if (!isPlayingSound_) {
         isPlayingSound_ = true;
-        if (const Ref<SceneSound> sounds = SceneSound::instance()) brushingSound_ = PlayLooped(sounds->brushingTeeth);
+        if (const Ref<SceneSound> sounds = SceneSound::instance())
+            brushingSound_ = PlayLooped(sounds->brushingTeeth);
     }
 }
 
@@ -264,14 +304,18 @@ void Toothbrush::Stop(CharacterProperty& character) {
     if (platform::Node* node = target.Get()) node->SetLocalPosition(Vec3(0.0f));
     StopParticles(particles);
     const Ref<SceneSound> sounds = SceneSound::instance();
-    StopLooped(brushingSound_, sounds ? sounds->brushingTeeth : platform::Asset<platform::AudioClip>());
+    StopLooped(brushingSound_,
+               sounds ? sounds->brushingTeeth : platform::Asset<platform::AudioClip>());
     isPlayingSound_ = false;
     isBrushing_ = false;
-    if (CharacterStateController* controller = character.stateController().Get()) controller->SetMouthVisible(false);
+    if (CharacterStateController* controller = character.stateController().Get())
+        controller->SetMouthVisible(false);
     character_.Reset();
 }
 
-void Toothbrush::OnDragExitCharacter(CharacterProperty& character, CharacterBodyPart) { Stop(character); }
+void Toothbrush::OnDragExitCharacter(CharacterProperty& character, CharacterBodyPart) {
+    Stop(character);
+}
 
 bool Toothbrush::OnDropOverCharacter(CharacterProperty& character, CharacterBodyPart) {
     Stop(character);

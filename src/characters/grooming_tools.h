@@ -27,14 +27,17 @@ public:
 
     /// The head of a character with an appearance that suits the tool, while it grooms nobody else;
     /// remembers the character.
-    bool CheckReactionConditions(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    bool CheckReactionConditions(CharacterProperty& character,
+                                 CharacterBodyPart receiverBodyPart) override;
     /// Starts grooming the remembered character once.
     void OnDragOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart,
                              bool isCapturedByOtherInteractable = false) override;
     /// Stops grooming and forgets the character.
-    void OnDragExitCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    void OnDragExitCharacter(CharacterProperty& character,
+                             CharacterBodyPart receiverBodyPart) override;
     /// Stops grooming and forgets the character; the tool is not taken.
-    bool OnDropOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    bool OnDropOverCharacter(CharacterProperty& character,
+                             CharacterBodyPart receiverBodyPart) override;
 
     /// The character being groomed (remembered since it was accepted), or empty.
     const platform::Ref<CharacterProperty>& groomedCharacter() const { return character_; }
@@ -159,14 +162,17 @@ public:
     static void Describe(platform::Schema<Toothbrush>& s);
 
     /// True while it brushes nobody; remembers the character.
-    bool CheckReactionConditions(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    bool CheckReactionConditions(CharacterProperty& character,
+                                 CharacterBodyPart receiverBodyPart) override;
     /// Starts brushing (once) and its sound (once).
     void OnDragOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart,
                              bool isCapturedByOtherInteractable = false) override;
     /// Stops brushing, closes the mouth and forgets the character.
-    void OnDragExitCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    void OnDragExitCharacter(CharacterProperty& character,
+                             CharacterBodyPart receiverBodyPart) override;
     /// As the exit; the toothbrush is not taken.
-    bool OnDropOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    bool OnDropOverCharacter(CharacterProperty& character,
+                             CharacterBodyPart receiverBodyPart) override;
 
     const platform::Ref<CharacterProperty>& brushedCharacter() const { return character_; }
     bool isBrushing() const { return isBrushing_; }

@@ -18,5 +18,4 @@ void VariableColorMaterial::SetColor(platform::Color newColor) {
     renderer->SetPropertyBlock(materialPropBlock);
 }
 
-
 }  // namespace Kestrova::Quennet

@@ -19,7 +19,9 @@ namespace {
 using platform::Ref;
 using platform::Vec3;
 
-bool IsHand(CharacterBodyPart part) { return part == CharacterBodyPart::LeftArm || part == CharacterBodyPart::RightArm; }
+bool IsHand(CharacterBodyPart part) {
+    return part == CharacterBodyPart::LeftArm || part == CharacterBodyPart::RightArm;
+}
 
 void SetObjectActive(const Ref<platform::Collider>& collider, bool active) {
     if (platform::Collider* c = collider.Get()) c->Object().SetActive(active);
@@ -28,7 +30,8 @@ void SetObjectActive(const Ref<platform::Collider>& collider, bool active) {
 
 platform::Node* CurrentInteractablesGroup() {
     const auto navigation = Navigation::SceneNavigationController::instance();
-    const Navigation::LocationNavigationController* location = navigation ? navigation->actualLocation().Get() : nullptr;
+    const Navigation::LocationNavigationController* location =
+        navigation ? navigation->actualLocation().Get() : nullptr;
     return location != nullptr ? location->interactablesGroup().Get() : nullptr;
 }
 
@@ -40,15 +43,20 @@ void AddStepForce(platform::Rigidbody& body, Vec3 force) {
 
 void WearableProperty::Describe(platform::Schema<WearableProperty>& s) {
     s.Base<CharacterInteraction>();
-    s.Field("isAllowedToWear", &WearableProperty::isAllowedToWear, "the object may be worn or held now");
-    s.Field("allowedBodyPart", &WearableProperty::allowedBodyPart, "body parts it may go to; a starting wearable goes to the first");
+    s.Field("isAllowedToWear", &WearableProperty::isAllowedToWear,
+            "the object may be worn or held now");
+    s.Field("allowedBodyPart", &WearableProperty::allowedBodyPart,
+            "body parts it may go to; a starting wearable goes to the first");
     s.Field("allowedCharacterAge", &WearableProperty::allowedCharacterAge,
             "age class for hands: kids refuse Adult and Teen objects, babies take only Baby ones");
-    s.Field("positionOnWearing", &WearableProperty::positionOnWearing, "local position under the body part's container");
-    s.Field("rotationOnWearing", &WearableProperty::rotationOnWearing, "local rotation of the view while worn",
-            platform::FieldHint::EulerDegrees);
-    s.Field("scaleOnWearing", &WearableProperty::scaleOnWearing, "local scale of the view while worn");
-    s.Field("openMouthOnDrag", &WearableProperty::openMouthOnDrag, "the character opens its mouth while it hovers over the face");
+    s.Field("positionOnWearing", &WearableProperty::positionOnWearing,
+            "local position under the body part's container");
+    s.Field("rotationOnWearing", &WearableProperty::rotationOnWearing,
+            "local rotation of the view while worn", platform::FieldHint::EulerDegrees);
+    s.Field("scaleOnWearing", &WearableProperty::scaleOnWearing,
+            "local scale of the view while worn");
+    s.Field("openMouthOnDrag", &WearableProperty::openMouthOnDrag,
+            "the character opens its mouth while it hovers over the face");
     s.Method("EnableWear", &WearableProperty::EnableWear);
     s.Method("DisableWear", &WearableProperty::DisableWear);
 }
@@ -58,12 +66,13 @@ void WearableProperty::Awake() {
     Object().GetComponents<IWearableEvents>(listeners_);
 }
 
-bool WearableProperty::CheckReactionConditions(CharacterProperty& character, CharacterBodyPart receiverBodyPart) {
+bool WearableProperty::CheckReactionConditions(CharacterProperty& character,
+                                               CharacterBodyPart receiverBodyPart) {
     if (!isAllowedToWear) return false;
     if (IsHand(receiverBodyPart)) {
         const CharacterAge age = character.characterAge;
-        if (age == CharacterAge::Kid &&
-            (allowedCharacterAge == CharacterAge::Adult || allowedCharacterAge == CharacterAge::Teen)) {
+        if (age == CharacterAge::Kid && (allowedCharacterAge == CharacterAge::Adult ||
+                                         allowedCharacterAge == CharacterAge::Teen)) {
             return false;
         }
         if (age == CharacterAge::Baby && allowedCharacterAge != CharacterAge::Baby) return false;
@@ -72,30 +81,38 @@ bool WearableProperty::CheckReactionConditions(CharacterProperty& character, Cha
             if (captor == nullptr || !captor->allowGrabInteractables) return false;
         }
     }
-    return std::find(allowedBodyPart.begin(), allowedBodyPart.end(), receiverBodyPart) != allowedBodyPart.end();
+    return std::find(allowedBodyPart.begin(), allowedBodyPart.end(), receiverBodyPart) !=
+           allowedBodyPart.end();
 }
 
-void WearableProperty::OnDragOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart, bool) {
+void WearableProperty::OnDragOverCharacter(CharacterProperty& character,
+                                           CharacterBodyPart receiverBodyPart, bool) {
     if (receiverBodyPart != CharacterBodyPart::Face || !openMouthOnDrag) return;
     CharacterStateController* controller = character.stateController().Get();
-    if (controller != nullptr && !controller->isOpeningMouth) controller->SetState(CharacterState::OpeningMouth);
+    if (controller != nullptr && !controller->isOpeningMouth)
+        controller->SetState(CharacterState::OpeningMouth);
 }
 
-void WearableProperty::OnDragExitCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart) {
+void WearableProperty::OnDragExitCharacter(CharacterProperty& character,
+                                           CharacterBodyPart receiverBodyPart) {
     if (receiverBodyPart != CharacterBodyPart::Face || !openMouthOnDrag) return;
     CharacterStateController* controller = character.stateController().Get();
-    if (controller != nullptr && controller->isOpeningMouth) controller->SetState(controller->characterState());
+    if (controller != nullptr && controller->isOpeningMouth)
+        controller->SetState(controller->characterState());
 }
 
-bool WearableProperty::OnDropOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart) {
+bool WearableProperty::OnDropOverCharacter(CharacterProperty& character,
+                                           CharacterBodyPart receiverBodyPart) {
     if (openMouthOnDrag) {
         CharacterStateController* controller = character.stateController().Get();
-        if (controller != nullptr && controller->isOpeningMouth) controller->SetState(controller->characterState());
+        if (controller != nullptr && controller->isOpeningMouth)
+            controller->SetState(controller->characterState());
     }
     return character.OnDropInteractable(interactable(), receiverBodyPart, false);
 }
 
-void WearableProperty::OnWearing(CharacterProperty& character, platform::Node* pivot, CharacterBodyPart bodyPart) {
+void WearableProperty::OnWearing(CharacterProperty& character, platform::Node* pivot,
+                                 CharacterBodyPart bodyPart) {
     Interactable* worn = interactable().Get();
     if (worn != nullptr) {
         worn->SetBusy(true);
@@ -133,7 +150,8 @@ void WearableProperty::ReleaseFromWearing(bool releaseWithForce) {
     const std::vector<Ref<IWearableEvents>> listeners = listeners_;
     for (const Ref<IWearableEvents>& listener : listeners) {
         CharacterProperty* character = wearer.Get();
-        if (IWearableEvents* l = listener.Get(); l != nullptr && character != nullptr) l->OnReleaseFromWearing(*character);
+        if (IWearableEvents* l = listener.Get(); l != nullptr && character != nullptr)
+            l->OnReleaseFromWearing(*character);
     }
     if (CharacterProperty* character = wearer.Get()) character->OnReleasedWearable(bodyPartWeared_);
     bodyPartWeared_ = CharacterBodyPart::None;

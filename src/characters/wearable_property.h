@@ -30,14 +30,17 @@ public:
 
     /// True when wearing is allowed now, the hand's age rule and the captor let it, and
     /// receiverBodyPart is one of allowedBodyPart.
-    bool CheckReactionConditions(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    bool CheckReactionConditions(CharacterProperty& character,
+                                 CharacterBodyPart receiverBodyPart) override;
     /// Opens the mouth over the face when openMouthOnDrag is set.
     void OnDragOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart,
                              bool isCapturedByOtherInteractable = false) override;
     /// Closes the mouth again (back to the base pose) when it was opened over the face.
-    void OnDragExitCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    void OnDragExitCharacter(CharacterProperty& character,
+                             CharacterBodyPart receiverBodyPart) override;
     /// Hands the object to the character's wear slot; true when the character took it.
-    bool OnDropOverCharacter(CharacterProperty& character, CharacterBodyPart receiverBodyPart) override;
+    bool OnDropOverCharacter(CharacterProperty& character,
+                             CharacterBodyPart receiverBodyPart) override;
 
     /// Worn by character on bodyPart: busy, the listeners told, the object under pivot (when given)
     /// at positionOnWearing with its view at rotationOnWearing and scaleOnWearing, kinematic.
@@ -52,7 +55,9 @@ public:
     void DisableWear() { isAllowedToWear = false; }
 
     /// Who wears it, or empty.
-    const platform::Ref<CharacterProperty>& characterWearingThis() const { return characterWearingThis_; }
+    const platform::Ref<CharacterProperty>& characterWearingThis() const {
+        return characterWearingThis_;
+    }
     /// The body part it is worn on; None when not worn.
     CharacterBodyPart bodyPartWeared() const { return bodyPartWeared_; }
     const std::vector<platform::Ref<IWearableEvents>>& listeners() const { return listeners_; }
@@ -60,7 +65,8 @@ public:
     bool isAllowedToWear = true;
     /// Where it may go; the first entry is where a starting wearable goes.
     std::vector<CharacterBodyPart> allowedBodyPart;
-    /// Age class for holding in the hands: kids refuse Adult and Teen objects, babies hold only Baby ones.
+    /// Age class for holding in the hands: kids refuse Adult and Teen objects, babies hold only
+    /// Baby ones.
     CharacterAge allowedCharacterAge = CharacterAge::None;
     platform::Vec3 positionOnWearing{0.0f};
     platform::Vec3 rotationOnWearing{0.0f};

@@ -38,7 +38,8 @@ struct ShippedLooks : ShippedPlayScene {
     void Take(const std::string& path) {
         platform::SceneObject* button = play->FindByPath(path);
         ASSERT_NE(button, nullptr) << path;
-        if (const Ref<Navigation::LocationNavigationButton> arrow = button->GetComponent<Navigation::LocationNavigationButton>()) {
+        if (const Ref<Navigation::LocationNavigationButton> arrow =
+                button->GetComponent<Navigation::LocationNavigationButton>()) {
             arrow->NavigationButtonTapped();
         } else {
             button->GetComponent<Navigation::NavigationButton>()->NavigationButtonTapped();
@@ -67,7 +68,8 @@ TEST(ShippedLooksTest, AChildDressesUpAndGroomsACharacterWithTheHomesThings) {
     ASSERT_NE(home.play, nullptr);
     home.Take("Home/LivingRoom/Stairs");
     CharacterProperty& nell = home.Character("Nell");
-    ASSERT_EQ(nell.characterLocation, Navigation::SceneNavigationController::instance()->actualLocation());
+    ASSERT_EQ(nell.characterLocation,
+              Navigation::SceneNavigationController::instance()->actualLocation());
 
     home.HoldOver(home.Thing("Crown"), home.ReceiverOf(nell.headReceiver), 0.2);
     ASSERT_TRUE(nell.headInteractable()) << "the crown is on Nell's head";
@@ -87,19 +89,25 @@ TEST(ShippedLooksTest, AChildDressesUpAndGroomsACharacterWithTheHomesThings) {
     ASSERT_NE(cubicle, nullptr);
     home.HoldOver(*nell.interactable(), *cubicle->Object().GetComponent<platform::Collider>(), 0.2);
     EXPECT_EQ(cubicle->characterCaptured(), nell.interactable()) << "Nell is in the cubicle";
-    EXPECT_TRUE(cubicle->Object().GetComponent<DressingRoomCharacterReceiver>()->isCharacterOnCharacterReceiver());
+    EXPECT_TRUE(cubicle->Object()
+                    .GetComponent<DressingRoomCharacterReceiver>()
+                    ->isCharacterOnCharacterReceiver());
     cubicle->ReleaseCapturedCharacter();
 
     // A child would carry Nell through the door; here she walks in ahead of the camera.
     home.Take("Bedroom/Bathroom Door");
     nell.MoveToNewLocation(Navigation::SceneNavigationController::instance()->actualLocation());
     Interactable& brush = home.Thing("Hairbrush");
-    nell.GetNode().SetPosition(brush.GetNode().Position() + Vec3(1.4f, -nell.GetNode().Position().y + 0.0f, -1.6f));
-    nell.GetNode().SetPosition(Vec3(nell.GetNode().Position().x, home.Location().GetNode().Position().y, nell.GetNode().Position().z));
+    nell.GetNode().SetPosition(brush.GetNode().Position() +
+                               Vec3(1.4f, -nell.GetNode().Position().y + 0.0f, -1.6f));
+    nell.GetNode().SetPosition(Vec3(nell.GetNode().Position().x,
+                                    home.Location().GetNode().Position().y,
+                                    nell.GetNode().Position().z));
     home.world.StepSeconds(0.5);
     const int haircut = nell.appearance()->hairNum();
     home.HoldOver(brush, home.ReceiverOf(nell.headReceiver), 2.5);
-    EXPECT_EQ(nell.appearance()->hairNum(), (haircut + 2) % nell.appearance()->maxHairs()) << "two brushings";
+    EXPECT_EQ(nell.appearance()->hairNum(), (haircut + 2) % nell.appearance()->maxHairs())
+        << "two brushings";
     EXPECT_FALSE(brush.GetNode().IsChildOf(nell.GetNode())) << "the brush is never taken";
 }
 
@@ -115,7 +123,8 @@ TEST(ShippedLooksTest, EveryDressingUpThingCanBePickedUpWhereItStands) {
         for (const Ref<Interactable>& thing : things) {
             const platform::SceneObject* touched = home.TouchedAt(home.TouchPointOf(*thing));
             EXPECT_TRUE(touched != nullptr && touched->GetNode().IsChildOf(thing->GetNode()))
-                << thing->Object().Path() << " is covered by " << (touched ? touched->Path() : "nothing");
+                << thing->Object().Path() << " is covered by "
+                << (touched ? touched->Path() : "nothing");
         }
     };
     home.Take("Home/LivingRoom/Stairs");

@@ -17,11 +17,16 @@ namespace {
 constexpr const char* kWearerHead = "Ana/View/Body/Head";
 constexpr const char* kWearerLeftHand = "Ana/View/Body/ArmUpL/ArmDwL/HandL";
 
-std::string Wearer(const LooksRig& rig = {}) { return "," + LooksCharacterJson("Ana", {0, 0, 0}, rig); }
+std::string Wearer(const LooksRig& rig = {}) {
+    return "," + LooksCharacterJson("Ana", {0, 0, 0}, rig);
+}
 
 std::string Hat(const std::string& name, Vec3 at) {
-    return "," + WearableJson(name, at, R"(["Head"])", R"(, "scaleOnWearing": [0.8, 0.8, 0.8], "positionOnWearing": [0, 0.25, 0])",
-                              R"(, {"type": "HideHairOnWeared"}, {"type": "PlayClipOnWearableEvent", "onWearedClip": "sounds/props/wear.wav",
+    return "," +
+           WearableJson(
+               name, at, R"(["Head"])",
+               R"(, "scaleOnWearing": [0.8, 0.8, 0.8], "positionOnWearing": [0, 0.25, 0])",
+               R"(, {"type": "HideHairOnWeared"}, {"type": "PlayClipOnWearableEvent", "onWearedClip": "sounds/props/wear.wav",
                                   "onReleasedClip": "sounds/CloseWindow.wav"})");
 }
 
@@ -42,8 +47,13 @@ TEST(WearablePropertyTest, AHatDroppedOnTheHeadIsWornAndASecondHatReplacesItTheF
     LooksRoom room(Wearer() + Hat("Hat", {2, 0.3f, -1}) + Hat("Beanie", {-2, 0.3f, -1}));
     CharacterProperty& ana = room.Character("Ana");
     room.HoldOver("Hat", kWearerHead, 0.2);
-    EXPECT_EQ(room.Find("Ana/HeadReceiver").GetComponent<CharacterExtremityReceiver>()->interactableToReact(), room.ItemRef("Hat"));
-    EXPECT_FALSE(room.Find("Ana/FaceReceiver").GetComponent<CharacterExtremityReceiver>()->interactableToReact())
+    EXPECT_EQ(room.Find("Ana/HeadReceiver")
+                  .GetComponent<CharacterExtremityReceiver>()
+                  ->interactableToReact(),
+              room.ItemRef("Hat"));
+    EXPECT_FALSE(room.Find("Ana/FaceReceiver")
+                     .GetComponent<CharacterExtremityReceiver>()
+                     ->interactableToReact())
         << "the face is not a place for a hat";
     room.LetGo();
 
@@ -87,22 +97,29 @@ TEST(WearablePropertyTest, HandsTakeWhatTheirAgeMayHoldAndOtherPartsOnlyWhatTheO
         bool taken;
     };
     const Case cases[] = {
-        {"Kid", "Teen", CharacterBodyPart::LeftArm, false},  {"Kid", "Adult", CharacterBodyPart::RightArm, false},
-        {"Kid", "Teen", CharacterBodyPart::Head, true},      {"Kid", "Kid", CharacterBodyPart::LeftArm, true},
-        {"Baby", "None", CharacterBodyPart::LeftArm, false}, {"Baby", "Kid", CharacterBodyPart::RightArm, false},
-        {"Baby", "Baby", CharacterBodyPart::LeftArm, true},  {"Adult", "Teen", CharacterBodyPart::LeftArm, true},
+        {"Kid", "Teen", CharacterBodyPart::LeftArm, false},
+        {"Kid", "Adult", CharacterBodyPart::RightArm, false},
+        {"Kid", "Teen", CharacterBodyPart::Head, true},
+        {"Kid", "Kid", CharacterBodyPart::LeftArm, true},
+        {"Baby", "None", CharacterBodyPart::LeftArm, false},
+        {"Baby", "Kid", CharacterBodyPart::RightArm, false},
+        {"Baby", "Baby", CharacterBodyPart::LeftArm, true},
+        {"Adult", "Teen", CharacterBodyPart::LeftArm, true},
         {"Adult", "Baby", CharacterBodyPart::Face, false},
     };
     for (const Case& c : cases) {
-        LooksRoom room(Wearer({.age = c.age}) +
-                       "," + WearableJson("Toy", {2, 0.3f, -1}, R"(["LeftArm", "RightArm", "Head"])",
-                                          std::string(R"(, "allowedCharacterAge": ")") + c.objectAge + "\""));
-        EXPECT_EQ(room.Wearable("Toy").CheckReactionConditions(room.Character("Ana"), c.part), c.taken)
+        LooksRoom room(
+            Wearer({.age = c.age}) + "," +
+            WearableJson("Toy", {2, 0.3f, -1}, R"(["LeftArm", "RightArm", "Head"])",
+                         std::string(R"(, "allowedCharacterAge": ")") + c.objectAge + "\""));
+        EXPECT_EQ(room.Wearable("Toy").CheckReactionConditions(room.Character("Ana"), c.part),
+                  c.taken)
             << c.age << " and a " << c.objectAge << " toy on part " << static_cast<int>(c.part);
     }
 }
 
-TEST(WearablePropertyTest, OverAHandTheFirstInteractionThatAcceptsDecidesAndAnEmptyHandLooksAtAWearable) {
+TEST(WearablePropertyTest,
+     OverAHandTheFirstInteractionThatAcceptsDecidesAndAnEmptyHandLooksAtAWearable) {
     struct Case {
         const char* label;
         std::string components;
@@ -111,34 +128,44 @@ TEST(WearablePropertyTest, OverAHandTheFirstInteractionThatAcceptsDecidesAndAnEm
         int clipPlays;
         bool taken;
     };
-    const std::string clip = R"({"type": "PlayClipOnCharacterDrag", "clipOnCharacterDrag": "sounds/props/squeakyToy.wav"})";
+    const std::string clip =
+        R"({"type": "PlayClipOnCharacterDrag", "clipOnCharacterDrag": "sounds/props/squeakyToy.wav"})";
     const Case cases[] = {
-        {"a wearable for hands, then a clip", R"(, {"type": "WearableProperty", "allowedBodyPart": ["LeftArm"]}, )" + clip, false,
-         true, 0, true},
+        {"a wearable for hands, then a clip",
+         R"(, {"type": "WearableProperty", "allowedBodyPart": ["LeftArm"]}, )" + clip, false, true,
+         0, true},
         // Accepted through its clip, and a wearable all the same: the hand is looked at.
-        {"a wearable for heads, then a clip", R"(, {"type": "WearableProperty", "allowedBodyPart": ["Head"]}, )" + clip, false,
-         true, 1, false},
+        {"a wearable for heads, then a clip",
+         R"(, {"type": "WearableProperty", "allowedBodyPart": ["Head"]}, )" + clip, false, true, 1,
+         false},
         {"only a clip", ", " + clip, false, false, 1, false},
-        {"a wearable for a full hand", R"(, {"type": "WearableProperty", "allowedBodyPart": ["LeftArm"]})", true, false, 0, true},
+        {"a wearable for a full hand",
+         R"(, {"type": "WearableProperty", "allowedBodyPart": ["LeftArm"]})", true, false, 0, true},
     };
     for (const Case& c : cases) {
         LooksRoom room(Wearer() + "," + ItemJson("Toy", {2, 0.3f, -1}, c.components) + "," +
                        WearableJson("Apple", {-2, 0.3f, -1}, R"(["LeftArm"])"));
         if (c.holdsAlready) {
-            ASSERT_TRUE(room.Character("Ana").OnDropInteractable(room.ItemRef("Apple"), CharacterBodyPart::LeftArm));
+            ASSERT_TRUE(room.Character("Ana").OnDropInteractable(room.ItemRef("Apple"),
+                                                                 CharacterBodyPart::LeftArm));
         }
         room.HoldOver("Toy", kWearerLeftHand, 2.0);
         EXPECT_EQ(room.AnimatorOf("Ana").GetBool("LookLeft"), c.looksLeft) << c.label;
-        EXPECT_EQ(room.Plays("squeakyToy"), c.clipPlays) << c.label << ": at most once in three seconds";
+        EXPECT_EQ(room.Plays("squeakyToy"), c.clipPlays)
+            << c.label << ": at most once in three seconds";
         room.LetGo();
         EXPECT_FALSE(room.AnimatorOf("Ana").GetBool("LookLeft")) << c.label;
-        EXPECT_EQ(room.Item("Toy").GetNode().IsChildOf(room.Character("Ana").GetNode()), c.taken) << c.label;
+        EXPECT_EQ(room.Item("Toy").GetNode().IsChildOf(room.Character("Ana").GetNode()), c.taken)
+            << c.label;
     }
 }
 
 TEST(WearablePropertyTest, AWearableThatOpensTheMouthOpensItOverTheFaceAndClosesItAway) {
-    LooksRoom room(Wearer() + "," + WearableJson("Spoon", {2, 0.3f, -1}, R"(["Face"])", R"(, "openMouthOnDrag": true)") + "," +
-                   ItemJson("Cake", {-2, 0.3f, -1}, R"(, {"type": "OpenMouthOnCharacterDrag", "supportedAges": ["Kid", "Adult"]})"));
+    LooksRoom room(
+        Wearer() + "," +
+        WearableJson("Spoon", {2, 0.3f, -1}, R"(["Face"])", R"(, "openMouthOnDrag": true)") + "," +
+        ItemJson("Cake", {-2, 0.3f, -1},
+                 R"(, {"type": "OpenMouthOnCharacterDrag", "supportedAges": ["Kid", "Adult"]})"));
     const CharacterStateController& controller = *room.Character("Ana").stateController();
     for (const char* item : {"Spoon", "Cake"}) {
         room.HoldOver(item, kWearerHead, 0.2);
@@ -166,13 +193,18 @@ TEST(WearablePropertyTest, TakingOffWhatIsNotWornChangesNothing) {
     EXPECT_EQ(room.Plays("CloseWindow"), 0) << "the listeners are not told";
 }
 
-TEST(WearablePropertyTest, StartingWearablesGoToTheirFirstAllowedPartAndOneWithNoneIsSkippedWithAWarning) {
-    LooksRoom room(Wearer({.outfit = R"(, "startingWearables": ["Balloon", "Ghost", "Glasses"])"}) + "," +
-                   WearableJson("Balloon", {2, 0.3f, -1}, R"(["RightArm", "LeftArm"])", "",
-                                R"(, {"type": "ToggleGameObjectOnWearableEvents", "target": "Balloon/View/Body", "activeWhenWeared": false})") +
-                   "," + WearableJson("Ghost", {3, 0.3f, -1}, "[]") + "," + WearableJson("Glasses", {4, 0.3f, -1}, R"(["Face"])"));
+TEST(WearablePropertyTest,
+     StartingWearablesGoToTheirFirstAllowedPartAndOneWithNoneIsSkippedWithAWarning) {
+    LooksRoom room(
+        Wearer({.outfit = R"(, "startingWearables": ["Balloon", "Ghost", "Glasses"])"}) + "," +
+        WearableJson(
+            "Balloon", {2, 0.3f, -1}, R"(["RightArm", "LeftArm"])", "",
+            R"(, {"type": "ToggleGameObjectOnWearableEvents", "target": "Balloon/View/Body", "activeWhenWeared": false})") +
+        "," + WearableJson("Ghost", {3, 0.3f, -1}, "[]") + "," +
+        WearableJson("Glasses", {4, 0.3f, -1}, R"(["Face"])"));
     const CharacterProperty& ana = room.Character("Ana");
-    EXPECT_EQ(ana.rightHandInteractable(), room.Anywhere("Balloon").GetComponent<WearableProperty>());
+    EXPECT_EQ(ana.rightHandInteractable(),
+              room.Anywhere("Balloon").GetComponent<WearableProperty>());
     EXPECT_EQ(ana.faceInteractable(), room.Anywhere("Glasses").GetComponent<WearableProperty>());
     EXPECT_FALSE(room.Wearable("Ghost").characterWearingThis());
     EXPECT_EQ(room.world.LogSink().Count("Starting wearable Ghost has no allowed body part"), 1);
@@ -181,20 +213,27 @@ TEST(WearablePropertyTest, StartingWearablesGoToTheirFirstAllowedPartAndOneWithN
 }
 
 TEST(WearablePropertyTest, ASeatWithOnlyALeftReleaseNodeEmptiesOnlyTheLeftHandWithAPuffOfSmoke) {
-    LooksRoom room(Wearer() + "," + WearableJson("Book", {2, 0.3f, -1}, R"(["LeftArm", "RightArm"])") + "," +
-                   WearableJson("Phone", {3, 0.3f, -1}, R"(["LeftArm", "RightArm"])") + "," +
-                   SeatJson("Chair", {-3, 0.5f, 0}, R"(, "allowGrabInteractables": true)",
-                            R"(, {"type": "ReleaseWearableWhenCapturedEvent", "leftHandReleasePosition": "Chair/Shelf"})",
-                            R"(, {"name": "Shelf", "transform": {"position": [1.5, 0.5, 0]}})"));
+    LooksRoom room(
+        Wearer() + "," + WearableJson("Book", {2, 0.3f, -1}, R"(["LeftArm", "RightArm"])") + "," +
+        WearableJson("Phone", {3, 0.3f, -1}, R"(["LeftArm", "RightArm"])") + "," +
+        SeatJson(
+            "Chair", {-3, 0.5f, 0}, R"(, "allowGrabInteractables": true)",
+            R"(, {"type": "ReleaseWearableWhenCapturedEvent", "leftHandReleasePosition": "Chair/Shelf"})",
+            R"(, {"name": "Shelf", "transform": {"position": [1.5, 0.5, 0]}})"));
     CharacterProperty& ana = room.Character("Ana");
     ASSERT_TRUE(ana.OnDropInteractable(room.ItemRef("Book"), CharacterBodyPart::LeftArm));
     ASSERT_TRUE(ana.OnDropInteractable(room.ItemRef("Phone"), CharacterBodyPart::RightArm));
     room.Captor("Chair").CaptureCharacter(ana.interactable());
     ExpectFree(room, "Book");
-    EXPECT_LT(glm::distance(room.Item("Book").GetNode().Position(), room.Find("Chair/Shelf").GetNode().Position()), 1e-4f);
-    EXPECT_EQ(ana.rightHandInteractable(), room.Anywhere("Phone").GetComponent<WearableProperty>()) << "no right release node";
-    const Vec2 smoke(room.Camera().WorldToScreenPoint(room.Find("Effects/Smoke/P0").GetNode().Position()));
-    const Vec2 shelf(room.Camera().WorldToScreenPoint(room.Find("Chair/Shelf").GetNode().Position()));
+    EXPECT_LT(glm::distance(room.Item("Book").GetNode().Position(),
+                            room.Find("Chair/Shelf").GetNode().Position()),
+              1e-4f);
+    EXPECT_EQ(ana.rightHandInteractable(), room.Anywhere("Phone").GetComponent<WearableProperty>())
+        << "no right release node";
+    const Vec2 smoke(
+        room.Camera().WorldToScreenPoint(room.Find("Effects/Smoke/P0").GetNode().Position()));
+    const Vec2 shelf(
+        room.Camera().WorldToScreenPoint(room.Find("Chair/Shelf").GetNode().Position()));
     EXPECT_LT(glm::distance(smoke, shelf), 1.0f);
 }
 

@@ -1152,17 +1152,22 @@ def write_cast():
           "the home's seats and its cast: standing, seated and lying at start")
 
 
-def write_lineup():
-    """A scene of the whole cast in two rows, for looking at the characters (dovrel --scene Cast)."""
-    back = ["Mara", "Tobin", "Rosa", "Dag", "Ilse", "Bolt", "Juna", "Kofi"]
-    front = ["Pip", "Nell", "Bibi", "Miso", "Waffles", "Truffle"]
-    people = []
-    for row, names, z, gap in ((0, back, 1.2, 1.15), (1, front, -0.6, 1.25)):
+LINEUP_BACK = ["Mara", "Tobin", "Rosa", "Dag", "Ilse", "Bolt", "Juna", "Kofi"]
+LINEUP_FRONT = ["Pip", "Nell", "Bibi", "Miso", "Waffles", "Truffle"]
+
+
+def lineup_places():
+    """(name, x, z) of each character of the two-row lineup."""
+    places = []
+    for names, z, gap in ((LINEUP_BACK, 1.2, 1.15), (LINEUP_FRONT, -0.6, 1.25)):
         for i, name in enumerate(names):
-            x = (i - (len(names) - 1) / 2) * gap
-            people.append({"template": "templates/characters/%s.json" % name.lower(), "name": name,
-                           "transform": {"position": r3([x, 0, z])}})
-    scene = {"objects": [
+            places.append((name, (i - (len(names) - 1) / 2) * gap, z))
+    return places
+
+
+def lineup_stage(wall):
+    """The managers, the light, the camera, the floor and a wall of colour wall for a lineup scene."""
+    return [
         {"name": "Manager", "components": [{"type": "GameManager", "soundKit": "Kit"}]},
         {"name": "Kit", "components": [{"type": "SoundKit"}]},
         {"name": "Lighting", "components": [{"type": "LightingSettings", "ambientColor": "#8C96A8",
@@ -1173,10 +1178,17 @@ def write_lineup():
          "components": [{"type": "Camera", "fieldOfView": 40}, {"type": "CameraRendering", "clear": "Sky"}]},
         obj("Floor", layer=14, components=[{"type": "BoxCollider", "size": [20, 1, 12], "center": [0, -0.5, 0]}],
             children=[mesh("Mesh", "RoundedBox", [20, 1, 12], pal("cream"), pos=(0, -0.5, 0), radius=0.0, outline=False)]),
-        obj("Wall", (0, 2, 3.5), children=[mesh("Mesh", "RoundedBox", [20, 4, 0.3], pal("lavender"), radius=0.0,
+        obj("Wall", (0, 2, 3.5), children=[mesh("Mesh", "RoundedBox", [20, 4, 0.3], pal(wall), radius=0.0,
                                                 outline=False)]),
-    ] + people}
-    write("scenes/cast.json", scene, "the whole cast in two rows: dovrel --scene Cast")
+    ]
+
+
+def write_lineup():
+    """A scene of the whole cast in two rows, for looking at the characters (dovrel --scene Cast)."""
+    people = [{"template": "templates/characters/%s.json" % name.lower(), "name": name,
+               "transform": {"position": r3([x, 0, z])}} for name, x, z in lineup_places()]
+    write("scenes/cast.json", {"objects": lineup_stage("lavender") + people},
+          "the whole cast in two rows: dovrel --scene Cast")
 
 
 if __name__ == "__main__":

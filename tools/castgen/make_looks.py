@@ -698,48 +698,29 @@ DRESSED = [
 
 
 def write_dress_up():
-    back = ["Mara", "Tobin", "Rosa", "Dag", "Ilse", "Bolt", "Juna", "Kofi"]
-    front = ["Pip", "Nell", "Bibi", "Miso", "Waffles", "Truffle"]
     looks_of = {name: (outfit, wear) for name, outfit, wear in DRESSED}
+    animals = {c["name"] for c in mc.CAST if c["kind"] == "animal"}
     people, things = [], []
-    for names, z, gap in ((back, 1.2, 1.15), (front, -0.6, 1.25)):
-        for i, name in enumerate(names):
-            x = (i - (len(names) - 1) / 2) * gap
-            outfit, wear = looks_of[name]
-            ids = []
-            for n, thing in enumerate(outfit + wear):
-                id_ = "%s%s" % (name.lower(), thing)
-                ids.append("#" + id_)
-                things.append(instance(thing, (x + 0.3 * n, 0.0, z - 3.0), id_=id_))
-            settings = {}
+    for name, x, z in mc.lineup_places():
+        outfit, wear = looks_of[name]
+        ids = []
+        for n, thing in enumerate(outfit + wear):
+            id_ = "%s%s" % (name.lower(), thing)
+            ids.append("#" + id_)
+            things.append(instance(thing, (x + 0.3 * n, 0.0, z - 3.0), id_=id_))
+        person = {"template": "templates/characters/%s.json" % name.lower(), "name": name,
+                  "transform": {"position": r3([x, 0, z])}}
+        if name in animals:
+            # Animals have no wardrobe: their hats are handed over once they are up.
+            person["components"] = [{"type": "CharacterOutfit", "isAllowedToChangeOutfit": False,
+                                     "startingWearables": ids}]
+        else:
+            settings = {"startingWearables": ids[len(outfit):]}
             if outfit:
                 settings["startingOutfit"] = ids[:len(outfit)]
-            if wear:
-                settings["startingWearables"] = ids[len(outfit):]
-            person = {"template": "templates/characters/%s.json" % name.lower(), "name": name,
-                      "transform": {"position": r3([x, 0, z])}}
-            if name in ("Miso", "Waffles", "Truffle"):
-                # Animals have no wardrobe: their hats are handed over once they are up.
-                person["components"] = [{"type": "CharacterOutfit", "isAllowedToChangeOutfit": False,
-                                         "startingWearables": settings["startingWearables"]}]
-            else:
-                person["overrides"] = {".": {"components": {"CharacterOutfit": settings}}}
-            people.append(person)
-    scene = {"objects": [
-        {"name": "Manager", "components": [{"type": "GameManager", "soundKit": "Kit"}]},
-        {"name": "Kit", "components": [{"type": "SoundKit"}]},
-        {"name": "Lighting", "components": [{"type": "LightingSettings", "ambientColor": "#8C96A8",
-                                             "skyMaterial": "materials/sky.json"}]},
-        {"name": "Sun", "transform": {"rotation": [50, -35, 0]},
-         "components": [{"type": "Light", "color": "#FFF2DD", "intensity": 0.65, "shadows": "Hard"}]},
-        {"name": "Camera", "transform": {"position": [0, 2.2, -7.4], "rotation": [11, 0, 0]},
-         "components": [{"type": "Camera", "fieldOfView": 40}, {"type": "CameraRendering", "clear": "Sky"}]},
-        obj("Floor", layer=14, components=[{"type": "BoxCollider", "size": [20, 1, 12], "center": [0, -0.5, 0]}],
-            children=[mesh("Mesh", "RoundedBox", [20, 1, 12], pal("cream"), pos=(0, -0.5, 0), radius=0.0, outline=False)]),
-        obj("Wall", (0, 2, 3.5), children=[mesh("Mesh", "RoundedBox", [20, 4, 0.3], pal("sky_blue"), radius=0.0,
-                                                outline=False)]),
-        obj("Things", children=things),
-    ] + people}
+            person["overrides"] = {".": {"components": {"CharacterOutfit": settings}}}
+        people.append(person)
+    scene = {"objects": mc.lineup_stage("sky_blue") + [obj("Things", children=things)] + people}
     write("scenes/dress_up.json", scene, "the cast dressed up, in two rows: dovrel --scene DressUp")
 
 
