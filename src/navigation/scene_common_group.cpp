@@ -4,6 +4,7 @@
 #include "characters/character_property.h"
 #include "characters/character_state_controller.h"
 #include "interaction/interactable.h"
+#include "interaction/respawn_fallen_interactables.h"
 #include "navigation/transfer_character_to_location.h"
 #include "navigation/navigation_context.h"
 #include "platform/math/random.h"
@@ -108,6 +109,11 @@ void SceneCommonGroup::Release(Interactable& interactable) {
     }
     if (current != nullptr) {
         if (platform::Node* group = current->interactablesGroup().Get()) node.SetParent(group, true);
+        // The place it came from puts back only what is still inside it; this one looks after it now.
+        if (const platform::Ref<RespawnFallenInteractables> respawn =
+                current->Object().GetComponent<RespawnFallenInteractables>()) {
+            respawn->Track(interactable.Object().GetComponent<Interactable>());
+        }
     }
     if (platform::Rigidbody* body = interactable.interactableRigidbody().Get()) {
         const float r = GetWorld().GetRandom().Range(kHopSideMin, kHopSideMax);

@@ -122,15 +122,20 @@ void FeedbackActionToggleAudioClip::Describe(platform::Schema<FeedbackActionTogg
 }
 
 void FeedbackActionToggleAudioClip::Start() {
-    if (const platform::Ref<GameManager> manager = GameManager::instance()) {
-        manager->gameStateChanged.Subscribe(*this, &FeedbackActionToggleAudioClip::OnGameStateChanged);
-    }
     isActive_ = activeOnStart;
+    OnGameStateChanged();
 }
 
 void FeedbackActionToggleAudioClip::OnGameStateChanged() {
+    if (isGameStarted_) return;
+    // Looked up quietly: a play scene opened by itself runs before the start scene brings the manager.
     const platform::Ref<GameManager> manager = GameManager::existingInstance();
-    if (manager && manager->gameState() == GameState::Playing) isGameStarted_ = true;
+    if (!manager) return;
+    if (!subscribed_) {
+        manager->gameStateChanged.Subscribe(*this, &FeedbackActionToggleAudioClip::OnGameStateChanged);
+        subscribed_ = true;
+    }
+    if (manager->gameState() == GameState::Playing) isGameStarted_ = true;
 }
 
 void FeedbackActionToggleAudioClip::OnEnable() {
@@ -154,6 +159,7 @@ void FeedbackActionToggleAudioClip::PlayFeedbackAction(platform::PointerEventDat
 void FeedbackActionToggleAudioClip::Play() {
     if (platform::AudioSource* previous = channel_.Get()) previous->SetLoop(false);
     const platform::Asset<platform::AudioClip>& clip = isActive_ ? activeClip : inactiveClip;
+    OnGameStateChanged();
     if (!clip || !isGameStarted_) return;
     channel_ = PlayEffectsClip(clip);
     if (platform::AudioSource* source = channel_.Get()) {

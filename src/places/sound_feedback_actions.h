@@ -105,6 +105,7 @@ private:
 
     bool isActive_ = false;
     bool isGameStarted_ = false;
+    bool subscribed_ = false;
     platform::Ref<platform::AudioSource> channel_;
 };
 

@@ -113,10 +113,10 @@ private:
     std::vector<platform::Ref<Interactable>> interactables_;
 };
 
-/// The room's extent: every surface (floor, table, walls) of the current location.
-platform::WorldBounds RoomBounds(ShippedPlayScene& game) {
+/// A room's extent: every surface (floor, table, walls) of the location.
+platform::WorldBounds RoomBounds(const Navigation::LocationNavigationController& location) {
     std::vector<platform::Ref<platform::Collider>> colliders;
-    game.Location().Object().GetComponentsInChildren<platform::Collider>(colliders);
+    location.Object().GetComponentsInChildren<platform::Collider>(colliders, /*includeInactive=*/true);
     platform::WorldBounds room{.min = platform::Vec3(1e9f), .max = platform::Vec3(-1e9f)};
     for (const platform::Ref<platform::Collider>& c : colliders) {
         if (c->Object().Layer() != Interactable::surfaceLayer) continue;
@@ -134,7 +134,6 @@ TEST(PlayroomStormTest, AfterAStormOfTouchesEveryToyIsStillThereInsideTheRoomAnd
     ASSERT_EQ(GameManager::instance()->gameState(), GameState::Playing);
     Storm storm(game, seed);
     ASSERT_GE(storm.Interactables().size(), 10u);
-    const platform::WorldBounds room = RoomBounds(game);
     const int frames = static_cast<int>(seconds / 0.02);
     for (int frame = 0; frame < frames; ++frame) storm.Frame();
     storm.Calm();
@@ -144,6 +143,11 @@ TEST(PlayroomStormTest, AfterAStormOfTouchesEveryToyIsStillThereInsideTheRoomAnd
     for (const platform::Ref<Interactable>& toy : storm.Interactables()) {
         ASSERT_TRUE(toy) << "an interactable was destroyed (seed " << seed << ")";
         const std::string name = toy->Object().Path() + " (seed " + std::to_string(seed) + ")";
+        // Characters wait in the other places of the scene; each toy is checked in its own.
+        const platform::Ref<Navigation::LocationNavigationController> location =
+            toy->Object().GetComponentInParent<Navigation::LocationNavigationController>();
+        ASSERT_TRUE(location) << name << " is in no location";
+        const platform::WorldBounds room = RoomBounds(*location);
         const platform::Vec3 at = toy->GetNode().Position();
         EXPECT_TRUE(at.x >= room.min.x - 0.5f && at.x <= room.max.x + 0.5f &&
                     at.z >= room.min.z - 0.5f && at.z <= room.max.z + 0.5f &&
@@ -151,8 +155,9 @@ TEST(PlayroomStormTest, AfterAStormOfTouchesEveryToyIsStillThereInsideTheRoomAnd
             << name << " is outside the room at " << at.x << ", " << at.y << ", " << at.z;
         EXPECT_FALSE(toy->isDragging()) << name;
         const platform::Rigidbody& body = *toy->interactableRigidbody();
-        if (!body.IsKinematic()) {
-            EXPECT_LT(glm::length(body.Velocity()), 0.05f) << name << " is still moving";
+        // A hidden place's bodies are not simulated, so only what is in view must have come to rest.
+        if (!body.IsKinematic() && toy->Object().ActiveInHierarchy()) {
+            EXPECT_LT(glm::length(body.Velocity()), 0.05f) << name << " is still moving at " << at.x << ", " << at.y << ", " << at.z;
             EXPECT_LT(glm::length(body.AngularVelocity()), 0.1f) << name << " is still turning";
         }
     }

@@ -33,14 +33,14 @@ using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
 
-/// A location object: its controller (with settings spliced in), an "Interactables" group and
-/// children spliced in (each starting with a comma).
+/// A location object: its controller (with settings spliced in), more components and children
+/// spliced in after it and after its "Interactables" group (each starting with a comma).
 inline std::string LocationJson(const std::string& name, Vec3 position, const std::string& settings = "",
-                                const std::string& children = "") {
+                                const std::string& children = "", const std::string& components = "") {
     std::ostringstream json;
     json << R"({"name": ")" << name << R"(", "transform": {"position": [)" << position.x << ", " << position.y << ", "
          << position.z << R"(]},
-   "components": [{"type": "LocationNavigationController")" << settings << R"(}],
+   "components": [{"type": "LocationNavigationController")" << settings << "}" << components << R"(],
    "children": [{"name": "Interactables"})" << children << "]}";
     return json.str();
 }

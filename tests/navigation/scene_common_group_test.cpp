@@ -36,6 +36,21 @@ TEST(SceneCommonGroupTest, EveryCarriedObjectIsReleasedOnArrivalWithItsArrivalMo
     EXPECT_FALSE(carrier.isBackMovement());
 }
 
+TEST(SceneCommonGroupTest, AnObjectCarriedToAnotherPlaceIsPutBackThereWhenItFallsOut) {
+    TransferScene s;
+    Interactable& crate = *s.Find("RoomA/Crate").GetComponent<Interactable>();
+    s.Get<SceneCommonGroup>("Rig/Carrier").AddInteractableToCommonGroup(s.Find("RoomA/Crate").GetComponent<Interactable>());
+    s.Get<NavigationButton>("RoomA/Door").NavigationButtonTapped();
+    ASSERT_TRUE(s.FinishMove());
+    s.world.StepSeconds(1.0);
+    const Vec3 landed = crate.GetNode().Position();
+    crate.GetNode().SetPosition(landed + Vec3(0.0f, -30.0f, 0.0f));
+    s.world.StepSeconds(1.0);
+    EXPECT_GT(crate.GetNode().Position().y, -1.0f) << "put back, not falling for ever";
+    EXPECT_NEAR(crate.GetNode().Position().x, landed.x, 3.0f) << "in the place it was carried to";
+    EXPECT_EQ(crate.GetNode().Parent(), &s.Find("RoomB/Interactables").GetNode());
+}
+
 TEST(SceneCommonGroupTest, ACharacterHeldThroughTheDoorJoinsTheNewLocationStandingAndTouchable) {
     TransferScene s("," + CharacterJson("Ana", {-4, 0, 0}, R"(, "characterLocation": "RoomA")"),
                     &Kestrova::Quennet::testing::RegisterCharacterTestTypes);

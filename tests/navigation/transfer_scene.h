@@ -1,6 +1,7 @@
 #pragma once
 // Two rooms for the carrying tests: a door between them, a transfer receiver behind the middle of
-// the view in the first, a box that may be carried, and two that may not.
+// the view in the first, a box that may be carried, and two that may not; the second room puts
+// back what falls out of it.
 #include <string>
 
 #include "navigation/navigation_scene.h"
@@ -21,7 +22,8 @@ inline std::string RoomsWithReceiver(const std::string& more) {
      )" + CrateJson("Crate", {0, 0.5f, 0}, R"(, {"type": "AllowInteractableTransfer"})") + "," +
                      CrateJson("Stone", {-2, 0.5f, 0}) + ",\n" + CrateJson("Ball", {2, 0.5f, 0}) + more) +
     "," + LocationJson("RoomB", {30, 0, 0}, "", R"(,
-     {"name": "Entry", "components": [{"type": "LocationEntryPoint", "location": "RoomB"}]})");
+     {"name": "Entry", "components": [{"type": "LocationEntryPoint", "location": "RoomB"}]})",
+                       R"(, {"type": "RespawnFallenInteractables"})");
 }
 
 /// The loaded rooms, starting in the first.

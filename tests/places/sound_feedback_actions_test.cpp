@@ -95,5 +95,23 @@ TEST(ToggleAudioClipTest, NothingSoundsUntilTheGameHasReachedPlay) {
     EXPECT_EQ(plays("doorSlid"), 1) << "once play has begun, the game having left it changes nothing";
 }
 
+TEST(ToggleAudioClipTest, LoadedBeforeTheGameManagerItStaysQuietAndSoundsOncePlayBegins) {
+    platform::testing::TestWorld world;
+    platform::Scene& props = world.LoadSceneText(R"({"objects": [)" + PropJson("Fan", 0, R"(, {"type": "FeedbackActionToggleAudioClip",
+        "activeClip": "sounds/props/airConditioner.wav", "inactiveClip": "sounds/props/doorSlid.wav"})") + "]}",
+                                                 "props.scene.json");
+    world.Step(1);
+    EXPECT_EQ(world.LogSink().Count("is needed in the scene"), 0) << "a play scene opened before the start scene";
+    platform::Scene& managers = world.LoadSceneText(PropsSceneJson(""));
+    world.Step(1);
+    managers.FindByPath("Manager")->GetComponent<GameManager>()->SetGameState(GameState::Playing);
+    props.FindByPath("Fan")->GetComponent<TapReaction>()->TriggerTapReaction(nullptr);
+    int plays = 0;
+    for (const auto& play : world->Service<platform::AudioService>()->Recorder()->Plays()) {
+        plays += play.clip.find("airConditioner") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(plays, 1);
+}
+
 }  // namespace
 }  // namespace Kestrova::Quennet::testing

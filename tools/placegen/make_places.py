@@ -6,8 +6,8 @@
 The street is a location at the world's origin (the traffic's lanes and the pedestrians' paths are in
 world coordinates): the road runs along x, its near pavement and buildings on +z, the far ones on -z,
 and the camera path runs a loop past both rows. The home's rooms sit far from it along x, each a
-location the play scene places: the living room (the play room's location, "Home") at x = 200 with
-the kitchen beside it, the bedroom and the bathroom upstairs at y = 30."""
+location the play scene places: the living room (the play room's location, "Home") at x = 200, the
+kitchen at x = 228, the bedroom above the living room and the bathroom beside it, at y = 30."""
 
 import math
 import os
@@ -18,7 +18,8 @@ from kit import box, clip, instance, mat, obj, part, r, sound, stars, swing, tap
 import props as P
 
 HOME_X = 200.0
-KITCHEN_X = 215.0
+KITCHEN_X = 228.0  # far enough from the living room that neither is seen from the other
+BATHROOM_X = 215.0
 UPSTAIRS_Y = 30.0
 CURTAIN = "Interface/Location Curtain"
 SUN = "Sun"
@@ -490,59 +491,61 @@ def doorway_button(name, pos, size, destination, transitions, pre=()):
 
 
 def living_room():
-    """The home's main room around the play room: walls, the front door, the stairs, the kitchen
-    doorway and the room's things. Instanced under the "Home" location."""
-    front_leaf = obj("Leaf", (-0.6, 0, 0), children=[
+    """What the home's main room adds to the play room, which is its floor and walls: the front door
+    on the left wall, the kitchen doorway and the stairs on the right one, and the room's things.
+    Instanced under the "Home" location; the play room's side walls have their inner faces at
+    x = -6 and x = 6."""
+    wall = 6.0
+    front_leaf = obj("Leaf", (-0.6, 0, -0.1), children=[
         part("Panel", "RoundedBox", (1.2, 2.25, 0.1), "sunflower_yellow", (0.6, 1.13, 0), radius=0.05, outline=True),
         extruded("Heart", heart_points(0.25), "tomato_red", (0.6, 1.7, -0.06), 0.04),
         part("Knob", "Sphere", (0.14, 0.14, 0.1), "tomato_red", (1.02, 1.05, -0.08), outline=True)])
-    front_door = obj("Front Door", (-7.0, 0, 0.3), (0, -90, 0), comps=[
-        box((1.5, 2.5, 0.4), (0, 1.25, -0.1)),
+    front_door = obj("Front Door", (-wall, 0, -0.7), (0, -90, 0), comps=[
+        box((1.5, 2.5, 0.4), (0, 1.25, -0.2)),
         {"type": "LocationNavigationButton", "locationEntryPoint": "Street/Navigation/From Home", "maxCameraDistance": 30},
         step("PlayClip", stepAudioClip=clip("places/doorCreak")),
         step("ExitToOutdoors"),
-    ], children=[part("Frame", "RoundedBox", (1.6, 2.5, 0.16), "cream", (0, 1.25, 0.02), radius=0.05), front_leaf,
-                 obj("Arrow Above", (0, 2.95, -0.2), (0, 0, 180), children=[P.arrow()])])
-    steps_up = [part("Step %d" % i, "RoundedBox", (2.0, 0.22, 0.5), "floorboard", (0, 0.11 + i * 0.3, 0.4 - i * 0.0),
-                     radius=0.04) for i in range(1)]
-    stairs = doorway_button("Stairs", (-1.2, 0, 4.9), (2.4, 2.6, 0.6), "Bedroom/Navigation/From Stairs", [
+    ], children=[part("Frame", "RoundedBox", (1.6, 2.5, 0.16), "cream", (0, 1.25, -0.05), radius=0.05), front_leaf,
+                 obj("Arrow Above", (0, 2.95, -0.12), (0, 0, -90), (0.6, 0.6, 1), children=[P.arrow()])])
+    stairs = obj("Stairs", (wall, 0, 2.3), (0, 90, 0), comps=[
+        box((1.7, 2.6, 0.4), (0, 1.3, -0.2)),
+        {"type": "NavigationButton", "buttonDestination": "Bedroom/Navigation/From Stairs"},
         transition("NavigationButtonTransitionSetCurtainVisible", delayForNextTransition=0.35),
         transition("NavigationButtonPlayClip", audioClip=clip("places/stairsSteps"), delayToPlayClip=0.05),
-    ])
-    stairs["children"] = [
-        part("Arch", "RoundedBox", (2.5, 2.7, 0.1), "cream", (0, 1.35, 0.25), radius=0.3),
-        part("Opening", "RoundedBox", (2.0, 2.35, 0.05), "shade", (0, 1.2, 0.18), shadows=False),
-    ] + [part("Stair %d" % i, "RoundedBox", (1.8, 0.2, 0.45), "floorboard", (0, 0.1 + i * 0.38, 0.1 - i * 0.0 + 0.05),
-              radius=0.05, outline=True) for i in range(1)] + [
-        obj("Arrow Above", (0, 3.05, -0.1), (0, 0, 90), children=[P.arrow()])]
-    kitchen_door = doorway_button("Kitchen Doorway", (6.9, 0, 2.0), (0.6, 2.6, 2.0), "Kitchen/Navigation/From Living Room", [
+    ], children=[
+        part("Arch", "RoundedBox", (1.7, 2.7, 0.1), "cream", (0, 1.35, -0.03), radius=0.3),
+        part("Opening", "RoundedBox", (1.3, 2.35, 0.05), "shade", (0, 1.2, -0.09), shadows=False),
+    ] + [part("Stair %d" % i, "RoundedBox", (1.2, 0.2, 0.3 - 0.08 * i), "floorboard", (0, 0.1 + 0.25 * i, -0.26 + 0.08 * i),
+              radius=0.05, outline=True) for i in range(3)] + [
+        obj("Arrow Above", (0, 3.02, -0.12), (0, 0, 90), (0.6, 0.6, 1), children=[P.arrow()])])
+    beads = ["bubblegum_pink", "teal", "sunflower_yellow"]
+    kitchen_door = obj("Kitchen Doorway", (wall, 0, -0.9), (0, 90, 0), comps=[
+        box((1.8, 2.6, 0.4), (0, 1.3, -0.2)),
+        {"type": "NavigationButton", "buttonDestination": "Kitchen/Navigation/From Living Room"},
         transition("NavigationButtonTransitionPlayAudioClip", clip=clip("places/stairsSteps")),
         transition("NavigationButtonTransitionHorizontalMovement", delayForNextTransition=0.55),
-    ])
+    ], children=[
+        part("Arch", "RoundedBox", (1.8, 2.7, 0.1), "cream", (0, 1.35, -0.03), radius=0.3),
+        part("Opening", "RoundedBox", (1.4, 2.35, 0.05), "shade", (0, 1.2, -0.09), shadows=False),
+    ] + [part("Strand %d" % i, "RoundedCylinder", (0.06, 2.2, 0.06), beads[i % 3], (-0.6 + i * 0.2, 1.25, -0.16))
+         for i in range(7)] + [
+        obj("Arrow Above", (0, 2.98, -0.12), (0, 0, -90), (0.6, 0.6, 1), children=[P.arrow()])])
     back_group = obj("Back Group", children=[transfer_receiver("Back To Street", (0, 0, 0), (2.4, 2.4, 2.4),
                                                                "Carry Out", back=True)])
-    return obj("LivingRoom", children=walls(14, 10.4, 7.0, "wallpaper", left_door=(0.3, 1.5), right_door=(2.0, 2.0)) + [
-        part("Front Floor", "RoundedBox", (14, 0.1, 4), "cream", (0, -0.05, -7), radius=0.0, shadows=False),
+    return obj("LivingRoom", children=[
         front_door, stairs, kitchen_door, back_group,
         carrier_button("Carry Out", "Street/Navigation/From Home"),
         entry("From Street", "Home", [step("EntryPointIndoors", location="Home", lightColor=INDOOR_LIGHT, light=SUN,
                                            allowShadows=True)]),
         entry("From Kitchen", "Home", [step("SetLocationVisible", locations=["Home"])]),
         entry("From Stairs", "Home", [
-            step("SetCameraPosition", cameraTargetPosition=[HOME_X, 4.9, -10.0], isLocalPosition=False),
-            step("SetCameraRotation", cameraTargetRotation=[20, 0, 0]),
+            step("SetCameraPosition", cameraTargetPosition=[HOME_X, 4.5, -11.0], isLocalPosition=False),
+            step("SetCameraRotation", cameraTargetRotation=[16, 0, 0]),
             step("SetLightShadows", light=SUN, allowShadows=True),
             step("FadeCurtain", target=CURTAIN, alphaValue=0.0, duration=0.45, delayForNextStep=0.45)]),
-        instance("props/window", "Window", (2.5, 3.0, 5.0)),
-        instance("props/curtains", "Curtains", (2.5, 1.9, 4.82)),
-        instance("props/wall_clock", "Wall Clock", (-3.8, 4.6, 5.0)),
-        instance("props/picture", "Picture", (5.6, 3.2, 5.0)),
-        instance("props/floor_lamp", "Floor Lamp", (6.3, 0, 4.3)),
-        part("Side Table", "RoundedBox", (0.8, 0.7, 0.6), "wood_brown", (-6.4, 0.35, 2.2), radius=0.1,
-             comps=[box((0.8, 0.7, 0.6))]),
-        instance("props/radio", "Radio", (-6.4, 0.7, 2.2), (0, 30, 0)),
-        instance("props/potted_plant", "Potted Plant", (-6.3, 0, -3.2)),
-        rug((0.5, 0, -0.5), (6.0, 4.0), "tangerine", "sunflower_yellow"),
+        instance("props/wall_clock", "Wall Clock", (-wall + 0.12, 2.6, 1.6), (0, -90, 0)),
+        instance("props/radio", "Radio", (-4.2, 2.4, 4.45), (0, 15, 0)),
+        instance("props/potted_plant", "Potted Plant", (5.3, 0, -3.1)),
     ])
 
 
@@ -607,11 +610,13 @@ def kitchen():
                         step("MoveTarget", target="Bead Curtain", targetPositionOnStartTransition=[-7.9, 2.6, 2.0],
                              targetPositionOnTransition=[-7.9, 2.6, 2.6], duration=0.4, easingMethod="OutBack"),
                         step("PlayClip", stepAudioClip=clip("places/curtainSwish"))], pointing=180)
+    # The doorway to the living room: the bead curtain hangs in it before a dark passage.
+    passage = part("Passage", "RoundedBox", (0.05, 3.0, 2.0), "shade", (-w / 2 - 0.27, 1.1, 2.0), shadows=False)
     beads = obj("Bead Curtain", (-7.9, 2.6, 2.0), children=[
         part("Strand %d" % i, "RoundedCylinder", (0.06, 2.4, 0.06), ["bubblegum_pink", "teal", "sunflower_yellow"][i % 3],
              (0, -1.2, -0.8 + i * 0.2)) for i in range(9)])
     children = [floor(w, ROOM_DEPTH, "butter_wall", ROOM_ZC, tiles="cream")] + \
-        walls(w, ROOM_DEPTH, 7.0, "mint_wall", left=False, zc=ROOM_ZC) + base + [sink_unit, worktop, splash] + on_top + \
+        walls(w, ROOM_DEPTH, 7.0, "mint_wall", left_door=(2.0, 2.0), zc=ROOM_ZC) + [passage] + base + [sink_unit, worktop, splash] + on_top + \
         wall_cupboards + [
             shelf,
             instance("props/cooker", "Cooker", (1.5, 0, z)),
@@ -725,7 +730,7 @@ def bathroom():
     to_bedroom = arrow_sign("To Bedroom", (-6.6, 0, -3.0), (0, 20, 0),
                             {"type": "LocationNavigationButton", "locationEntryPoint": "Bedroom/Navigation/From Bathroom",
                              "maxCameraDistance": 30},
-                            [step("MoveCamera", cameraTargetPosition=[HOME_X - KITCHEN_X, 0, 0], isRelative=True,
+                            [step("MoveCamera", cameraTargetPosition=[HOME_X - BATHROOM_X, 0, 0], isRelative=True,
                                   duration=0.5, easingMethod="InOutSine", delayForNextStep=0.55),
                              step("PlayClip", stepAudioClip=clip("places/doorCreak"))], pointing=180, colour="teal")
     shelf = obj("Shelf", (-0.9, 1.55, BACK - 0.15), children=[
@@ -762,8 +767,8 @@ def bathroom():
             entry("From Bedroom", ".", [step("SetBackButton", location=".", newBackButton="Navigation/To Bedroom")]),
             leave, to_bedroom]),
     ]
-    return location_root("Bathroom", {"locationMinCameraDistance": KITCHEN_X - 2, "locationMaxCameraDistance": KITCHEN_X + 2,
-                                      "allowScroll": True, "locationCameraPosition": [KITCHEN_X, 0, 0],
+    return location_root("Bathroom", {"locationMinCameraDistance": BATHROOM_X - 2, "locationMaxCameraDistance": BATHROOM_X + 2,
+                                      "allowScroll": True, "locationCameraPosition": [BATHROOM_X, 0, 0],
                                       "visibleLocations": ["Bedroom"]}, children)
 
 
