@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -154,7 +155,8 @@ int RunGame(const AppOptions& options) {
             return 1;
         }
         if (window != nullptr || offscreen != nullptr) {
-            auto backend = CreateGlRenderBackend({.width = width, .height = height, .presentToWindow = window != nullptr}, &why);
+            auto backend = CreateGlRenderBackend(
+                {.width = width, .height = height, .presentToWindow = window != nullptr, .adaptiveResolution = true}, &why);
             if (backend != nullptr) {
                 render->SetBackend(std::move(backend));
                 std::printf("dovrel: drawing %s with OpenGL on %s\n", window != nullptr ? "in a window" : "offscreen",
@@ -206,6 +208,10 @@ int RunGame(const AppOptions& options) {
         }
         if (bench) {
             std::printf("%s\n", stats.Report(width, height, glName.empty() ? "the null renderer" : glName).c_str());
+            const RenderQuality quality = render->Backend().Quality();
+            std::printf("dovrel bench: the renderer settled on resolution scale %.2f (%dx%d), shadow map %d\n",
+                        quality.resolutionScale, static_cast<int>(std::lround(width * quality.resolutionScale)),
+                        static_cast<int>(std::lround(height * quality.resolutionScale)), quality.shadowMapSize);
         }
         if (!options.screenshot.empty() && !SaveScreenshot(*render, options.screenshot)) exitCode = 1;
     }

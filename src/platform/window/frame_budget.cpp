@@ -6,8 +6,7 @@
 namespace platform {
 
 namespace {
-constexpr double kOverBudget = 1.05;  // a window slower than this share of the budget misses it
-constexpr double kRoomy = 0.7;        // one faster than this share has room for the next step up
+constexpr double kRoomy = 0.7;  // a window faster than this share of the budget has room for the next step up
 constexpr int kRoomyWindowsToRaise = 2;
 }  // namespace
 
@@ -24,11 +23,16 @@ bool FrameBudget::AddFrame(double milliseconds) {
 bool FrameBudget::JudgeWindow(double median) {
     const bool raisedLastWindow = justRaised_;
     justRaised_ = false;
-    if (median > budget_ * kOverBudget) {
+    if (median > budget_ * (1.0 + tolerance_)) {
         roomyWindows_ = heldWindows_ = 0;
         // The step just tried costs too much: stay below it for longer before the next try.
         if (raisedLastWindow) tryWait_ = std::min(tryWait_ * 2, kLongestTryWindows);
-        return ChangeTo(step_ + 1);
+        const double wanted = kSteps[static_cast<std::size_t>(step_)].resolutionScale * std::sqrt(budget_ / median);
+        int step = step_ + 1;
+        while (step + 1 < static_cast<int>(kSteps.size()) && kSteps[static_cast<std::size_t>(step)].resolutionScale > wanted) {
+            ++step;
+        }
+        return ChangeTo(step);
     }
     if (step_ == 0) return false;
     if (median < budget_ * kRoomy) {

@@ -15,8 +15,10 @@ struct RenderQualityStep {
 
 /// Picks a quality step from frame times. The frames are judged in windows of kWindowFrames by
 /// their median, so a single long frame (a scene loading, a hitch of the system) moves nothing:
-/// - a window over the budget (by more than 5%) lowers the quality one step;
-/// - two windows in a row with a third of the budget to spare raise it one step;
+/// - a window over the budget (by more than the tolerance) lowers the quality: to the step whose
+///   resolution would bring it within the budget if drawing cost went with the pixels, and at
+///   least one step;
+/// - two windows in a row with 30% of the budget to spare raise it one step;
 /// - a step below the best that merely holds the budget tries the next step up now and then (a
 ///   synced display never shows spare time); when that try misses at once, the quality goes back
 ///   down and the wait before the next try doubles, so it does not flicker between two steps.
@@ -33,7 +35,10 @@ public:
     static constexpr int kFirstTryWindows = 20;  // about 10 s at 60 frames a second
     static constexpr int kLongestTryWindows = 240;
 
-    explicit FrameBudget(double budgetMilliseconds = 1000.0 / 60.0) : budget_(budgetMilliseconds) {}
+    /// tolerance: the share by which a window may be over the budget and still hold it (a
+    /// display's own timing jitters around its refresh period).
+    explicit FrameBudget(double budgetMilliseconds = 1000.0 / 60.0, double tolerance = 0.0)
+        : budget_(budgetMilliseconds), tolerance_(tolerance) {}
 
     /// One frame's time, start to start. True when the step changed.
     bool AddFrame(double milliseconds);
@@ -50,6 +55,7 @@ private:
     bool ChangeTo(int step);
 
     double budget_;
+    double tolerance_;
     std::array<double, kWindowFrames> window_{};
     int filled_ = 0;
     int step_ = 0;

@@ -12,7 +12,9 @@ namespace platform::gl {
 class AdaptiveResolution {
 public:
     /// With adaptive false the quality stays at its best; the pacing and the timing still run.
-    AdaptiveResolution(bool adaptive, double budgetMilliseconds) : adaptive_(adaptive), budget_(budgetMilliseconds) {}
+    /// tolerance: see FrameBudget (a window's display jitters about its refresh period).
+    AdaptiveResolution(bool adaptive, double budgetMilliseconds, double tolerance)
+        : adaptive_(adaptive), budget_(budgetMilliseconds, tolerance) {}
 
     /// At the start of a frame: waits until the previous frame's drawing is done (so a run that
     /// never presents does not queue frame after frame in the driver), times the frame since the

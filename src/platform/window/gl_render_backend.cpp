@@ -134,7 +134,7 @@ public:
         : width_(std::max(options.width, 1)),
           height_(std::max(options.height, 1)),
           present_(options.presentToWindow),
-          adaptive_(options.adaptiveResolution, options.frameBudgetMs) {}
+          adaptive_(options.adaptiveResolution, options.frameBudgetMs, options.presentToWindow ? 0.05 : 0.0) {}
     ~GlRenderBackend() override { Shutdown(); }
 
     bool Init(std::string* error);
