@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -344,7 +345,11 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
         }
         if (window != nullptr || offscreen != nullptr) {
             auto backend = CreateGlRenderBackend(
-                {.width = width, .height = height, .presentToWindow = window != nullptr}, &why);
+                {.width = width,
+                 .height = height,
+                 .presentToWindow = window != nullptr,
+                 .adaptiveResolution = true},
+                &why);
             if (backend != nullptr) {
                 render->SetBackend(std::move(backend));
                 std::printf("dovrel: drawing %s with OpenGL on %s\n",
@@ -454,6 +459,11 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
             std::printf(
                 "%s\n",
                 stats.Report(width, height, glName.empty() ? "the null renderer" : glName).c_str());
+            const RenderQuality quality = render->Backend().Quality();
+            std::printf(
+                "dovrel bench: the renderer settled on resolution scale %.2f (%dx%d), shadow map %d\n",
+                quality.resolutionScale, static_cast<int>(std::lround(width * quality.resolutionScale)),
+                static_cast<int>(std::lround(height * quality.resolutionScale)), quality.shadowMapSize);
         }
         if (hooks.atEnd) hooks.atEnd(world);
         if (!options.screenshot.empty() && !SaveScreenshot(*render, options.screenshot, false))

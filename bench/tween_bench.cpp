@@ -1,7 +1,9 @@
-// Tween service throughput: the frame cost of a full load of tweens and sequences, and the cost of
-// creating and killing tweens every frame. Both report heap allocations per frame once warm.
+// Tween service throughput: the frame cost of a full load of tweens and sequences, of 500 position
+// tweens beside a bare loop doing the same sums, and of creating and killing tweens every frame.
+// The service benchmarks report heap allocations per frame once warm.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -99,6 +101,52 @@ void BM_CreateAndKillTweensEveryFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<std::int64_t>(frames, 1));
 }
 BENCHMARK(BM_CreateAndKillTweensEveryFrame)->Unit(benchmark::kMicrosecond);
+
+// 500 endless position tweens (local, in-out-quad, there and back), one frame: the common case.
+void BM_Advance500PositionTweens(benchmark::State& state) {
+    Bench b(500);
+    for (int i = 0; i < 500; ++i) {
+        b.tweens.LocalMove(*b.nodes[static_cast<std::size_t>(i)], Vec3(1.0f, 2.0f, 3.0f),
+                           {.duration = 0.5f + 0.001f * static_cast<float>(i), .ease = Ease::InOutQuad, .loops = -1,
+                            .loopType = LoopType::Yoyo});
+    }
+    for (int i = 0; i < 60; ++i) b.world.RunFrame(platform::kFixedStepUs);
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        b.world.RunFrame(platform::kFixedStepUs);  // a world with the tween service alone
+        allocations += bench::AllocationCount() - before;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Advance500PositionTweens)->Unit(benchmark::kMicrosecond);
+
+// The anchor: a plain array of start, end, duration and elapsed, updated in one loop with the
+// same lap arithmetic and the same (inline) ease, written into a plain array of positions.
+void BM_Advance500PositionTweensBareLoop(benchmark::State& state) {
+    struct Plain {
+        Vec3 from, to;
+        float duration, elapsed;
+    };
+    std::vector<Plain> tweens(500);
+    std::vector<Vec3> out(500);
+    for (int i = 0; i < 500; ++i) tweens[static_cast<std::size_t>(i)] = {Vec3(0.0f), Vec3(1.0f, 2.0f, 3.0f), 0.5f + 0.001f * static_cast<float>(i), 0.0f};
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < tweens.size(); ++i) {
+            Plain& t = tweens[i];
+            t.elapsed += 0.02f;
+            const float laps = t.elapsed / t.duration;
+            const float whole = std::floor(laps);
+            float f = laps - whole;
+            if (static_cast<int>(whole) % 2 == 1) f = 1.0f - f;
+            const float eased = platform::EvaluateEase(Ease::InOutQuad, f);
+            out[i] = t.from + (t.to - t.from) * eased;
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Advance500PositionTweensBareLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_service.h"
 #include "platform/scene/scene_object.h"
+#include "platform/window/frame_budget.h"
 #include "platform/window/gl_context.h"
 #include "support/test_world.h"
 
@@ -175,6 +176,46 @@ TEST_F(GlRenderBackendTest, OverlayUiQuadsDrawOverEveryCameraInSortingOrder) {
     render_->Backend().DrawFrame(*render_);
     ExpectColor(Pixel(8, 8), Color(1.0f, 0.0f, 0.0f, 1.0f), "the higher sorting order");
     ExpectColor(Pixel(48, 48), Color(0.0f, 0.0f, 1.0f, 1.0f), "outside the quad");
+}
+
+TEST_F(GlRenderBackendTest, FramesThatMissTheirBudgetDrawTheSceneSmallerWhileEveryPictureStaysInPlace) {
+    std::string error;
+    // A budget no frame can meet: each window of frames lowers the quality one step.
+    auto backend = CreateGlRenderBackend(
+        {.width = kSize, .height = kSize, .adaptiveResolution = true, .frameBudgetMs = 1e-6}, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    render_->SetBackend(std::move(backend));
+    Camera& camera = AddCamera();
+    AddShape("Box", PrimitiveShape::Box, Vec3(0.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+    world_->Step();
+    EXPECT_FLOAT_EQ(render_->Backend().Quality().resolutionScale, 1.0f);
+
+    UiDrawList& ui = render_->Ui();
+    ui.Clear();
+    auto square = [](float x0, float y0, float x1, float y1, Color color) {
+        UiQuad quad;
+        quad.corners[0] = Vec2(x0, y0);
+        quad.corners[1] = Vec2(x1, y0);
+        quad.corners[2] = Vec2(x1, y1);
+        quad.corners[3] = Vec2(x0, y1);
+        quad.color = color;
+        return quad;
+    };
+    // Over the screen: a green square whose edge falls between two pixels.
+    ui.AddLayer({}, 0).quads.push_back(square(0.0f, 0.0f, 21.0f, 21.0f, Color(0.0f, 1.0f, 0.0f, 1.0f)));
+    // In the camera's picture, laid out in screen pixels like every canvas.
+    ui.AddLayer(Ref<Camera>(&camera, camera.Handle()), 0).quads.push_back(square(40.0f, 0.0f, 64.0f, 16.0f, Color(1.0f, 1.0f, 0.0f, 1.0f)));
+    for (int frame = 0; frame < 4 * FrameBudget::kWindowFrames + 1; ++frame) render_->Backend().DrawFrame(*render_);
+
+    const RenderQuality quality = render_->Backend().Quality();
+    EXPECT_FLOAT_EQ(quality.resolutionScale, 0.5f);
+    ExpectColor(Centre(), Color(1.0f, 0.0f, 0.0f, 1.0f), "the box, drawn at half size and scaled up");
+    ExpectColor(Pixel(2, 60), Color(0.0f, 0.0f, 1.0f, 1.0f), "the clear colour");
+    ExpectColor(Pixel(52, 6), Color(1.0f, 1.0f, 0.0f, 1.0f), "the camera's canvas where it was laid out");
+    ExpectColor(Pixel(52, 24), Color(0.0f, 0.0f, 1.0f, 1.0f), "above the camera's canvas");
+    // The overlay is drawn at full size: its edge stays exact to the pixel.
+    ExpectColor(Pixel(20, 10), Color(0.0f, 1.0f, 0.0f, 1.0f), "the overlay's last column");
+    ExpectColor(Pixel(21, 10), Color(0.0f, 0.0f, 1.0f, 1.0f), "just past the overlay");
 }
 
 TEST_F(GlRenderBackendTest, SpritesAndParticlesDrawAsTexturedQuadsFacingTheCamera) {

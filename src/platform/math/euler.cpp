@@ -10,12 +10,15 @@ constexpr float kEpsilon = 1e-6f;
 }
 
 Quat Euler(Vec3 degrees) {
-    const Vec3 r = degrees * kDegToRad;
-    const Quat qx = glm::angleAxis(r.x, Vec3(1.0f, 0.0f, 0.0f));
-    const Quat qy = glm::angleAxis(r.y, Vec3(0.0f, 1.0f, 0.0f));
-    const Quat qz = glm::angleAxis(r.z, Vec3(0.0f, 0.0f, 1.0f));
-    // Applied to a vector right to left: Z first, then X, then Y.
-    return qy * qx * qz;
+    // qy * qx * qz written out (applied to a vector right to left: Z first, then X, then Y), with
+    // one sine and cosine per half angle.
+    const Vec3 half = degrees * (kDegToRad * 0.5f);
+    float sx = 0.0f, cx = 1.0f, sy = 0.0f, cy = 1.0f, sz = 0.0f, cz = 1.0f;
+    ::sincosf(half.x, &sx, &cx);
+    ::sincosf(half.y, &sy, &cy);
+    ::sincosf(half.z, &sz, &cz);
+    return Quat(cx * cy * cz + sx * sy * sz, sx * cy * cz + cx * sy * sz, cx * sy * cz - sx * cy * sz,
+                cx * cy * sz - sx * sy * cz);
 }
 
 float NormalizeAngle(float degrees) {

@@ -11,6 +11,13 @@ namespace platform {
 class Camera;
 class RenderService;
 
+/// What a backend draws at now: the share of the screen's width and height the scene is drawn
+/// at (the overlay UI is always full size) and the sun's shadow map size (0 without shadows).
+struct RenderQuality {
+    float resolutionScale = 1.0f;
+    int shadowMapSize = 0;
+};
+
 /// Draws what the render service holds. It mirrors assets on the GPU lazily (by Version(), freeing
 /// copies whose asset slot is no longer alive) and keeps the last finished frame for captures.
 class RenderBackend {
@@ -33,6 +40,8 @@ public:
     virtual void Resize(int width, int height) { (void)width; (void)height; }
     /// Frees every GPU resource; called once when the world shuts down.
     virtual void Shutdown() {}
+    /// The quality the backend chose for its last frame.
+    virtual RenderQuality Quality() const { return {}; }
 };
 
 /// The backend of headless runs without GL: draws nothing, but visits cameras and renderers the way

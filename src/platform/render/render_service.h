@@ -60,7 +60,8 @@ public:
 
     /// Ambient light, sky material and sky colour shared by every camera.
     RenderEnvironment& Environment() { return environment_; }
-    /// Quality level: 0 has no shadows, 1 and above a 1024 x 1024 shadow map.
+    /// Quality level: 0 has no shadows, 1 and above a 1024 x 1024 shadow map (smaller while an
+    /// adaptive backend has lowered its quality to keep the frame rate).
     int QualityLevel() const { return quality_; }
     void SetQualityLevel(int level) { quality_ = level < 0 ? 0 : level; }
     /// Point lights each draw may use (at most the backend's own limit, 4); 0 draws with the sun and

@@ -80,7 +80,8 @@ Vec3 Node::LocalEulerAngles() const {
     return platform::EulerAngles(localRotation_);
 }
 void Node::SetLocalEulerAngles(Vec3 degrees) {
-    SetLocalRotation(Euler(degrees));
+    localRotation_ = Euler(degrees);  // a unit rotation already
+    MarkDirty();
 }
 
 void Node::SetLocalScale(Vec3 scale) {

@@ -22,10 +22,12 @@ bool TargetAlive(const TweenSlot& t) {
     return detail::SlotTable::IsAlive(target.handle);
 }
 
-bool OwnerLost(const TweenSlot& t) {
-    if (t.callbackMask == 0) return false;
-    for (const Callback<>& c : t.callbacks) {
-        if (c.OwnerLost()) return true;
+bool OwnerLost(TweenService::Impl& m, std::uint32_t slot) {
+    const unsigned mask = m.At(slot).callbackMask;
+    if (mask == 0) return false;
+    const TweenService::Impl::Callbacks& callbacks = m.CallbacksOf(slot);
+    for (std::size_t i = 0; i < callbacks.size(); ++i) {
+        if ((mask & (1u << i)) != 0 && callbacks[i].OwnerLost()) return true;
     }
     return false;
 }
@@ -59,7 +61,7 @@ void TweenService::SetCapacity(int tweens, int sequences) {
     m.capacityTweens = std::max(tweens, 1);
     m.capacitySequences = std::max(sequences, 0);
     const auto wanted = static_cast<std::uint32_t>(m.capacityTweens + m.capacitySequences);
-    while (m.blocks.size() * Impl::kBlock < wanted) m.blocks.push_back(std::make_unique<TweenSlot[]>(Impl::kBlock));
+    while (m.blocks.size() * Impl::kBlock < wanted) m.blocks.push_back(std::make_unique<Impl::Block>());
     m.order.reserve(wanted);
     m.freeSlots.reserve(m.blocks.size() * Impl::kBlock);
     m.pendingFree.reserve(m.blocks.size() * Impl::kBlock);
@@ -75,7 +77,7 @@ std::uint32_t AcquireSlot(TweenService::Impl& m) {
         return slot;
     }
     if (m.slotCount == m.blocks.size() * TweenService::Impl::kBlock) {
-        m.blocks.push_back(std::make_unique<TweenSlot[]>(TweenService::Impl::kBlock));
+        m.blocks.push_back(std::make_unique<TweenService::Impl::Block>());
     }
     return m.slotCount++;
 }
@@ -108,6 +110,7 @@ TweenHandle TweenService::Create(const detail::TweenTargetDef& target, Vec4 to, 
     t.paused = def.paused;
     t.delay = ToMicros(def.delay);
     t.duration = ToMicros(def.duration);
+    t.perMicrosecond = t.duration > 0.0 ? 1.0 / t.duration : 0.0;
     t.relative = def.relative;
     t.speed = std::isfinite(def.speed) ? std::max(def.speed, 0.0f) : 1.0f;
     t.loops = def.loops == 0 ? 1 : std::max(def.loops, -1);
@@ -127,7 +130,7 @@ TweenHandle TweenService::CreateDelayedCall(float seconds, Callback<> callback, 
     const TweenHandle handle = Create(detail::TweenTargetDef{}, Vec4(0.0f), timing);
     TweenSlot& t = impl_->At(handle.slot_);
     t.kind = TweenKind::Call;
-    t.callbacks[TweenHandle::kOnComplete] = std::move(callback);
+    impl_->CallbacksOf(handle.slot_)[TweenHandle::kOnComplete] = std::move(callback);
     t.callbackMask |= 1u << TweenHandle::kOnComplete;
     return handle;
 }
@@ -210,7 +213,7 @@ struct TweenService::Runner {
             t.record.path = nullptr;
         }
         if (t.callbackMask != 0) {
-            for (Callback<>& c : t.callbacks) c.Reset();
+            for (Callback<>& c : m.CallbacksOf(slot)) c.Reset();
             t.callbackMask = 0;
         }
         (m.busy > 0 ? m.pendingFree : m.freeSlots).push_back(slot);
@@ -220,9 +223,10 @@ struct TweenService::Runner {
     bool Fire(std::uint32_t slot, std::uint32_t generation, int which) {
         TweenSlot& t = m.At(slot);
         if ((t.callbackMask & (1u << which)) == 0) return true;  // the common case: nothing set
-        if (t.callbacks[static_cast<std::size_t>(which)]) {
+        const Callback<>& stored = m.CallbacksOf(slot)[static_cast<std::size_t>(which)];
+        if (stored) {
             // A copy: the callback may kill this tween, which clears its callbacks while this one runs.
-            const Callback<> callback = t.callbacks[static_cast<std::size_t>(which)];
+            const Callback<> callback = stored;
             callback.Invoke();
         }
         return t.generation == generation;
@@ -235,8 +239,35 @@ struct TweenService::Runner {
         t.record.target.write(t.record, eased);
     }
 
+    // The common case of a frame, kept lean: a started tween of a common node property, without a
+    // curve or an update callback, that stays inside the lap it is in. Nothing is owed a callback
+    // then, so it only writes; the caller has just checked that its target is alive. False: take
+    // the full path.
+    [[gnu::always_inline]] static bool GotoWithinLap(TweenSlot& t, double e) {
+        constexpr std::uint8_t kUpdateBit = 1u << TweenHandle::kOnUpdate;
+        if (t.record.target.direct == detail::NodeProperty::None || !t.started || t.hasCurve ||
+            (t.callbackMask & kUpdateBit) != 0 || e < t.delay || t.duration <= 0.0) {
+            return false;
+        }
+        // Whole laps compare exactly (the times are whole microseconds), without a division.
+        const double p = e - t.delay;
+        const double lapStart = static_cast<double>(t.completedLaps) * t.duration;
+        if (p < lapStart || p >= lapStart + t.duration) return false;  // a lap ends (or it completes)
+        if (t.loops >= 0 && t.completedLaps >= t.loops) return false;
+        double fraction = (p - lapStart) * t.perMicrosecond;
+        if (t.loopType == LoopType::Yoyo && t.completedLaps % 2 == 1) fraction = 1.0 - fraction;
+        t.elapsed = e;
+        t.complete = false;
+        detail::WriteNodeProperty(t.record, EvaluateEase(t.ease, static_cast<float>(fraction)));
+        return true;
+    }
+
     // Puts a tween at e seconds since its creation (delay included), writing and calling back.
     void Goto(std::uint32_t slot, double e) {
+        if (!GotoWithinLap(m.At(slot), e)) GotoAnywhere(slot, e);
+    }
+
+    void GotoAnywhere(std::uint32_t slot, double e) {
         TweenSlot& t = m.At(slot);
         const std::uint32_t generation = t.generation;
         t.elapsed = e;
@@ -354,7 +385,7 @@ struct TweenService::Runner {
             }
             TweenSlot* child = Get(item.slot, item.generation);
             if (!child) continue;
-            if (!TargetAlive(*child) || OwnerLost(*child)) {
+            if (!TargetAlive(*child) || OwnerLost(m, item.slot)) {
                 Kill(item.slot);
                 continue;
             }
@@ -365,9 +396,8 @@ struct TweenService::Runner {
         return m.At(slot).generation == generation;
     }
 
-    void Advance(std::uint32_t slot) {
-        TweenSlot& t = m.At(slot);
-        if (!TargetAlive(t) || OwnerLost(t)) {
+    void Advance(std::uint32_t slot, TweenSlot& t) {
+        if (!TargetAlive(t) || OwnerLost(m, slot)) {
             Kill(slot);
             return;
         }
@@ -375,8 +405,10 @@ struct TweenService::Runner {
         const std::int64_t delta = clock - t.lastClockUs;
         t.lastClockUs = clock;
         if (t.paused) return;
+        const double e = t.elapsed + static_cast<double>(delta) * static_cast<double>(t.speed);
+        if (GotoWithinLap(t, e)) return;  // it cannot complete there
         const std::uint32_t generation = t.generation;
-        Goto(slot, t.elapsed + static_cast<double>(delta) * static_cast<double>(t.speed));
+        GotoAnywhere(slot, e);
         if (t.generation == generation && t.complete) Kill(slot);
     }
 };
@@ -391,7 +423,7 @@ void TweenService::OnTweenPhase() {
         const Impl::Ordered o = m.order[i];
         TweenSlot* t = run.Get(o.slot, o.generation);
         if (!t || t->inSequence) continue;
-        run.Advance(o.slot);
+        run.Advance(o.slot, *t);
     }
     --m.busy;
     std::erase_if(m.order, [&](const Impl::Ordered& o) { return run.Get(o.slot, o.generation) == nullptr; });
@@ -448,7 +480,7 @@ TweenService* TweenHandle::Service() const {
     if (!service_->Find(slot_, generation_)) return nullptr;
     // A tween whose target or callback owner is gone is dead already; the next update frees it.
     const TweenSlot& t = service_->impl_->At(slot_);
-    return TargetAlive(t) && !OwnerLost(t) ? service_ : nullptr;
+    return TargetAlive(t) && !OwnerLost(*service_->impl_, slot_) ? service_ : nullptr;
 }
 
 bool TweenHandle::IsActive() const { return Service() != nullptr; }
@@ -519,7 +551,7 @@ TweenHandle TweenHandle::SetCallback(CallbackKind kind, Callback<> callback) con
     if (TweenService* s = Service()) {
         TweenSlot& t = s->impl_->At(slot_);
         if (t.kind != TweenKind::Call || kind == kOnComplete) {
-            t.callbacks[kind] = std::move(callback);
+            s->impl_->CallbacksOf(slot_)[kind] = std::move(callback);
             t.callbackMask = static_cast<std::uint8_t>(t.callbackMask | (1u << kind));
         }
     }

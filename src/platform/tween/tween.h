@@ -262,15 +262,25 @@ using TweenRead = void (*)(TweenRecord&);
 using TweenWrite = void (*)(TweenRecord&, float eased);
 using AnyFunction = void (*)();
 
+/// The node properties the update writes itself, without going through write.
+enum class NodeProperty : std::uint8_t {
+    None,
+    LocalPosition, Position, LocalScale,  // from..to blended, on the record's axes
+    LocalEuler, Euler,                    // angles blended from..to
+    LocalRotation, Rotation,              // rotations slerped from..to
+};
+
 /// What a tween writes: the exact node or component, its identity and two type-erased accessors.
 struct TweenTargetDef {
     void* pointer = nullptr;      // the node or component written
     SlotHandle handle{};          // its liveness
+    bool tracked = true;          // false: pointer is engine-internal and lives as long as the tween
+    NodeProperty direct = NodeProperty::None;  // what write does, when it is one of the common node writes
+    std::uint8_t axes = kAxesAll;  // the axes of a vector property written
     TweenRead read = nullptr;     // reads the start value into from
     TweenWrite write = nullptr;   // writes the value at an eased fraction
     AnyFunction getter = nullptr; // getter/setter targets: the functions themselves
     AnyFunction setter = nullptr;
-    bool tracked = true;          // false: pointer is engine-internal and lives as long as the tween
 };
 
 template <class C, class V>
@@ -428,16 +438,16 @@ namespace detail {
 struct PathData;
 /// What a tween's reader and writer see of it; lives in the service's stable storage.
 struct TweenRecord {
-    TweenTargetDef target;
+    // What every frame reads first: the two ends, then the target.
     Vec4 from{0.0f};
     Vec4 to{0.0f};
+    TweenTargetDef target;
     Vec4 extra{0.0f};
     std::int32_t intParam = 0;
     std::uint32_t seed = 0;
     PathData* path = nullptr;  // owned by the service while the tween lives
     std::uint32_t otherSlot = 0;
     std::uint32_t otherGeneration = 0;
-    std::uint8_t axes = kAxesAll;
     bool flag = false;  // writer-specific switch (local space, fade out ...)
 };
 

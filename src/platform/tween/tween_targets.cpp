@@ -22,43 +22,26 @@ Vec3 Xyz(const Vec4& v) { return Vec3(v.x, v.y, v.z); }
 Quat ToQuat(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
 Vec4 FromQuat(const Quat& q) { return Vec4(q.x, q.y, q.z, q.w); }
 
-// Replaces the masked axes of current with those of value.
-Vec3 Masked(Vec3 current, Vec3 value, std::uint8_t axes) {
-    if (axes & kAxisX) current.x = value.x;
-    if (axes & kAxisY) current.y = value.y;
-    if (axes & kAxisZ) current.z = value.z;
-    return current;
-}
-
 float WrapDegrees(float d) {
     d = std::fmod(d + 180.0f, 360.0f);
     if (d < 0.0f) d += 360.0f;
     return d - 180.0f;
 }
 
-// --- readers and writers. Each pair reads `from` at the start and writes from..to at `eased`.
-template <Vec3 (Node::*Get)() const, void (Node::*Set)(Vec3)>
+// --- readers and writers. A reader puts `from` at the start; a writer writes from..to at `eased`.
+// The plain moves, scales, angle blends and slerps write through detail::WriteNodeProperty.
+template <Vec3 (Node::*Get)() const>
 void ReadVec(TweenRecord& r) {
     r.from = Vec4((NodeOf(r).*Get)(), 0.0f);
 }
-template <Vec3 (Node::*Get)() const, void (Node::*Set)(Vec3)>
-void WriteVec(TweenRecord& r, float eased) {
-    Node& node = NodeOf(r);
-    const Vec3 value = Xyz(r.from + (r.to - r.from) * eased);
-    (node.*Set)(r.axes == kAxesAll ? value : Masked((node.*Get)(), value, r.axes));
-}
 
-template <Quat (Node::*Get)() const, void (Node::*Set)(Quat)>
+template <Quat (Node::*Get)() const>
 void ReadQuat(TweenRecord& r) {
     r.from = FromQuat((NodeOf(r).*Get)());
 }
-template <Quat (Node::*Get)() const, void (Node::*Set)(Quat)>
-void WriteSlerp(TweenRecord& r, float eased) {
-    (NodeOf(r).*Set)(SlerpUnclamped(ToQuat(r.from), ToQuat(r.to), eased));
-}
 
 // Euler tweens keep the target angles in extra; the read turns them into `to`.
-template <Vec3 (Node::*Get)() const, void (Node::*Set)(Vec3)>
+template <Vec3 (Node::*Get)() const>
 void ReadEulerShortest(TweenRecord& r) {
     const Vec3 from = (NodeOf(r).*Get)();
     const Vec3 target = Xyz(r.extra);
@@ -66,18 +49,14 @@ void ReadEulerShortest(TweenRecord& r) {
     r.to = Vec4(from.x + WrapDegrees(target.x - from.x), from.y + WrapDegrees(target.y - from.y),
                 from.z + WrapDegrees(target.z - from.z), 0.0f);
 }
-template <Vec3 (Node::*Get)() const, void (Node::*Set)(Vec3)>
+template <Vec3 (Node::*Get)() const>
 void ReadEulerBeyond(TweenRecord& r) {
     r.from = Vec4((NodeOf(r).*Get)(), 0.0f);
     r.to = r.extra;
 }
-template <Vec3 (Node::*Get)() const, void (Node::*Set)(Vec3)>
-void WriteEuler(TweenRecord& r, float eased) {
-    (NodeOf(r).*Set)(Xyz(r.from + (r.to - r.from) * eased));
-}
 
 // Additive turns: `from` is the start rotation, extra the angles to turn by; flag: about own axes.
-template <Quat (Node::*Get)() const, void (Node::*Set)(Quat)>
+template <void (Node::*Set)(Quat)>
 void WriteAxisAdd(TweenRecord& r, float eased) {
     const Quat turn = Euler(Xyz(r.extra) * eased);
     const Quat start = ToQuat(r.from);
@@ -139,7 +118,7 @@ void WritePath(TweenRecord& r, float eased) {
     const float u = std::clamp(eased, 0.0f, 1.0f);
     const Vec3 position = detail::PathPoint(path, u);
     const Vec3 current = def.local ? node.LocalPosition() : node.Position();
-    const Vec3 written = Masked(position, current, def.lockPosition);
+    const Vec3 written = detail::MaskedAxes(position, current, def.lockPosition);
     if (def.local) {
         node.SetLocalPosition(written);
     } else {
@@ -162,7 +141,7 @@ void WritePath(TweenRecord& r, float eased) {
     Vec3 angles = EulerAngles(look);
     if (def.lockRotation != kAxesNone) {
         const Vec3 now = def.local ? node.LocalEulerAngles() : node.EulerAngles();
-        angles = Masked(angles, now, def.lockRotation);
+        angles = detail::MaskedAxes(angles, now, def.lockRotation);
     }
     if (def.lockRotation == kAxesNone) {
         if (def.local) {
@@ -186,6 +165,13 @@ TweenTargetDef NodeTarget(Node& node, detail::TweenRead read, detail::TweenWrite
     return t;
 }
 
+// A target of the common node writes: the update writes it directly.
+TweenTargetDef DirectTarget(Node& node, detail::TweenRead read, detail::NodeProperty property) {
+    TweenTargetDef t = NodeTarget(node, read, &detail::WriteNodeProperty);
+    t.direct = property;
+    return t;
+}
+
 }  // namespace
 
 // ---- creation ------------------------------------------------------------------------------
@@ -193,82 +179,78 @@ TweenTargetDef NodeTarget(Node& node, detail::TweenRead read, detail::TweenWrite
 namespace {
 // Sets the axes a tween writes (after Create, before it can run).
 TweenHandle WithAxes(TweenService::Impl& m, TweenHandle h, std::uint8_t axes) {
-    if (h.Service()) m.At(h.Slot()).record.axes = axes;
+    if (h.Service()) m.At(h.Slot()).record.target.axes = axes;
     return h;
 }
 }  // namespace
 
-#define DOVREL_NODE_VEC(GET, SET) \
-    NodeTarget(node, &ReadVec<&Node::GET, &Node::SET>, &WriteVec<&Node::GET, &Node::SET>)
+#define DOVREL_NODE_VEC(GET, PROPERTY) DirectTarget(node, &ReadVec<&Node::GET>, detail::NodeProperty::PROPERTY)
 
 TweenHandle TweenService::Move(Node& node, Vec3 to, TweenDef def) {
-    return Create(DOVREL_NODE_VEC(Position, SetPosition), Vec4(to, 0.0f), def);
+    return Create(DOVREL_NODE_VEC(Position, Position), Vec4(to, 0.0f), def);
 }
 TweenHandle TweenService::MoveX(Node& node, float to, TweenDef def) {
-    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(Position, SetPosition), Vec4(to), def), kAxisX);
+    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(Position, Position), Vec4(to), def), kAxisX);
 }
 TweenHandle TweenService::MoveY(Node& node, float to, TweenDef def) {
-    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(Position, SetPosition), Vec4(to), def), kAxisY);
+    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(Position, Position), Vec4(to), def), kAxisY);
 }
 TweenHandle TweenService::MoveZ(Node& node, float to, TweenDef def) {
-    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(Position, SetPosition), Vec4(to), def), kAxisZ);
+    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(Position, Position), Vec4(to), def), kAxisZ);
 }
 TweenHandle TweenService::LocalMove(Node& node, Vec3 to, TweenDef def) {
-    return Create(DOVREL_NODE_VEC(LocalPosition, SetLocalPosition), Vec4(to, 0.0f), def);
+    return Create(DOVREL_NODE_VEC(LocalPosition, LocalPosition), Vec4(to, 0.0f), def);
 }
 TweenHandle TweenService::LocalMoveX(Node& node, float to, TweenDef def) {
-    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(LocalPosition, SetLocalPosition), Vec4(to), def), kAxisX);
+    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(LocalPosition, LocalPosition), Vec4(to), def), kAxisX);
 }
 TweenHandle TweenService::LocalMoveY(Node& node, float to, TweenDef def) {
-    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(LocalPosition, SetLocalPosition), Vec4(to), def), kAxisY);
+    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(LocalPosition, LocalPosition), Vec4(to), def), kAxisY);
 }
 TweenHandle TweenService::LocalMoveZ(Node& node, float to, TweenDef def) {
-    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(LocalPosition, SetLocalPosition), Vec4(to), def), kAxisZ);
+    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(LocalPosition, LocalPosition), Vec4(to), def), kAxisZ);
 }
 TweenHandle TweenService::Scale(Node& node, Vec3 to, TweenDef def) {
-    return Create(DOVREL_NODE_VEC(LocalScale, SetLocalScale), Vec4(to, 0.0f), def);
+    return Create(DOVREL_NODE_VEC(LocalScale, LocalScale), Vec4(to, 0.0f), def);
 }
 TweenHandle TweenService::ScaleX(Node& node, float to, TweenDef def) {
-    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(LocalScale, SetLocalScale), Vec4(to), def), kAxisX);
+    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(LocalScale, LocalScale), Vec4(to), def), kAxisX);
 }
 TweenHandle TweenService::ScaleY(Node& node, float to, TweenDef def) {
-    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(LocalScale, SetLocalScale), Vec4(to), def), kAxisY);
+    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(LocalScale, LocalScale), Vec4(to), def), kAxisY);
 }
 TweenHandle TweenService::ScaleZ(Node& node, float to, TweenDef def) {
-    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(LocalScale, SetLocalScale), Vec4(to), def), kAxisZ);
+    return WithAxes(*impl_, Create(DOVREL_NODE_VEC(LocalScale, LocalScale), Vec4(to), def), kAxisZ);
 }
 #undef DOVREL_NODE_VEC
 
 TweenHandle TweenService::Rotate(Node& node, Quat to, TweenDef def) {
     def.relative = false;
-    return Create(NodeTarget(node, &ReadQuat<&Node::Rotation, &Node::SetRotation>,
-                             &WriteSlerp<&Node::Rotation, &Node::SetRotation>),
-                  FromQuat(to), def);
+    return Create(DirectTarget(node, &ReadQuat<&Node::Rotation>, detail::NodeProperty::Rotation), FromQuat(to), def);
 }
 TweenHandle TweenService::LocalRotate(Node& node, Quat to, TweenDef def) {
     def.relative = false;
-    return Create(NodeTarget(node, &ReadQuat<&Node::LocalRotation, &Node::SetLocalRotation>,
-                             &WriteSlerp<&Node::LocalRotation, &Node::SetLocalRotation>),
+    return Create(DirectTarget(node, &ReadQuat<&Node::LocalRotation>, detail::NodeProperty::LocalRotation),
                   FromQuat(to), def);
 }
 
 namespace {
-template <Vec3 (Node::*GetE)() const, void (Node::*SetE)(Vec3), Quat (Node::*GetQ)() const, void (Node::*SetQ)(Quat)>
-TweenTargetDef EulerTarget(Node& node, RotateMode mode) {
+template <Vec3 (Node::*GetE)() const, Quat (Node::*GetQ)() const, void (Node::*SetQ)(Quat)>
+TweenTargetDef EulerTarget(Node& node, RotateMode mode, detail::NodeProperty angles) {
     switch (mode) {
-        case RotateMode::Shortest: return NodeTarget(node, &ReadEulerShortest<GetE, SetE>, &WriteEuler<GetE, SetE>);
-        case RotateMode::Beyond360: return NodeTarget(node, &ReadEulerBeyond<GetE, SetE>, &WriteEuler<GetE, SetE>);
+        case RotateMode::Shortest: return DirectTarget(node, &ReadEulerShortest<GetE>, angles);
+        case RotateMode::Beyond360: return DirectTarget(node, &ReadEulerBeyond<GetE>, angles);
         case RotateMode::LocalAxisAdd:
         case RotateMode::WorldAxisAdd: break;
     }
-    return NodeTarget(node, &ReadQuat<GetQ, SetQ>, &WriteAxisAdd<GetQ, SetQ>);
+    return NodeTarget(node, &ReadQuat<GetQ>, &WriteAxisAdd<SetQ>);
 }
 }  // namespace
 
 TweenHandle TweenService::Rotate(Node& node, Vec3 eulerDegrees, TweenDef def, RotateMode mode) {
     def.relative = false;
     const TweenHandle h = Create(
-        EulerTarget<&Node::EulerAngles, &Node::SetEulerAngles, &Node::Rotation, &Node::SetRotation>(node, mode),
+        EulerTarget<&Node::EulerAngles, &Node::Rotation, &Node::SetRotation>(node, mode, detail::NodeProperty::Euler),
         Vec4(0.0f), def);
     if (h.Service()) {
         detail::TweenRecord& r = impl_->At(h.Slot()).record;
@@ -279,8 +261,8 @@ TweenHandle TweenService::Rotate(Node& node, Vec3 eulerDegrees, TweenDef def, Ro
 }
 TweenHandle TweenService::LocalRotate(Node& node, Vec3 eulerDegrees, TweenDef def, RotateMode mode) {
     def.relative = false;
-    const TweenHandle h = Create(EulerTarget<&Node::LocalEulerAngles, &Node::SetLocalEulerAngles,
-                                             &Node::LocalRotation, &Node::SetLocalRotation>(node, mode),
+    const TweenHandle h = Create(EulerTarget<&Node::LocalEulerAngles, &Node::LocalRotation, &Node::SetLocalRotation>(
+                                     node, mode, detail::NodeProperty::LocalEuler),
                                  Vec4(0.0f), def);
     if (h.Service()) {
         detail::TweenRecord& r = impl_->At(h.Slot()).record;
@@ -305,7 +287,7 @@ TweenHandle TweenService::Jump(Node& node, Vec3 to, JumpDef jump, TweenDef def) 
 TweenHandle TweenService::ShakeRotation(Node& node, ShakeDef shake, TweenDef def) {
     def.relative = false;
     const TweenHandle h = Create(
-        NodeTarget(node, &ReadQuat<&Node::LocalRotation, &Node::SetLocalRotation>, &WriteShake), Vec4(0.0f), def);
+        NodeTarget(node, &ReadQuat<&Node::LocalRotation>, &WriteShake), Vec4(0.0f), def);
     if (h.Service()) {
         TweenSlot& t = impl_->At(h.Slot());
         t.record.extra = Vec4(shake.strength, shake.randomness);

@@ -16,6 +16,7 @@
 #include "platform/render/render_service.h"
 #include "platform/scene/log.h"
 #include "platform/scene/scene_object.h"
+#include "platform/window/gl_adaptive_resolution.h"
 #include "platform/window/gl_resources.h"
 #include "platform/window/gl_shaders.h"
 
@@ -29,7 +30,6 @@ using gl::Vertex;
 
 constexpr int kOnTopLayer = 31;
 constexpr int kNoShadowLayer = 22;
-constexpr int kShadowMapSize = 1024;
 constexpr int kMainTexUnit = 0;
 constexpr int kShadowUnit = 1;
 constexpr int kReflectionUnit = 2;
@@ -131,7 +131,10 @@ struct PassLists {
 class GlRenderBackend final : public RenderBackend {
 public:
     explicit GlRenderBackend(const GlBackendOptions& options)
-        : width_(std::max(options.width, 1)), height_(std::max(options.height, 1)), present_(options.presentToWindow) {}
+        : width_(std::max(options.width, 1)),
+          height_(std::max(options.height, 1)),
+          present_(options.presentToWindow),
+          adaptive_(options.adaptiveResolution, options.frameBudgetMs, options.presentToWindow ? 0.05 : 0.0) {}
     ~GlRenderBackend() override { Shutdown(); }
 
     bool Init(std::string* error);
@@ -144,6 +147,9 @@ public:
         height_ = std::max(height, 1);
     }
     void Shutdown() override;
+    RenderQuality Quality() const override {
+        return {adaptive_.Scale(), quality_ >= 1 && sunLight_ != nullptr ? adaptive_.ShadowMapSize() : 0};
+    }
 
 private:
     void EnsureFrameTarget();
@@ -160,7 +166,8 @@ private:
     void DrawOutlines(const std::vector<DrawItem>& items, const PassView& view);
     void DrawSprite(const DrawItem& item, const PassView& view);
     void DrawParticles(RenderService& service, const PassView& view, std::uint32_t cullingMask);
-    void DrawUiLayer(const UiLayer& layer, const Mat4& pixelToClip, int originX, int originY);
+    /// pixelScale: target pixels per layer pixel (below 1 in a scene drawn at reduced resolution).
+    void DrawUiLayer(const UiLayer& layer, const Mat4& pixelToClip, int originX, int originY, float pixelScale = 1.0f);
     void ApplyEffects(const CameraEffects& effects, const RenderTarget& source, unsigned destFbo, const PassView& dest);
     void BindMainTexture(const TextureBase* texture);
     unsigned WhiteTexture() const { return white_; }
@@ -177,12 +184,15 @@ private:
     gl::StreamBuffer stream_;
     std::vector<Vertex> vertices_;
     RenderTarget frame_;
+    gl::AdaptiveResolution adaptive_;
+    RenderTarget* screen_ = &frame_;  // where cameras drawing to the screen draw
     RenderTarget scratch_;         // a camera's picture before its post effects
     RenderTarget blurA_, blurB_;   // quarter resolution
     unsigned emptyVao_ = 0;
     unsigned white_ = 0;
     unsigned softDot_ = 0;         // particles without a texture
     unsigned shadowFbo_ = 0, shadowMap_ = 0, noShadow_ = 0;
+    int shadowMapSize_ = 0;  // of shadowMap_
     bool shadowOn_ = false;
     Mat4 lightViewProj_{1.0f};
     Vec3 sunDirection_{0.0f, -1.0f, 0.0f};
@@ -363,6 +373,7 @@ void GlRenderBackend::Shutdown() {
     cache_.Clear();
     stream_.Destroy();
     frame_.Destroy();
+    adaptive_.Destroy();
     scratch_.Destroy();
     blurA_.Destroy();
     blurB_.Destroy();
@@ -441,6 +452,12 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
         mix(casts ? 1 : 2);
     }
     if (low.x > high.x) return;
+    const int size = adaptive_.ShadowMapSize();
+    if (shadowMap_ != 0 && shadowMapSize_ != size) {  // the quality changed: a map of the new size
+        glDeleteTextures(1, &shadowMap_);
+        glDeleteFramebuffers(1, &shadowFbo_);
+        shadowMap_ = shadowFbo_ = 0;
+    }
     if (shadowMap_ != 0 && signature == shadowSignature_) {
         shadowOn_ = true;
         return;
@@ -457,8 +474,8 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
     if (shadowMap_ == 0) {
         glGenTextures(1, &shadowMap_);
         glBindTexture(GL_TEXTURE_2D, shadowMap_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                     GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        shadowMapSize_ = size;
         // Linear filtering of a comparison texture blends the four nearest tests: the shadow stays
         // hard but its edge loses the stair steps.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -474,7 +491,7 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
         glReadBuffer(GL_NONE);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -512,12 +529,14 @@ void GlRenderBackend::DrawFrame(RenderService& service) {
         Resize(service.ScreenWidth(), service.ScreenHeight());
     }
     EnsureFrameTarget();
+    adaptive_.BeginFrame();
     if (++frames_ % 120 == 0) cache_.Sweep();
     PrepareLights(service);
     DrawShadowMap(service);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
-    glViewport(0, 0, width_, height_);
+    screen_ = &adaptive_.SceneTarget(frame_);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_->fbo);
+    glViewport(0, 0, screen_->width, screen_->height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -528,6 +547,8 @@ void GlRenderBackend::DrawFrame(RenderService& service) {
     // the copy reuses its storage).
     cameraWalk_ = cameras_;
     for (Camera* camera : cameraWalk_) DrawCamera(service, *camera);
+    adaptive_.FinishScene(frame_);
+    screen_ = &frame_;
 
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     glViewport(0, 0, width_, height_);
@@ -548,6 +569,7 @@ void GlRenderBackend::DrawFrame(RenderService& service) {
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+    adaptive_.EndFrame();
 }
 
 void GlRenderBackend::RenderCamera(RenderService& service, Camera& camera) {
@@ -610,7 +632,7 @@ void GlRenderBackend::Cull(RenderService& service, Camera& camera, const PassVie
 
 void GlRenderBackend::DrawCamera(RenderService& service, Camera& camera) {
     const CameraRendering& rendering = service.RenderingOf(camera);
-    RenderTarget* target = &frame_;
+    RenderTarget* target = screen_;
     if (RenderTexture* texture = rendering.targetTexture.Get()) {
         target = cache_.TargetFor(*texture);
         if (target == nullptr) {
@@ -674,11 +696,14 @@ void GlRenderBackend::DrawCamera(RenderService& service, Camera& camera) {
     const UiDrawList& ui = service.Ui();
     std::vector<std::size_t>& order = lists.uiOrder;
     ui.SortedOrder(order);
-    const Mat4 pixels = PixelOrtho(static_cast<float>(view.x), static_cast<float>(view.x + view.width),
-                                   static_cast<float>(view.y), static_cast<float>(view.y + view.height));
+    // A scene drawn at reduced resolution still lays its canvases out in screen pixels.
+    const bool reduced = target == screen_ && screen_ != &frame_;
+    const float uiScale = reduced ? static_cast<float>(target->width) / static_cast<float>(width_) : 1.0f;
+    const Mat4 pixels = PixelOrtho(static_cast<float>(view.x) / uiScale, static_cast<float>(view.x + view.width) / uiScale,
+                                   static_cast<float>(view.y) / uiScale, static_cast<float>(view.y + view.height) / uiScale);
     for (std::size_t index : order) {
         const UiLayer& layer = ui.Layer(index);
-        if (layer.camera.Get() == &camera) DrawUiLayer(layer, pixels, view.x - draw.x, view.y - draw.y);
+        if (layer.camera.Get() == &camera) DrawUiLayer(layer, pixels, view.x - draw.x, view.y - draw.y, uiScale);
     }
     glDisable(GL_SCISSOR_TEST);
     if (effects.Any()) ApplyEffects(effects, scratch_, target->DrawFbo(), view);
@@ -991,7 +1016,8 @@ void GlRenderBackend::DrawParticles(RenderService& service, const PassView& view
     }
 }
 
-void GlRenderBackend::DrawUiLayer(const UiLayer& layer, const Mat4& pixelToClip, int originX, int originY) {
+void GlRenderBackend::DrawUiLayer(const UiLayer& layer, const Mat4& pixelToClip, int originX, int originY,
+                                  float pixelScale) {
     if (layer.quads.empty()) return;
     UseProgram(ProgramKind::Unlit);
     const Mat4 identity(1.0f);
@@ -1013,8 +1039,9 @@ void GlRenderBackend::DrawUiLayer(const UiLayer& layer, const Mat4& pixelToClip,
         if (batchClip >= 0 && static_cast<std::size_t>(batchClip) < layer.clips.size()) {
             const Rect& clip = layer.clips[static_cast<std::size_t>(batchClip)];
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<int>(std::floor(clip.x)) - originX, static_cast<int>(std::floor(clip.y)) - originY,
-                      static_cast<int>(std::ceil(clip.width)), static_cast<int>(std::ceil(clip.height)));
+            glScissor(static_cast<int>(std::floor(clip.x * pixelScale)) - originX,
+                      static_cast<int>(std::floor(clip.y * pixelScale)) - originY,
+                      static_cast<int>(std::ceil(clip.width * pixelScale)), static_cast<int>(std::ceil(clip.height * pixelScale)));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

@@ -13,6 +13,10 @@ struct GlBackendOptions {
     int height = 720;
     /// Copies each finished frame to the default framebuffer (the window); the caller swaps.
     bool presentToWindow = false;
+    /// Lowers the scene's resolution and shadow quality while frames miss frameBudgetMs and
+    /// raises them again when there is room (see FrameBudget). Off: always the best quality.
+    bool adaptiveResolution = false;
+    double frameBudgetMs = 1000.0 / 60.0;
 };
 
 /// A GL backend drawing with the context current on this thread; nullptr (with error set) when the
