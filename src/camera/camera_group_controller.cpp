@@ -7,6 +7,7 @@
 #include "camera/post_process_controller.h"
 #include "core/game_manager.h"
 #include "core/scene_sound.h"
+#include "dock/character_selection_dock.h"
 #include "platform/canvas/graphic.h"
 #include "platform/device/device_service.h"
 #include "platform/device/gallery.h"
@@ -40,6 +41,11 @@ std::string PhotoText(const platform::Asset<KestrovaKit::LocalizedTextCollection
 AmbientLightSelectionUI* LightSelector() {
     const platform::Ref<GameUIManager> ui = GameUIManager::instance();
     return ui ? ui->ambientLightSelector.Get() : nullptr;
+}
+
+CharacterSelectionDock* PhotoModeDock() {
+    const platform::Ref<GameUIManager> ui = GameUIManager::instance();
+    return ui ? ui->characterSelectionDock.Get() : nullptr;
 }
 
 }  // namespace
@@ -119,6 +125,7 @@ void CameraGroupController::ShowCameraGroup() {
     SetImageShown(chromaActiveImage, isChromaEnabled_);
     SetImageShown(vignetteActiveImage, isVignetteEnabled_);
     SetImageShown(whiteScreen, false);
+    if (CharacterSelectionDock* dock = PhotoModeDock()) dock->DisableGroup();
     if (AmbientLightSelectionUI* selector = LightSelector()) selector->DisableGroup();
     SetGroups(true, false);
     SetNormalCameras(false);
@@ -131,6 +138,7 @@ void CameraGroupController::HideCameraGroup() {
     SetGroups(false, false);
     SetPictureShown(false);
     SetNormalCameras(true);
+    if (CharacterSelectionDock* dock = PhotoModeDock()) dock->EnableGroup();
     if (AmbientLightSelectionUI* selector = LightSelector()) selector->EnableGroup();
     onExitCameraMode.Invoke();
     PlaySceneSoundClip(&SceneSound::CloseWindow);

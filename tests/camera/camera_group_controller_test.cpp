@@ -18,6 +18,7 @@
 #include "camera/photo_cam.h"
 #include "camera/photo_scene.h"
 #include "core/game_manager.h"
+#include "dock/character_selection_dock.h"
 #include "platform/canvas/graphic.h"
 #include "platform/canvas/text.h"
 #include "platform/input/pointer_event_data.h"
@@ -112,7 +113,10 @@ protected:
 TEST_F(PhotoModeTest, EnteringPausesAndSwapsTheCamerasAndLeavingPutsEverythingBack) {
     AmbientLightSelectionUI& selector = Get<AmbientLightSelectionUI>("Interface/Day And Night");
     selector.DisableGroup();  // an indoor arrival's lock
+    CharacterSelectionDock& dock = Get<CharacterSelectionDock>("Dock");
+    dock.DisableGroup();  // another caller's lock
     Enter();
+    EXPECT_EQ(dock.numLocks(), 2);
     EXPECT_EQ(GameManager::instance()->gameState(), GameState::Paused);
     EXPECT_FALSE(Get<platform::Camera>("Rig/Main Camera").Enabled());
     EXPECT_FALSE(Get<platform::Camera>("Rig/OnTop Camera").Enabled()) << "the in-game interface goes with it";
@@ -131,6 +135,9 @@ TEST_F(PhotoModeTest, EnteringPausesAndSwapsTheCamerasAndLeavingPutsEverythingBa
     EXPECT_FALSE(Active("Photo/Shot"));
     EXPECT_EQ(selector.numLocks(), 1) << "the other caller's lock is kept";
     EXPECT_FALSE(Active("Interface/Day And Night"));
+    EXPECT_FALSE(Active("Dock"));
+    dock.EnableGroup();
+    EXPECT_TRUE(Active("Dock"));
     EXPECT_EQ(shell.Plays("CloseWindow"), 1);
 }
 
