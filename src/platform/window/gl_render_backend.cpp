@@ -469,7 +469,7 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
     const Mat4 view = glm::lookAtLH(centre - sunDirection_ * (radius * 2.0f), centre, up);
     const Mat4 projection = glm::orthoLH_ZO(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
     lightViewProj_ = ToGlClip(projection) * view;
-    shadowWorldTexel_ = 2.0f * radius / static_cast<float>(kShadowMapSize);
+    shadowWorldTexel_ = 2.0f * radius / static_cast<float>(size);
 
     if (shadowMap_ == 0) {
         glGenTextures(1, &shadowMap_);
@@ -881,7 +881,7 @@ void GlRenderBackend::SetToyShading(const MeshRenderer& renderer, const Mesh& me
     glUniform3fv(u.skyTint, 1, glm::value_ptr(kSkyTint));
     glUniform3fv(u.groundTint, 1, glm::value_ptr(kGroundTint));
     glUniform3fv(u.viewPosition, 1, glm::value_ptr(view.position));
-    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(shadowMapSize_, 1)));
     glUniform1f(u.shadowNormalOffset, shadowOn_ ? shadowWorldTexel_ * 1.5f : 0.0f);
     // The part's lowest world point, from its bounds' corners.
     const Mat4& model = renderer.GetNode().LocalToWorld();
