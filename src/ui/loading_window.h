@@ -17,8 +17,6 @@ public:
     /// Turns the gears while loading: gear1 and gear3 gain rotDelta every frame, gear2 loses it.
     void Update() override;
 
-    using PopupUIManagerWindowBase::Close;
-    using PopupUIManagerWindowBase::Show;
     /// Starts loading: dims the game (its background to alpha 0.5 in 0.3 s) and opens silently.
     void Show();
     /// Stops loading: clears the dimming (to alpha 0 in 0.3 s) and closes silently.
