@@ -183,6 +183,11 @@ void CameraGroupController::OnTapOnVignetteButton() {
 
 void CameraGroupController::TakeShot() {
     SetGroups(false, false);
+    // A shot taken while the last one's flash still fades would have the flash in it.
+    if (platform::Image* flash = whiteScreen.Get()) {
+        if (platform::TweenService* tweens = platform::Tweens(GetWorld())) tweens->KillTweensOf(*flash);
+        flash->SetEnabled(false);
+    }
     platform::StartRoutine(*this, &CameraGroupController::TakeSnapshot);
 }
 

@@ -61,7 +61,11 @@ platform::Routine SceneNavigationController::ShowStartingLocationLater() {
 
 void SceneNavigationController::ShowStartingLocation(const platform::Ref<LocationNavigationController>& location) {
     actualLocation_ = location;
-    if (LocationNavigationController* shown = location.Get()) shown->SetLocationVisible();
+    if (LocationNavigationController* shown = location.Get()) {
+        shown->SetLocationVisible();
+        // Play that begins indoors takes the day/night selector away, as an indoor arrival does.
+        SetAmbientLightIndoors(!shown->followPath);
+    }
     EnterInActualLocation();
 }
 

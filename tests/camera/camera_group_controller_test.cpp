@@ -245,6 +245,19 @@ TEST_F(PhotoPictureTest, TwoPhotosSavedAreTwoFilesWithTheHashtagAndNoneOfTheButt
     }
 }
 
+TEST_F(PhotoPictureTest, TheChosenEffectIsInThePictureAndTheLastFlashIsNot) {
+    Enter();
+    Shoot();
+    const Color plain = Photo().textureToRender()->GetPixel(1, 1);
+    // Straight back and shooting again while the first shot's flash still fades.
+    Photo().BackToCameraGroup();
+    Photo().OnTapOnVignetteButton();
+    shell.world.Step();
+    Shoot();
+    const Color darkened = Photo().textureToRender()->GetPixel(1, 1);
+    EXPECT_LT(darkened.b, plain.b * 0.8f) << "the vignette darkens the picture's corner";
+}
+
 TEST_F(PhotoPictureTest, AShotAfterTheWindowShrankTakesOnlyWhatIsOnTheScreen) {
     Enter();
     Shoot();

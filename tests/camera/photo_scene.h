@@ -21,7 +21,7 @@ inline std::string PhotoPlaySceneText(float rigPitch = 20.0f) {
       {"name": "Photo Camera", "components": [{"type": "Camera"},
         {"type": "CameraRendering", "clear": "SolidColor", "backgroundColor": "#0000FF", "depth": 2},
         {"type": "PostProcessVolume", "layers": [{"kind": "ColorGrading", "enabled": false, "saturation": 0},
-                                                 {"kind": "Vignette", "enabled": false, "intensity": 1}]},
+                                                 {"kind": "Vignette", "enabled": false, "intensity": 1, "smoothness": 1}]},
         {"type": "PostProcessController"}]}]}]},
   {"name": "Dock", "components": [{"type": "CharacterSelectionDock"}]},
   {"name": "Cube", "transform": {"position": [0, 0, 0], "scale": [3, 3, 3]},
