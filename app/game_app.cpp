@@ -348,7 +348,9 @@ int RunGame(const AppOptions& options, const RunHooks& hooks) {
                 {.width = width,
                  .height = height,
                  .presentToWindow = window != nullptr,
-                 .adaptiveResolution = true},
+                 // A window or a bench run trades pixels for pace; a headless run for tests and
+                 // scripted pictures draws every frame at its best, so its pictures repeat.
+                 .adaptiveResolution = window != nullptr || options.benchFrames > 0},
                 &why);
             if (backend != nullptr) {
                 render->SetBackend(std::move(backend));
