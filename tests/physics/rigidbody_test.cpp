@@ -64,7 +64,7 @@ TEST(RigidbodyTest, AThrownBodyLandsOnTheSurfaceAndComesToAnExactStop) {
     EXPECT_EQ(box.GetNode().Position(), rest);
 }
 
-TEST(RigidbodyTest, WakeUpAndAddForceMoveASleepingBody) {
+TEST(RigidbodyTest, AnImpulseMovesASleepingBody) {
     TestWorld world;
     SpawnFloor(world);
     SceneObject& box = SpawnBox(world, {0.0f, 0.25f, 0.0f});
