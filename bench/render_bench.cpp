@@ -9,6 +9,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,7 @@ using namespace platform;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr std::int64_t kFrameUs = 16'667;
+constexpr int kSettleFrames = 600;
 
 /// Seconds of processor time of every thread of the process (the renderer's worker threads too):
 /// steadier than the wall clock on a machine shared with other work.
@@ -56,6 +59,24 @@ double ProcessCpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+/// Wall milliseconds of each frame of one run, kept so each run reports its own spread.
+std::vector<double>& FrameTimes() {
+    static std::vector<double> times;
+    times.clear();
+    times.reserve(1 << 16);
+    return times;
+}
+
+/// The fastest, median and slowest frame of a run: on a shared machine the fastest is the one
+/// least disturbed by other work, the median what a child sees.
+void ReportFrames(benchmark::State& state, std::vector<double>& times) {
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    state.counters["frame_min_ms"] = times.front();
+    state.counters["frame_median_ms"] = times[times.size() / 2];
+    state.counters["frame_max_ms"] = times.back();
 }
 
 std::string ReadText(const std::filesystem::path& path) {
@@ -117,10 +138,13 @@ struct RoomWorld {
         RegisterEngineComponents(data->Components());
         Kestrova::Quennet::RegisterGameComponents(data->Components());
         render = world->Service<RenderService>();
-        std::string why;
-        render->SetBackend(CreateGlRenderBackend({.width = kWidth, .height = kHeight}, &why));
         scene = &world->CreateScene("Bench");
         data->BuildSceneText(*scene, sceneText, "render_bench");
+        // The toys settle on the null renderer first, so the timed frames are those of a room at
+        // rest (the shadow map kept), as a child sees it between touches.
+        for (int i = 0; i < kSettleFrames; ++i) world->RunFrame(kFrameUs);
+        std::string why;
+        render->SetBackend(CreateGlRenderBackend({.width = kWidth, .height = kHeight}, &why));
         for (int i = 0; i < 10; ++i) Frame();
         renderers = render->Renderers().size();
         for (const Ref<Renderer>& ref : render->Renderers()) {
@@ -149,7 +173,13 @@ void RunRoom(benchmark::State& state, const std::string& sceneText) {
     // The kit's cache lives as long as the process: the first build of a room is the one that counts.
     static std::map<const std::string*, std::size_t> firstBuilt;
     firstBuilt.try_emplace(&sceneText, after.built - before.built);
-    for (auto _ : state) room.Frame();
+    std::vector<double>& frames = FrameTimes();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        room.Frame();
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    ReportFrames(state, frames);
     state.counters["all_threads_cpu_ms"] =
         benchmark::Counter((ProcessCpuSeconds() - cpuStart) * 1000.0, benchmark::Counter::kAvgIterations);
     state.counters["renderers"] = static_cast<double>(room.renderers);
@@ -264,7 +294,9 @@ void BM_RawGlRebuiltRoom(benchmark::State& state) {
     const int viewProjAt = glGetUniformLocation(program, "uViewProj");
     const int colorAt = glGetUniformLocation(program, "uColor");
     const double cpuStart = ProcessCpuSeconds();
+    std::vector<double>& frames = FrameTimes();
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, kWidth, kHeight);
         glEnable(GL_DEPTH_TEST);
@@ -282,7 +314,9 @@ void BM_RawGlRebuiltRoom(benchmark::State& state) {
         }
         std::uint8_t pixel[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    ReportFrames(state, frames);
     state.counters["all_threads_cpu_ms"] =
         benchmark::Counter((ProcessCpuSeconds() - cpuStart) * 1000.0, benchmark::Counter::kAvgIterations);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
