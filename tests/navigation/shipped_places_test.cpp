@@ -3,8 +3,10 @@
 // stay active, and every prop that answers a tap answers with a sound.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "interaction/shipped_play_scene.h"
 #include "navigation/location_navigation_button.h"
@@ -31,46 +33,59 @@ struct ShippedPlaces : ShippedPlayScene {
     }
     SceneNavigationController& Navigation() { return *SceneNavigationController::instance(); }
 
-    /// Where on screen a touch lands on the object at path first: of points spread over its
-    /// collider, the first (from the middle out) where nothing else is in the way; nullopt if none.
-    std::optional<platform::Vec2> TouchPointOf(const std::string& path) {
-        platform::SceneObject& button = Find(path);
-        const platform::Ref<platform::Collider> collider = button.GetComponent<platform::Collider>();
-        if (!collider) return std::nullopt;
-        const platform::WorldBounds bounds = collider->Bounds();
-        const platform::Vec3 half = 0.35f * (bounds.max - bounds.min);
+    /// Where on screen a touch lands on target first: of points spread over each of its colliders
+    /// (its own first), the first (from the middle out) whose touch lands on what lands(hit) accepts;
+    /// nullopt if none.
+    template <class Lands>
+    std::optional<platform::Vec2> TouchPointOn(platform::SceneObject& target, Lands lands) {
+        std::vector<platform::Ref<platform::Collider>> colliders;
+        target.GetComponentsInChildren<platform::Collider>(colliders);
         const platform::WorldSettings& screen = world->Settings();
-        for (const float fy : {0.0f, 1.0f, -1.0f}) {
-            for (const float fx : {0.0f, 1.0f, -1.0f}) {
-                for (const float fz : {0.0f, -1.0f, 1.0f}) {
-                    const platform::Vec2 at = ScreenOf(bounds.Center() + half * platform::Vec3(fx, fy, fz));
-                    if (at.x <= 0.0f || at.y <= 0.0f || at.x >= screen.screenWidth || at.y >= screen.screenHeight) continue;
-                    const platform::SceneObject* hit = TouchedAt(at);
-                    for (const platform::Node* n = hit != nullptr ? &hit->GetNode() : nullptr; n != nullptr; n = n->Parent()) {
-                        if (n == &button.GetNode()) return at;
+        for (const platform::Ref<platform::Collider>& collider : colliders) {
+            const platform::WorldBounds bounds = collider->Bounds();
+            const platform::Vec3 half = 0.35f * (bounds.max - bounds.min);
+            for (const float fy : {0.0f, 1.0f, -1.0f}) {
+                for (const float fx : {0.0f, 1.0f, -1.0f}) {
+                    for (const float fz : {0.0f, -1.0f, 1.0f}) {
+                        const platform::Vec2 at = ScreenOf(bounds.Center() + half * platform::Vec3(fx, fy, fz));
+                        if (at.x <= 0.0f || at.y <= 0.0f || at.x >= screen.screenWidth || at.y >= screen.screenHeight) continue;
+                        const platform::SceneObject* hit = TouchedAt(at);
+                        if (hit != nullptr && lands(*hit)) return at;
                     }
                 }
             }
         }
         return std::nullopt;
     }
+    /// Where a touch lands on the button at path or one of its parts.
+    std::optional<platform::Vec2> TouchPointOf(const std::string& path) {
+        platform::SceneObject& button = Find(path);
+        return TouchPointOn(button, [&](const platform::SceneObject& hit) { return hit.GetNode().IsChildOf(button.GetNode()); });
+    }
 
-    /// Taps the button at path as a child would, on screen where a touch reaches it, and plays the
-    /// move to its end.
-    void Take(const std::string& path) {
-        std::optional<platform::Vec2> at = TouchPointOf(path);
-        // Out of sight along the street: drag the view towards it (the world follows the finger)
-        // until it shows.
+    /// Drags the view along (the world follows the finger) towards target until reach() gives a
+    /// point where a touch lands on it; that point, or nullopt when it never shows. The drags keep
+    /// the way they start in, to the end of a room or round the street's closed path.
+    template <class Reach>
+    std::optional<platform::Vec2> DragTowards(const platform::SceneObject& target, Reach reach) {
+        std::optional<platform::Vec2> at = reach();
         const platform::WorldSettings& screen = world->Settings();
         const platform::Vec2 middle(0.5f * screen.screenWidth, 0.3f * screen.screenHeight);
-        for (int drag = 0; drag < 40 && !at.has_value(); ++drag) {
-            const platform::Node& rig = *Navigation().cameraTransform;
-            const float side = glm::dot(Find(path).GetNode().Position() - rig.Position(), rig.Right());
-            const float way = side > 0.0f ? -1.0f : 1.0f;
+        const platform::Node& rig = *Navigation().cameraTransform;
+        const float side = glm::dot(target.GetNode().Position() - rig.Position(), rig.Right());
+        const float way = side > 0.0f ? -1.0f : 1.0f;
+        for (int drag = 0; drag < 60 && !at.has_value(); ++drag) {
             finger.Drag(middle, middle + platform::Vec2(way * 0.3f * screen.screenWidth, 0.0f), 12);
             world.StepSeconds(0.5);
-            at = TouchPointOf(path);
+            at = reach();
         }
+        return at;
+    }
+
+    /// Taps the button at path as a child would, on screen where a touch reaches it (dragging the
+    /// view along the street until it shows), and plays the move to its end.
+    void Take(const std::string& path) {
+        const std::optional<platform::Vec2> at = DragTowards(Find(path), [&] { return TouchPointOf(path); });
         if (!at.has_value()) {
             const platform::Ref<platform::Collider> collider = Find(path).GetComponent<platform::Collider>();
             const platform::SceneObject* hit = collider ? TouchedAt(ScreenOf(collider->Bounds().Center())) : nullptr;
@@ -83,6 +98,26 @@ struct ShippedPlaces : ShippedPlayScene {
         world.StepSeconds(1.0);
     }
 };
+
+/// The local pose of every node under root, in hierarchy order.
+struct Pose {
+    platform::Vec3 position, scale;
+    platform::Quat rotation;
+};
+void PoseOf(const platform::Node& root, std::vector<Pose>& poses) {
+    poses.push_back({root.LocalPosition(), root.LocalScale(), root.LocalRotation()});
+    for (const platform::Node* child : root.Children()) PoseOf(*child, poses);
+}
+bool Moved(const std::vector<Pose>& before, const std::vector<Pose>& now) {
+    if (before.size() != now.size()) return true;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (glm::length(before[i].position - now[i].position) > 1e-3f || glm::length(before[i].scale - now[i].scale) > 1e-3f ||
+            std::abs(glm::dot(before[i].rotation, now[i].rotation)) < 1.0f - 1e-5f) {
+            return true;
+        }
+    }
+    return false;
+}
 
 TEST(ShippedPlacesTest, EveryWayBetweenThePlacesLeadsWhereItSaysAndGivesInputBack) {
     ShippedPlaces game;
@@ -137,6 +172,96 @@ TEST(ShippedPlacesTest, EveryPropThatAnswersATapAnswersWithASound) {
         game.world.StepSeconds(0.7);
         EXPECT_GT(recorder.Plays().size(), before) << prop->Object().Path() << " answered without a sound";
     }
+}
+
+// Each place in turn, every prop in it tapped by a finger where it shows: the tap reaches it (nothing
+// in front swallows it), and it answers with a sound and with something of it moving. What stands
+// behind a door (the wardrobe's shelves, the toilet in its cubicle) is reached once the props tapped
+// before it have opened the way, as a child would open it: when a round reaches nothing new, every
+// prop is tapped once more (doors slide back) and the rest tried again. The traffic comes and goes on
+// its own and is left out.
+TEST(ShippedPlacesTest, EveryPropInEveryPlaceAnswersARealTapWithASoundAndAMotion) {
+    ShippedPlaces game;
+    ASSERT_NE(game.play, nullptr);
+    struct Visit {
+        const char* way;  // taken to get there; nullptr where play begins
+        const char* place;
+    };
+    const Visit visits[] = {
+        {nullptr, "Home"},
+        {"Home/LivingRoom/Kitchen Doorway", "Kitchen"},
+        {"Kitchen/Navigation/To Living Room", nullptr},
+        {"Home/LivingRoom/Stairs", "Bedroom"},
+        {"Bedroom/Bathroom Door", "Bathroom"},
+        {"Bathroom/Navigation/To Bedroom", nullptr},
+        {"Bedroom/Navigation/Stairs Down", nullptr},
+        {"Home/LivingRoom/Front Door", "Street"},
+    };
+    platform::RecordingAudioBackend& recorder = *game.world->Service<platform::AudioService>()->Recorder();
+    std::size_t answered = 0;
+    // Taps prop where a touch reaches it; false when nothing of it can be touched.
+    const auto tap = [&](const platform::Ref<TapReaction>& prop, const char* place) {
+        platform::SceneObject& object = prop->Object();
+        const std::optional<platform::Vec2> at = game.DragTowards(object, [&] {
+            return game.TouchPointOn(object, [&](const platform::SceneObject& hit) { return hit.GetComponentInParent<TapReaction>() == prop; });
+        });
+        if (!at.has_value()) return false;
+        const std::string path = object.Path();
+        prop->EndCooldown();
+        std::vector<Pose> before, now;
+        PoseOf(object.GetNode(), before);
+        const std::size_t sounds = recorder.Plays().size();
+        game.finger.Tap(*at);
+        EXPECT_TRUE(prop->isPlayingFeedback()) << path << " did not take the tap";
+        bool moved = false;
+        for (int frame = 0; frame < 40 && !moved; ++frame) {
+            game.world.Step(1);
+            now.clear();
+            PoseOf(object.GetNode(), now);
+            moved = Moved(before, now);
+        }
+        EXPECT_TRUE(moved) << path << " in the " << place << " answered a tap without moving";
+        game.world.StepSeconds(0.5);
+        EXPECT_GT(recorder.Plays().size(), sounds) << path << " in the " << place << " answered a tap without a sound";
+        game.world.StepSeconds(1.0);
+        return true;
+    };
+    for (const Visit& visit : visits) {
+        if (visit.way != nullptr) game.Take(visit.way);
+        if (visit.place == nullptr) continue;
+        ASSERT_EQ(game.Location().Object().Name(), visit.place);
+        std::vector<platform::Ref<TapReaction>> props, reached, waiting;
+        game.Location().Object().GetComponentsInChildren<TapReaction>(props);
+        for (const platform::Ref<TapReaction>& prop : props) {
+            if (prop->Object().Path().find("/Traffic/") == std::string::npos) waiting.push_back(prop);
+        }
+        EXPECT_FALSE(waiting.empty()) << visit.place;
+        for (bool retapped = false; !waiting.empty();) {
+            std::vector<platform::Ref<TapReaction>> still;
+            for (const platform::Ref<TapReaction>& prop : waiting) {
+                if (tap(prop, visit.place)) {
+                    reached.push_back(prop);
+                } else {
+                    still.push_back(prop);
+                }
+            }
+            const bool progressed = still.size() < waiting.size();
+            waiting = std::move(still);
+            if (progressed) {
+                retapped = false;
+            } else if (!retapped) {
+                for (const platform::Ref<TapReaction>& prop : reached) tap(prop, visit.place);
+                retapped = true;
+            } else {
+                break;
+            }
+        }
+        for (const platform::Ref<TapReaction>& prop : waiting) {
+            ADD_FAILURE() << prop->Object().Path() << " in the " << visit.place << " cannot be tapped: something else takes every touch on it";
+        }
+        answered += reached.size();
+    }
+    EXPECT_GE(answered, 30u);
 }
 
 }  // namespace

@@ -572,7 +572,8 @@ def kitchen():
         part("Basin", "RoundedBox", (0.9, 0.1, 0.4), "warm_grey", (0, 0.88, 0), radius=0.03),
         obj("Tap", (0, 0.92, 0.2), comps=[box((0.4, 0.5, 0.4), (0, 0.2, -0.1)), tap(0.6),
                                           {"type": "FeedbackActionToggleParticles", "particles": "Sink Unit/Tap/Water"},
-                                          sound("props/faucet"), stars()], children=[
+                                          swing("Sink Unit/Tap/Spout", (0, 30, 0), 0.6), sound("props/faucet"),
+                                          stars()], children=[
             part("Spout", "RoundedBox", (0.08, 0.3, 0.08), "warm_grey", (0, 0.15, 0), outline=True),
             part("Lip", "RoundedBox", (0.08, 0.06, 0.24), "warm_grey", (0, 0.3, -0.1)),
             kit.particles("Water", "#7EC8F0", (0, 0.27, -0.21), rot=(90, 0, 0), looping=True, burst=0, rate=30, speed=1.2,
@@ -684,7 +685,7 @@ def bedroom():
         walls(w, ROOM_DEPTH, 7.0, "night_wall", right_door=(1.0, 2.0), zc=ROOM_ZC) + [
         bed, bedside, books, bathroom_leaf, bathroom_door,
         instance("props/wardrobe", "Wardrobe", (4.4, 0, BACK - 0.45)),
-        instance("props/toy_box", "Toy Box", (-6.0, 0, 1.4), (0, 25, 0)),
+        instance("props/toy_box", "Toy Box", (-3.3, 0, -1.3), (0, 15, 0)),
         instance("props/mobile", "Mobile", (-3.2, 3.5, 1.4)),
         instance("props/window", "Window", (-0.4, 3.0, BACK - 0.05)),
         instance("props/curtains", "Curtains", (-0.4, 1.9, BACK - 0.18), overrides={

@@ -300,7 +300,7 @@ def atm():
     return obj("Cash Machine", comps=[
         box((1.0, 1.8, 0.5), (0, 0.9, -0.1)), tap(0.6),
         {"type": "FeedbackActionSwitchGameObject", "targets": ["Screens/Hello", "Screens/Money", "Screens/Thanks"]},
-        sound("atmOnTap"), stars(),
+        bounce("Screens", (1.12, 1.12, 1.0), 0.45), sound("atmOnTap"), stars(),
     ], children=[
         part("Body", "RoundedBox", (0.95, 1.75, 0.36), "warm_grey", (0, 0.88, 0), outline=True),
         part("Bezel", "RoundedBox", (0.7, 0.55, 0.06), "night_navy", (0, 1.35, -0.19)),
@@ -451,7 +451,7 @@ def picture(scene_colour="sky_blue"):
         box((1.3, 1.0, 0.2)), tap(0.7),
         {"type": "FeedbackActionRandomRotation", "target": "Frame", "playFeedbackSound": False,
          "MinRotation": [0, 0, -14], "MaxRotation": [0, 0, 14], "duration": 0.6},
-        sound("places/pictureWobble"),
+        bounce("Frame", (1.06, 1.06, 1.0), 0.5), sound("places/pictureWobble"),
     ], children=[obj("Frame", children=[
         part("Border", "RoundedBox", (1.2, 0.9, 0.08), "wood_brown", radius=0.04, outline=True),
         part("Sky", "RoundedBox", (1.0, 0.7, 0.04), scene_colour, (0, 0, -0.03), radius=0.02),
@@ -539,7 +539,7 @@ def cooker():
     return obj("Cooker", comps=[
         box((1.0, 1.0, 0.7), (0, 0.5, 0)), tap(0.5),
         toggle_object("Ring 0/Hot"), toggle_object("Ring 3/Hot"), toggle_object("Oven Light"),
-        sound("places/lampClick"), stars(),
+        bounce("Oven Door", (1.08, 1.08, 1.4), 0.45), sound("places/lampClick"), stars(),
     ], children=[
         part("Body", "RoundedBox", (0.96, 0.9, 0.66), "cream", (0, 0.45, 0), radius=0.08),
         part("Top", "RoundedBox", (0.98, 0.05, 0.68), "warm_grey", (0, 0.9, 0)),
@@ -598,9 +598,7 @@ def salt_and_pepper():
     def shaker(name, x, colour, cap):
         return obj(name, (x, 0, 0), comps=[
             box((0.16, 0.3, 0.16), (0, 0.14, 0)), tap(0.5),
-            {"type": "FeedbackActionRandomRotation", "target": name + "/Body", "playFeedbackSound": False,
-             "MinRotation": [0, 0, -28], "MaxRotation": [0, 0, 28], "duration": 0.45},
-            sound("props/saltShake"),
+            swing(name + "/Body", (0, 0, 28), 0.5, 0.08), sound("props/saltShake"),
         ], children=[obj("Body", children=[
             part("Jar", "Capsule", (0.12, 0.24, 0.12), colour, (0, 0.12, 0), outline=True),
             part("Cap", "Hemisphere", (0.12, 0.06, 0.12), cap, (0, 0.22, 0)),
@@ -837,7 +835,7 @@ def toothbrush_cup():
         box((0.3, 0.45, 0.3), (0, 0.2, 0)), tap(0.8),
         {"type": "FeedbackActionRandomRotation", "target": "Brushes", "playFeedbackSound": False,
          "MinRotation": [0, -40, -10], "MaxRotation": [0, 40, 10], "duration": 0.5},
-        sound("brushingTeeth"), stars(),
+        bounce("Cup", (1.1, 0.9, 1.1), 0.4), sound("brushingTeeth"), stars(),
     ], children=[
         part("Cup", "RoundedCylinder", (0.18, 0.2, 0.18), "teal", (0, 0.1, 0), outline=True),
         obj("Brushes", (0, 0.15, 0), children=[
@@ -861,7 +859,7 @@ PROPS = {
     "door": (door, "A front door that stays shut: it rattles to a knock."),
     "arrow": (arrow, "The arrow to another place, faded in by its button when the camera is near."),
     "awning": (lambda: awning("tomato_red"), "A striped shop awning: it bounces and flaps."),
-    "atm": (atm, "The bank's cash machine: each tap shows another screen."),
+    "atm": (atm, "The bank's cash machine: each tap pops up another screen."),
     "club_speaker": (club_speaker, "The club's speaker: it changes the music."),
     "beacon": (beacon, "The police office's roof light: it spins."),
     "balloons": (balloons, "A bunch of balloons on a weight: they bob up."),
@@ -871,12 +869,12 @@ PROPS = {
     "curtains": (curtains, "Window curtains: a tap draws them shut or open."),
     "potted_plant": (potted_plant, "A plant in a pot: it sways."),
     "wall_clock": (wall_clock, "A wall clock: its hands spin round and back."),
-    "picture": (picture, "A framed picture: a tap knocks it crooked."),
+    "picture": (picture, "A framed picture: a tap knocks it crooked with a wobble."),
     "television": (television, "A television: each tap shows another picture."),
     "cupboard": (cupboard, "A wall cupboard: its door swings open on the crockery."),
     "drawers": (drawer_unit, "Two drawers that slide out and back."),
     "fridge": (fridge, "The fridge: its door opens on the food and its light."),
-    "cooker": (cooker, "The cooker: a tap lights two rings and the oven."),
+    "cooker": (cooker, "The cooker: a tap lights two rings and the oven, whose door jolts."),
     "kettle": (kettle, "The kettle: it whistles and steams."),
     "toaster": (toaster, "The toaster: the toast pops up."),
     "blender": (blender, "The blender: it whirrs and shakes."),
