@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "interaction/shipped_play_scene.h"
 #include "navigation/location_music.h"
 #include "navigation/location_navigation_controller.h"
+#include "platform/canvas/button.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
 #include "ui/game_ui_manager.h"
@@ -25,6 +27,10 @@ namespace {
 constexpr const char* kBar = "CameraRig/MainCamera/Dock/Bottom/Bar";
 
 struct ShippedDock : ShippedPlayScene {
+    /// Play has begun; the closed dock has slid in after the introduction.
+    ShippedDock() {
+        if (play != nullptr) StepUntil([&] { return std::abs(BarHeight()) < 1e-4f; }, 3.0);
+    }
     CharacterSelectionDock& Dock() { return *GameUIManager::instance()->characterSelectionDock; }
     CharacterSelectionDockSlider& Slider() { return *Dock().slider; }
     float BarHeight() { return Find(kBar).GetNode().LocalPosition().y; }
@@ -183,6 +189,40 @@ TEST(ShippedDockTest, EachPlaceListsItsOwnAndPlaysItsOwnMusic) {
         }
         EXPECT_NE(loudest.find(way.music), std::string::npos) << "in " << way.arrivesIn << " " << loudest << " plays";
         EXPECT_GT(volume, 0.5f) << "in " << way.arrivesIn;
+    }
+}
+
+TEST(ShippedDockTest, TheFirstPlayKeepsTheDockBelowTheScreenUntilTheIntroductionEndsThenSlidesItIn) {
+    platform::testing::TestWorld world;
+    platform::testing::SceneDataOf(world.GetWorld());
+    world->Scenes().LoadSceneAsync("Start");
+    for (int i = 0; i < 2000 && !(GameManager::instance() && GameManager::instance()->gameState() == GameState::GameTitle);
+         ++i) {
+        world.Step(1);
+    }
+    world.Step(1);
+    platform::Scene* play = nullptr;
+    for (platform::Scene* scene : world->Scenes().LoadedScenes()) {
+        if (scene->Name() == "Play") play = scene;
+    }
+    ASSERT_NE(play, nullptr);
+    platform::Node& bar = play->FindByPath(kBar)->GetNode();
+    EXPECT_NEAR(bar.LocalPosition().y, -0.7f, 1e-3f) << "the dock shows over the title of a first play";
+
+    play->FindByPath("Interface/Title/PlayButton")->GetComponent<platform::Button>()->Click();
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::Intro);
+    for (int i = 0; i < 1500 && GameManager::instance()->gameState() == GameState::Intro; ++i) {
+        EXPECT_NEAR(bar.LocalPosition().y, -0.7f, 1e-3f) << "the dock came up during the introduction";
+        if (bar.LocalPosition().y > -0.69f) break;
+        world.Step(1);
+    }
+    ASSERT_EQ(GameManager::instance()->gameState(), GameState::Playing);
+    world.StepSeconds(1.2);
+    EXPECT_NEAR(bar.LocalPosition().y, 0.0f, 1e-3f) << "the closed dock did not slide in";
+    const CharacterSelectionDock& dock = *GameUIManager::instance()->characterSelectionDock;
+    EXPECT_FALSE(dock.slider->dockOpened);
+    for (const platform::Ref<CharacterSelectionButton>& button : dock.characterSelectionButtons()) {
+        EXPECT_FALSE(button->Object().ActiveSelf()) << button->Object().Name() << " is up under a closed dock";
     }
 }
 

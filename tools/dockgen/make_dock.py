@@ -46,7 +46,8 @@ BEHIND = 0.15   # the porthole stands this far behind the character
 FIGURES = DEPTH + VIEW_Z
 PORTHOLES = FIGURES + BEHIND
 HUMAN_SCALE, REFERENCE_HEAD = 0.45, 0.58  # an adult's head is shown at HUMAN_SCALE
-ANIMAL_SCALE = 0.5                         # animals show whole, from the side
+ANIMAL_FILL = 0.85  # animals show whole, from the side, nose to tail across this share of the porthole
+ANIMAL_REACH = 1.1  # nose to tail over body length plus head (the snout, ears and tail stick out)
 DOCK_POSE_Y = -0.7  # a docked character stands at (0, -0.7, 0) under its button's view
 
 
@@ -107,7 +108,8 @@ def figure(c):
     if c["kind"] == "animal":
         a = make_cast.ANIMALS[c["species"]]
         height = a["leg"] + a["height"] + a["head"] * 0.5
-        return ANIMAL_SCALE, (-a["length"] * 0.15, height * 0.5)
+        reach = ANIMAL_REACH * (a["length"] + a["head"])
+        return actual(FRAME * ANIMAL_FILL, FIGURES) / reach, (-a["length"] * 0.15, height * 0.5)
     k = make_cast.KINDS[c["kind"]]
     # Smaller heads are shown a little larger, so every face fills its porthole about as well
     # while a baby still looks smaller than an adult.
