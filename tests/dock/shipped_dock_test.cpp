@@ -1,6 +1,7 @@
 // The dock of the shipped play scene, played through the screen: the handle opens and closes it,
 // the row holds exactly the cast members who are not in the place, a face pulled up comes out into
-// the place and goes back when it is dropped over the open dock, and each place plays its own music.
+// the place and goes back when it is dropped over the open dock, in every place, and each place
+// plays its own music.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,6 +63,50 @@ struct ShippedDock : ShippedPlayScene {
         return count;
     }
 
+    /// The first button of the row in view.
+    CharacterSelectionButton* FirstInView() {
+        for (const platform::Ref<CharacterSelectionButton>& button : Dock().activeButtons()) {
+            if (button->isVisibleOnScreen()) return button.Get();
+        }
+        return nullptr;
+    }
+    /// Pulls the button's face up into the middle of the place, checks it is there, carries it
+    /// back over the open dock and checks it is in the row again.
+    void PullOutAndPutBack(CharacterSelectionButton& button) {
+        const float screenHeight = static_cast<float>(world->Settings().screenHeight);
+        CharacterProperty& character = *button.originalCharacter;
+        const std::string name = character.Object().Name();
+        const std::string where = " in " + Location().Object().Name();
+        const std::optional<platform::Vec2> face = TouchPointOf(TouchPath(button));
+        ASSERT_TRUE(face.has_value()) << name << "'s face cannot be touched" << where;
+        finger.Press(*face);
+        finger.MoveTo(finger.Position() + platform::Vec2(0.0f, 0.3f * screenHeight), 8);
+        ASSERT_FALSE(character.isCharacterInDock()) << name << " did not come out" << where;
+        // Over the middle of the place, well above the open dock.
+        finger.MoveTo(platform::Vec2(0.5f * world->Settings().screenWidth, 0.45f * screenHeight), 8);
+        world.Step(10);
+        finger.Release();
+        world.StepSeconds(2.0);
+        EXPECT_EQ(character.characterLocation.Get(), &Location()) << name << where;
+        EXPECT_TRUE(Location().CheckIfCharacterIsInLocation(button.originalCharacter)) << name << where;
+        EXPECT_EQ(Row().find(name + " "), std::string::npos) << "still in the row: " << Row() << where;
+        const platform::Vec2 standing = ScreenOf(character.GetNode().Position());
+        EXPECT_GT(standing.y, 0.25f * screenHeight) << name << " is not standing" << where;
+        EXPECT_LT(standing.y, screenHeight) << name << where;
+
+        if (!Slider().dockOpened) TapHandle();
+        ASSERT_TRUE(Slider().dockOpened);
+        const int closes = Plays("CloseWindow");
+        const platform::Collider& dropArea = *Find(std::string(kBar) + "/DropArea").GetComponent<platform::Collider>();
+        Carry(TouchPointOf(*character.Object().GetComponent<Interactable>()), HoldPointOver(dropArea));
+        world.StepSeconds(1.0);
+        EXPECT_TRUE(character.isCharacterInDock()) << name << where;
+        EXPECT_FALSE(character.characterLocation) << name << where;
+        EXPECT_NE(Row().find(name + " "), std::string::npos) << Row() << where;
+        EXPECT_EQ(Plays("CloseWindow"), closes + 1) << where;
+        ExpectEveryoneInThePlaceOrTheRow();
+    }
+
     /// Every cast member is in exactly one of: the place (or a place seen from it), the row.
     void ExpectEveryoneInThePlaceOrTheRow() {
         const Navigation::LocationNavigationController& here = Location();
@@ -108,38 +153,9 @@ TEST(ShippedDockTest, TheHandleOpensTheRowOfThoseElsewhereAndAFacePulledUpComesO
         EXPECT_LT(at->y, 0.3f * screenHeight) << button->Object().Name() << " is not on the bar";
     }
 
-    // The first face of the row, pulled up and carried into the room.
-    const platform::Ref<CharacterSelectionButton> button = game.Dock().activeButtons().front();
-    CharacterProperty& character = *button->originalCharacter;
-    const std::string name = character.Object().Name();
-    game.finger.Press(*game.TouchPointOf(ShippedDock::TouchPath(*button)));
-    game.finger.MoveTo(game.finger.Position() + platform::Vec2(0.0f, 0.3f * screenHeight), 8);
-    ASSERT_FALSE(character.isCharacterInDock()) << name << " did not come out";
-    // Over the middle of the room, well above the open dock.
-    game.finger.MoveTo(platform::Vec2(0.5f * game.world->Settings().screenWidth, 0.45f * screenHeight), 8);
-    game.world.Step(10);
-    game.finger.Release();
-    game.world.StepSeconds(2.0);
-    EXPECT_EQ(character.characterLocation.Get(), &game.Location()) << name;
-    EXPECT_TRUE(game.Location().CheckIfCharacterIsInLocation(button->originalCharacter)) << name;
-    EXPECT_EQ(game.Row().find(name + " "), std::string::npos) << "still in the row: " << game.Row();
-    const platform::Vec2 standing = game.ScreenOf(character.GetNode().Position());
-    EXPECT_GT(standing.y, 0.25f * screenHeight) << name << " is not standing in the room";
-    EXPECT_LT(standing.y, screenHeight);
-
-    // Carried back over the open dock, it drops into the row.
-    if (!game.Slider().dockOpened) game.TapHandle();
-    ASSERT_TRUE(game.Slider().dockOpened);
-    const int closes = game.Plays("CloseWindow");
-    const platform::Collider& dropArea =
-        *game.Find(std::string(kBar) + "/DropArea").GetComponent<platform::Collider>();
-    game.Carry(game.TouchPointOf(*character.Object().GetComponent<Interactable>()), game.HoldPointOver(dropArea));
-    game.world.StepSeconds(1.0);
-    EXPECT_TRUE(character.isCharacterInDock()) << name;
-    EXPECT_FALSE(character.characterLocation) << name;
-    EXPECT_NE(game.Row().find(name + " "), std::string::npos) << game.Row();
-    EXPECT_EQ(game.Plays("CloseWindow"), closes + 1);
-    game.ExpectEveryoneInThePlaceOrTheRow();
+    // The first face of the row, pulled up into the room, and carried back onto the dock.
+    ASSERT_NE(game.FirstInView(), nullptr);
+    game.PullOutAndPutBack(*game.FirstInView());
 
     // The handle again: the bar goes down with the closing sound.
     const int downs = game.Plays("ParentalGateWrongButton");
@@ -149,7 +165,7 @@ TEST(ShippedDockTest, TheHandleOpensTheRowOfThoseElsewhereAndAFacePulledUpComesO
     EXPECT_EQ(game.Plays("ParentalGateWrongButton"), downs + 1);
 }
 
-TEST(ShippedDockTest, EachPlaceListsItsOwnAndPlaysItsOwnMusic) {
+TEST(ShippedDockTest, EachPlaceListsItsOwnTakesACharacterOutAndBackAndPlaysItsOwnMusic) {
     ShippedDock game;
     ASSERT_NE(game.play, nullptr);
     // The music heard loudest in each place: a place's own track, or the scene's (home and kitchen,
@@ -176,6 +192,7 @@ TEST(ShippedDockTest, EachPlaceListsItsOwnAndPlaysItsOwnMusic) {
         EXPECT_FALSE(game.Slider().dockOpened) << "a move closes the dock";
         game.TapHandle();
         game.ExpectEveryoneInThePlaceOrTheRow();
+        if (CharacterSelectionButton* button = game.FirstInView()) game.PullOutAndPutBack(*button);
         game.TapHandle();
 
         std::string loudest = "scene";
