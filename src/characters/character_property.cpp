@@ -243,9 +243,12 @@ void CharacterProperty::SetCharacterInSelectionBar() {
     if (own != nullptr) {
         if (platform::Rigidbody* body = own->interactableRigidbody().Get()) {
             body->SetUseGravity(false);
-            // On and off again: the body drops its velocity and wakes where it is put.
+            // On and off again: the body wakes where it is put. The flag settles only at the next
+            // sync, so the speed of a throw is dropped outright, or the body flies out of the dock.
             body->SetKinematic(true);
             body->SetKinematic(false);
+            body->SetVelocity(Vec3(0.0f));
+            body->SetAngularVelocity(Vec3(0.0f));
         }
         SetColliderEnabled(own->surfaceCollider(), false);
         SetColliderEnabled(own->betweenInteractablesCollider(), false);

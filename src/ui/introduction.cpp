@@ -5,6 +5,9 @@
 #include "camera/camera_path.h"
 #include "core/game_manager.h"
 #include "core/sound_kit.h"
+#include "dock/character_selection_button.h"
+#include "dock/character_selection_dock.h"
+#include "dock/character_selection_dock_slider.h"
 #include "navigation/scene_navigation_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/device/device_service.h"
@@ -38,6 +41,7 @@ void Introduction::Describe(platform::Schema<Introduction>& s) {
             "drives the camera flight; off except during the introduction");
     s.Field("cameraTransform", &Introduction::cameraTransform, "the main camera");
     s.Field("cameraPath", &Introduction::cameraPath, "the camera path of the first place");
+    s.Field("dockSlider", &Introduction::dockSlider, "the character dock's bar, hidden until the end");
     s.Field("introductionGroup", &Introduction::introductionGroup,
             "everything that exists only for the introduction; destroyed at its end");
     s.Field("character", &Introduction::character, "the walking character");
@@ -64,6 +68,7 @@ void Introduction::Start() {
     }
     if (platform::Animator* animator = characterAnimator_.Get())
         animator->SetBool("IsWalking", true);
+    if (CharacterSelectionDockSlider* dock = dockSlider.Get()) dock->HideDockForIntroduction();
 }
 
 void Introduction::ShowIntroduction() {
@@ -100,7 +105,15 @@ void Introduction::OnCharacterArrived() {
 }
 
 void Introduction::EndIntroduction() {
-    if (platform::Ref<GameUIManager> ui = GameUIManager::instance()) ui->HideGameIntroBars();
+    if (platform::Ref<GameUIManager> ui = GameUIManager::instance()) {
+        ui->HideGameIntroBars();
+        if (CharacterSelectionDock* dock = ui->characterSelectionDock.Get()) {
+            for (const platform::Ref<CharacterSelectionButton>& button : dock->characterSelectionButtons()) {
+                if (button) button->Object().SetActive(false);
+            }
+        }
+    }
+    if (CharacterSelectionDockSlider* dock = dockSlider.Get()) dock->ShowDockAfterIntroduction();
     if (platform::SceneObject* group = introductionGroup.Get()) GetWorld().Destroy(*group);
     if (auto navigation = Navigation::SceneNavigationController::instance())
         navigation->ActualLocationEntered();

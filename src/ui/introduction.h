@@ -14,6 +14,7 @@ class World;
 namespace Kestrova::Quennet {
 
 class CP_CameraPath;
+class CharacterSelectionDockSlider;
 
 /// Runs once per play-scene load, in state Intro; its end (from the camera flight) starts play.
 class Introduction final : public platform::Component {
@@ -22,14 +23,16 @@ public:
 
     /// Finds the character's animator and holds the camera flight.
     void Awake() override;
-    /// Puts the path and the camera at the introduction's start and sets the character walking;
-    /// when the introduction ran in an earlier play, removes its objects instead.
+    /// Puts the path and the camera at the introduction's start, sets the character walking and
+    /// hides the dock below the screen; when the introduction ran in an earlier play, removes its
+    /// objects instead.
     void Start() override;
 
     /// Starts the flight, the letterbox bars, the door and the character's walk.
     void ShowIntroduction();
-    /// Hides the bars (which sets Playing), removes the introduction's objects, tells the
-    /// navigation that the current place has been entered and stops the flight.
+    /// Hides the bars (which sets Playing), puts the dock's buttons away and slides the closed dock
+    /// in, removes the introduction's objects, tells the navigation that the current place has
+    /// been entered and stops the flight.
     void EndIntroduction();
 
     /// Where the camera waits for the introduction, and how it is turned (Euler degrees).
@@ -41,6 +44,7 @@ public:
     platform::Ref<platform::Animator> cameraAnimator;
     platform::Ref<platform::Node> cameraTransform;
     platform::Ref<CP_CameraPath> cameraPath;
+    platform::Ref<CharacterSelectionDockSlider> dockSlider;
     platform::Ref<platform::SceneObject> introductionGroup;
     platform::Ref<platform::Node> character;
     platform::Ref<platform::Node> locationDoor;

@@ -90,6 +90,19 @@ TEST(CharacterSelectionDockTest, AFigurePulledUpComesOutUnderTheFingerAndDropped
     EXPECT_EQ(s.Listed("Hall"), "Ana ");
     EXPECT_FALSE(ben.characterLocation) << "it belongs to no location until pulled out again";
     EXPECT_EQ(s.Plays("CloseWindow"), closes + 1);
+
+    // Thrown onto the dock at speed, it stays put on its button.
+    s.Slider().CloseDock(false);
+    s.world.Step(30);
+    s.Open();
+    s.finger.Press(s.ScreenOfButton("Ben Button"));
+    s.finger.MoveTo(s.finger.Position() + Vec2(0.0f, 250.0f), 6);
+    ASSERT_FALSE(ben.isCharacterInDock());
+    s.finger.MoveTo({640.0f, 140.0f}, 3);
+    s.finger.Release();
+    s.world.Step(60);
+    ASSERT_TRUE(ben.isCharacterInDock());
+    EXPECT_NEAR(glm::distance(ben.GetNode().LocalPosition(), CharacterProperty::kDockPosition), 0.0f, 1e-3f);
 }
 
 TEST(CharacterSelectionDockTest, AShortPullSpringsBackAndASidewaysSwipeCancelsThePull) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,84 @@ public:
         finger.MoveTo(to, 1);
         finger.Release();
         world.Step(10);
+    }
+
+    /// The play scene's object at path (a failure, and a stand-in, when there is none).
+    platform::SceneObject& Find(const std::string& path) {
+        platform::SceneObject* found = play != nullptr ? play->FindByPath(path) : nullptr;
+        if (found == nullptr) {
+            ADD_FAILURE() << "no object at " << path;
+            return world.Spawn("Missing " + path);
+        }
+        return *found;
+    }
+    Navigation::SceneNavigationController& Navigation() {
+        return *Navigation::SceneNavigationController::instance();
+    }
+
+    /// Where on screen a touch lands on target first: of points spread over each of its colliders
+    /// (its own first), the first (from the middle out) whose touch lands on what lands(hit) accepts;
+    /// nullopt if none.
+    template <class Lands>
+    std::optional<platform::Vec2> TouchPointOn(platform::SceneObject& target, Lands lands) {
+        std::vector<platform::Ref<platform::Collider>> colliders;
+        target.GetComponentsInChildren<platform::Collider>(colliders);
+        const platform::WorldSettings& screen = world->Settings();
+        for (const platform::Ref<platform::Collider>& collider : colliders) {
+            const platform::WorldBounds bounds = collider->Bounds();
+            const platform::Vec3 half = 0.35f * (bounds.max - bounds.min);
+            for (const float fy : {0.0f, 1.0f, -1.0f}) {
+                for (const float fx : {0.0f, 1.0f, -1.0f}) {
+                    for (const float fz : {0.0f, -1.0f, 1.0f}) {
+                        const platform::Vec2 at = ScreenOf(bounds.Center() + half * platform::Vec3(fx, fy, fz));
+                        if (at.x <= 0.0f || at.y <= 0.0f || at.x >= screen.screenWidth || at.y >= screen.screenHeight) continue;
+                        const platform::SceneObject* hit = TouchedAt(at);
+                        if (hit != nullptr && lands(*hit)) return at;
+                    }
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    /// Where a touch lands on the button at path or one of its parts.
+    std::optional<platform::Vec2> TouchPointOf(const std::string& path) {
+        platform::SceneObject& button = Find(path);
+        return TouchPointOn(button, [&](const platform::SceneObject& hit) { return hit.GetNode().IsChildOf(button.GetNode()); });
+    }
+
+    /// Drags the view along (the world follows the finger) towards target until reach() gives a
+    /// point where a touch lands on it; that point, or nullopt when it never shows. The drags keep
+    /// the way they start in, to the end of a room or round the street's closed path.
+    template <class Reach>
+    std::optional<platform::Vec2> DragTowards(const platform::SceneObject& target, Reach reach) {
+        std::optional<platform::Vec2> at = reach();
+        const platform::WorldSettings& screen = world->Settings();
+        const platform::Vec2 middle(0.5f * screen.screenWidth, 0.3f * screen.screenHeight);
+        const platform::Node& rig = *Navigation().cameraTransform;
+        const float side = glm::dot(target.GetNode().Position() - rig.Position(), rig.Right());
+        const float way = side > 0.0f ? -1.0f : 1.0f;
+        for (int drag = 0; drag < 60 && !at.has_value(); ++drag) {
+            finger.Drag(middle, middle + platform::Vec2(way * 0.3f * screen.screenWidth, 0.0f), 12);
+            world.StepSeconds(0.5);
+            at = reach();
+        }
+        return at;
+    }
+
+    /// Taps the button at path as a child would, on screen where a touch reaches it (dragging the
+    /// view along the street until it shows), and plays the move to its end.
+    void Take(const std::string& path) {
+        const std::optional<platform::Vec2> at = DragTowards(Find(path), [&] { return TouchPointOf(path); });
+        if (!at.has_value()) {
+            const platform::Ref<platform::Collider> collider = Find(path).GetComponent<platform::Collider>();
+            const platform::SceneObject* hit = collider ? TouchedAt(ScreenOf(collider->Bounds().Center())) : nullptr;
+            FAIL() << path << " cannot be touched from where the camera is; its middle is under "
+                   << (hit != nullptr ? hit->Path() : std::string("nothing"));
+        }
+        finger.Tap(*at);
+        ASSERT_TRUE(Navigation().isNavigating()) << path << " started no move";
+        ASSERT_TRUE(StepUntil([&] { return !Navigation().isNavigating(); }, 10.0)) << path << " never arrived";
+        world.StepSeconds(1.0);
     }
 
     platform::testing::TestWorld world;
