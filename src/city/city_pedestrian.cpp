@@ -31,6 +31,12 @@ void IntroClothes::Describe(platform::Schema<IntroClothes>& s) {
 
 void IntroClothes::SetVisible(bool isVisible) {
     Show(clothesObjects, isVisible);
+    // Its trousers go with it; the outfit put on next shows its own (outfits may share a set).
+    if (!isVisible) {
+        Show(randomPants1, false);
+        Show(randomPants2, false);
+        Show(randomPants3, false);
+    }
 }
 
 void IntroClothes::SetPantsVisible() {

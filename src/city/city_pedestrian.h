@@ -25,7 +25,7 @@ class IntroClothes final : public platform::Component {
 public:
     static void Describe(platform::Schema<IntroClothes>& s);
 
-    /// Shows or hides every piece of the outfit.
+    /// Shows or hides every piece of the outfit; hiding it hides its trousers too.
     void SetVisible(bool isVisible);
     /// Shows one of the three trouser sets, drawn at random, when useRandomPants; else none.
     void SetPantsVisible();

@@ -77,8 +77,13 @@ def light(name, lid, stop, yaw, crossing=False, beep=False):
         if c["name"] in ("Red", "Yellow", "Green", "Stop", "Walk"): c["id"] = lid + c["name"]
     return o
 
-def paint(name, pos, size, mat='cream'):
-    return part(name, "RoundedPlane", (size[0], 1, size[1]), (pos[0], 0.012, pos[1]), mat, 0.04)
+ROAD_TOP = 0.02       # the street's asphalt
+CAR_PARK_TOP = 0.045  # the car park lane, level with the pavement it crosses
+
+
+def paint(name, pos, size, mat='cream', top=ROAD_TOP):
+    """Road paint a centimetre above the surface it is painted on."""
+    return part(name, "RoundedPlane", (size[0], 1, size[1]), (pos[0], top + 0.01, pos[1]), mat, 0.04)
 
 def zebra(name, x):
     stripes = [paint(f"Stripe{i}", (x, 1.6 - i * 1.0), (2.8, 0.5)) for i in range(8)]
@@ -121,13 +126,15 @@ def make():
     paints += [paint("Stop Junction West", (2.0, LANE_B), (0.3, 3.6)), paint("Stop Junction East", (27.0, LANE_A), (0.3, 3.6)),
                paint("Stop Crossing 1 West", (-19.5, LANE_B), (0.3, 3.6)), paint("Stop Crossing 1 East", (-12.5, LANE_A), (0.3, 3.6)),
                paint("Stop Crossing 2 West", (32.5, LANE_B), (0.3, 3.6)), paint("Stop Crossing 2 East", (39.5, LANE_A), (0.3, 3.6)),
-               paint("Stop Car Park Exit", (NORTH, -11.0), (3.6, 0.3))]
+               paint("Stop Car Park Exit", (NORTH, -11.0), (3.6, 0.3), top=CAR_PARK_TOP)]
     middle = (NORTH + SOUTH) / 2
-    lane = [part("Surface", "RoundedBox", (SOUTH - NORTH + 4.2, 0.04, 40.0), (middle, -0.02, -26.2), 'warm_grey', 0.01)]
+    lane = [part("Surface", "RoundedBox", (SOUTH - NORTH + 4.2, 0.04, 40.0), (middle, CAR_PARK_TOP - 0.02, -26.2), 'warm_grey', 0.01)]
     # The centre line stops short of the bay, which lies between the two lanes.
-    lane += [paint(f"Dash{i}", (middle, -8.5 - i * 3.0), (0.18, 1.4)) for i in range(12) if abs(-8.5 - i * 3.0 + 20.0) > 3.0]
-    lane += [paint("Bay Top", (16.6, -18.6), (4.6, 0.14)), paint("Bay Bottom", (16.6, -21.4), (4.6, 0.14)),
-             paint("Bay End", (18.9, -20.0), (0.14, 2.94))]
+    lane += [paint(f"Dash{i}", (middle, -8.5 - i * 3.0), (0.18, 1.4), top=CAR_PARK_TOP) for i in range(12)
+             if abs(-8.5 - i * 3.0 + 20.0) > 3.0]
+    lane += [paint("Bay Top", (16.6, -18.6), (4.6, 0.14), top=CAR_PARK_TOP),
+             paint("Bay Bottom", (16.6, -21.4), (4.6, 0.14), top=CAR_PARK_TOP),
+             paint("Bay End", (18.9, -20.0), (0.14, 2.94), top=CAR_PARK_TOP)]
     objects.append({"name": "Road Paint", "children": paints})
     objects.append({"name": "Car Park Lane", "children": lane})
 

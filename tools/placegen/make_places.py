@@ -76,10 +76,14 @@ def transfer_receiver(name, pos, size, button, back=False):
 
 # --- the street --------------------------------------------------------------------------------
 
-ROW_NEAR_Z = -8.5   # the camera runs here looking +z at the near buildings ...
-ROW_FAR_Z = 3.5      # ... and here looking -z at the far ones
-CAMERA_Y = 3.4
-CAMERA_PITCH = 6.0
+# The camera runs along the outer edge of each pavement, above head height and looking down a little,
+# so both lanes' traffic passes below and in front of it and the fronts across the road show whole.
+ROW_NEAR_Z = -11.0  # the camera runs here looking +z at the near buildings ...
+ROW_FAR_Z = 7.6     # ... and here looking -z at the far ones
+CAMERA_Y = 6.2
+CAMERA_PITCH = 16.0
+CORNER_X = 62.0     # round the corners past the road's ends, high over the vehicles that turn back there
+CORNER_Y = 8.0
 ROW_XS = [-48, -36, -24, -12, 0, 12, 24, 36, 48]
 HOME_PATH_INDEX = 2  # the point in front of the home's door
 NEAR_FRONT_Z = 8.5
@@ -88,9 +92,9 @@ FAR_FRONT_Z = -12.0
 
 def camera_path():
     points = [((x, CAMERA_Y, ROW_NEAR_Z), 0) for x in ROW_XS]
-    points.append(((60, CAMERA_Y, -2.5), 90))
+    points.append(((CORNER_X, CORNER_Y, -2.0), 90))
     points += [((x, CAMERA_Y, ROW_FAR_Z), 180) for x in reversed(ROW_XS)]
-    points.append(((-60, CAMERA_Y, -2.5), 270))
+    points.append(((-CORNER_X, CORNER_Y, -2.0), 270))
     out = []
     n = len(points)
     for i, (p, yaw) in enumerate(points):
@@ -295,7 +299,8 @@ def car_park():
     fence = [part("Rail %d" % i, "RoundedBox", (0.12, 1.0, 0.12), "warm_grey", (x, 0.5, 0)) for i, x in
              enumerate((-11, -8, 8, 11))]
     return obj("Car Park", children=fence + [
-        part("Lot", "RoundedBox", (22, 0.03, 34), "asphalt", (0, 0.0, -17), radius=0.0, shadows=False),
+        # Behind the fence, away from the road (the far side is turned half round).
+        part("Lot", "RoundedBox", (22, 0.03, 34), "asphalt", (0, -0.02, 17), radius=0.0, shadows=False),
         obj("Sign", (-12.5, 0, -0.5), children=[
             part("Pole", "RoundedCylinder", (0.12, 2.4, 0.12), "warm_grey", (0, 1.2, 0)),
             part("Plate", "RoundedBox", (1.0, 1.0, 0.1), "sky_blue", (0, 2.6, 0), radius=0.15),
