@@ -3,9 +3,13 @@
 // trousers or none) so nobody walks the street headless, two-haired or half dressed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "city/city_pedestrian.h"
+#include "platform/animation/animator.h"
+#include "platform/math/euler.h"
 #include "city_scenes.h"
 
 namespace Kestrova::Quennet::testing {
@@ -32,6 +36,38 @@ TEST(PedestrianTemplateTest, ThePedestrianHasTheCastsAdultJointsWhereTheCastHasT
         const platform::Node& adult = Find(scene, "Adult/" + joint).GetNode();
         EXPECT_LT(glm::distance(walker.LocalPosition(), adult.LocalPosition()), 1e-4f) << joint;
     }
+}
+
+TEST(PedestrianTemplateTest, AWalkingPedestrianSwingsItsLegsAndArmsInTurnAndStandsStillOtherwise) {
+    platform::testing::TestWorld world;
+    platform::Scene& scene =
+        world.LoadSceneText(SceneJson(R"({"template": "templates/city/pedestrian.json", "name": "Walker"})"));
+    platform::Animator& animator = *Find(scene, "Walker/View").GetComponent<platform::Animator>();
+    const platform::Node& leftLeg = Find(scene, "Walker/View/Rig/Hip/LegUpL").GetNode();
+    const platform::Node& rightLeg = Find(scene, "Walker/View/Rig/Hip/LegUpR").GetNode();
+    const platform::Node& leftArm = Find(scene, "Walker/View/Rig/Hip/Body/ArmUpL").GetNode();
+    auto swing = [](const platform::Node& node) {
+        const float x = platform::NormalizeAngle(node.LocalEulerAngles().x);
+        return x > 180.0f ? x - 360.0f : x;
+    };
+    float standing = 0.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+        world.Step(1);
+        standing = std::max(standing, std::abs(swing(leftLeg)));
+    }
+    EXPECT_LT(standing, 1.0f) << "standing, the legs rest";
+    animator.SetBool("isMoving", true);
+    float stride = 0.0f;
+    int opposite = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        world.Step(1);
+        stride = std::max(stride, std::abs(swing(leftLeg)));
+        if (std::abs(swing(leftLeg)) > 5.0f) {
+            opposite += swing(leftLeg) * swing(rightLeg) < 0.0f && swing(leftLeg) * swing(leftArm) < 0.0f ? 1 : -1;
+        }
+    }
+    EXPECT_GT(stride, 15.0f) << "walking, the legs swing from the hips";
+    EXPECT_GT(opposite, 0) << "each leg against the other, and the arm against its leg";
 }
 
 TEST(PedestrianTemplateTest, EveryLookShowsOnePieceOfEachKindAndTheWholeOutfit) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the city's templates under assets/templates/city/: the fleet, the pedestrian body, the
-crowd with its paths, and the traffic that holds them. Run from anywhere:
+"""Writes the city's templates under assets/templates/city/: the fleet, the pedestrian body (the
+cast's adult rig from tools/castgen/make_cast.py, so run this again after changing the cast's
+body), the crowd with its paths, and the traffic that holds them. Run from anywhere:
 
     python3 tools/citygen/make_city.py
 

@@ -80,8 +80,8 @@ def transfer_receiver(name, pos, size, button, back=False):
 # so both lanes' traffic passes below and in front of it and the fronts across the road show whole.
 ROW_NEAR_Z = -11.0  # the camera runs here looking +z at the near buildings ...
 ROW_FAR_Z = 7.6     # ... and here looking -z at the far ones
-CAMERA_Y = 6.2
-CAMERA_PITCH = 16.0
+CAMERA_Y = 7.2
+CAMERA_PITCH = 19.0
 CORNER_X = 62.0     # round the corners past the road's ends, high over the vehicles that turn back there
 CORNER_Y = 8.0
 ROW_XS = [-48, -36, -24, -12, 0, 12, 24, 36, 48]
