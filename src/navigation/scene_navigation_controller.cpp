@@ -67,6 +67,25 @@ void SceneNavigationController::ShowStartingLocation(const platform::Ref<Locatio
         SetAmbientLightIndoors(!shown->followPath);
     }
     EnterInActualLocation();
+    // Where play begins, too, the receiver waits at the anchor: left in its group it would stand
+    // wherever the place keeps it (the middle of the living room), carrying off every character
+    // held there for a moment.
+    LendBackTransferReceiver();
+}
+
+void SceneNavigationController::LendBackTransferReceiver() {
+    LocationNavigationController* current = actualLocation_.Get();
+    platform::Node* group = current != nullptr ? current->transferCharacterBackGroup.Get() : nullptr;
+    platform::Node* anchor = backToLocationGlobalDetector.Get();
+    if (group == nullptr || anchor == nullptr) return;
+    const platform::Ref<TransferCharacterToLocation> receiver =
+        group->Object().GetComponentInChildren<TransferCharacterToLocation>(true);
+    if (!receiver) return;
+    platform::Node& node = receiver->GetNode();
+    backToLocationDetector_ = node.GetRef();
+    node.SetParent(anchor, false);
+    node.SetLocalPosition(platform::Vec3(0.0f));
+    node.SetLocalRotation(platform::Quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void SceneNavigationController::EnterInActualLocation() {
@@ -115,20 +134,7 @@ void SceneNavigationController::NavigationMovementEnd() {
     nextLocation_.Reset();
     navigationMovementCameraMoving.Invoke();
     EnterInActualLocation();
-    if (LocationNavigationController* current = actualLocation_.Get()) {
-        platform::Node* group = current->transferCharacterBackGroup.Get();
-        platform::Node* anchor = backToLocationGlobalDetector.Get();
-        if (group != nullptr && anchor != nullptr) {
-            if (const platform::Ref<TransferCharacterToLocation> receiver =
-                    group->Object().GetComponentInChildren<TransferCharacterToLocation>(true)) {
-                platform::Node& node = receiver->GetNode();
-                backToLocationDetector_ = node.GetRef();
-                node.SetParent(anchor, false);
-                node.SetLocalPosition(platform::Vec3(0.0f));
-                node.SetLocalRotation(platform::Quat(1.0f, 0.0f, 0.0f, 0.0f));
-            }
-        }
-    }
+    LendBackTransferReceiver();
     if (platform::TweenService* tweens = platform::Tweens(GetWorld())) {
         tweens->DelayedCall(*this, kArrivalDelay, &SceneNavigationController::ActualLocationEntered, {.unscaled = true});
     }

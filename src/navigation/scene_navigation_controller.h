@@ -90,6 +90,8 @@ public:
     static constexpr float kArrivalDelay = 0.1f;
 
 private:
+    /// Puts the current location's back-transfer receiver under the anchor while it is current.
+    void LendBackTransferReceiver();
     platform::Routine ShowStartingLocationLater();
     void SetTouchInput(bool enabled);
     void FadeCurtain(float alpha);

@@ -153,6 +153,9 @@ TEST(ShippedDockTest, TheHandleOpensTheRowOfThoseElsewhereAndAFacePulledUpComesO
         EXPECT_LT(at->y, 0.3f * screenHeight) << button->Object().Name() << " is not on the bar";
     }
 
+    // The way back to the street waits at the rig's anchor, not in the middle of the room where a
+    // character held for a moment would be carried off.
+    EXPECT_NE(game.play->FindByPath("CameraRig/Back Anchor/Back To Street"), nullptr);
     // The first face of the row, pulled up into the room, and carried back onto the dock.
     ASSERT_NE(game.FirstInView(), nullptr);
     game.PullOutAndPutBack(*game.FirstInView());

@@ -130,6 +130,16 @@ TEST(SceneNavigationTest, TheBackTransferReceiverSitsAtTheAnchorWhileItsLocation
     EXPECT_EQ(receiver.Parent(), &s.Find("Home/BackGroup").GetNode()) << "the street has no back group";
 }
 
+TEST(SceneNavigationTest, PlayBeginningInALocationWithABackGroupPutsItsReceiverAtTheAnchorAtOnce) {
+    NavigationScene s("Home", kStreetAndHome);
+    platform::Node& receiver = s.Find("Anchor/BackReceiver").GetNode();
+    EXPECT_EQ(receiver.LocalPosition(), Vec3(0.0f));
+    s.Get<LocationNavigationButton>("Home/Exit").NavigationButtonTapped();
+    EXPECT_EQ(receiver.Parent(), &s.Find("Home/BackGroup").GetNode()) << "given back as the move starts";
+    ASSERT_TRUE(s.FinishMove());
+    EXPECT_EQ(receiver.Parent(), &s.Find("Home/BackGroup").GetNode());
+}
+
 TEST(SceneNavigationTest, TheStartingLocationsNeighboursAreShownFromTheThirdEndOfFrame) {
     const std::string rooms = "," + LocationJson("Hall", {0, 0, 0}, R"(, "visibleLocations": ["Garden"])") + "," +
                               LocationJson("Garden", {20, 0, 0}) + "," + LocationJson("Cellar", {40, 0, 0});
