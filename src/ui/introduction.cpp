@@ -5,6 +5,7 @@
 #include "camera/camera_path.h"
 #include "core/game_manager.h"
 #include "core/sound_kit.h"
+#include "navigation/location_navigation_controller.h"
 #include "navigation/scene_navigation_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/device/device_service.h"
@@ -43,6 +44,10 @@ void Introduction::Describe(platform::Schema<Introduction>& s) {
     s.Field("character", &Introduction::character, "the walking character");
     s.Field("locationDoor", &Introduction::locationDoor, "the door the character comes through");
     s.Field("closeDoorClip", &Introduction::closeDoorClip, "the door closing");
+    s.Field("introductionLocation", &Introduction::introductionLocation,
+            "the place the introduction shows, when play starts in another");
+    s.Field("walkEndZ", &Introduction::walkEndZ,
+            "where the character's walk ends (local z); it stands there in later plays");
     s.Method("ShowIntroduction", &Introduction::ShowIntroduction);
     s.Method("EndIntroduction", &Introduction::EndIntroduction);
 }
@@ -56,17 +61,21 @@ void Introduction::Awake() {
 void Introduction::Start() {
     if (IntroductionAlreadyShown(GetWorld())) {
         if (platform::SceneObject* group = introductionGroup.Get()) GetWorld().Destroy(*group);
+        if (platform::Node* walker = character.Get()) {
+            platform::Vec3 position = walker->LocalPosition();
+            position.z = walkEndZ;
+            walker->SetLocalPosition(position);
+        }
         return;
     }
     if (CP_CameraPath* path = cameraPath.Get()) path->SetPositionInPath(kPathStart);
     if (platform::Node* camera = cameraTransform.Get()) {
         camera->SetPositionAndRotation(kCameraStart, platform::Euler(kCameraStartEuler));
     }
-    if (platform::Animator* animator = characterAnimator_.Get())
-        animator->SetBool("IsWalking", true);
 }
 
 void Introduction::ShowIntroduction() {
+    if (Navigation::LocationNavigationController* place = introductionLocation.Get()) place->SetLocationVisible();
     if (platform::Animator* animator = cameraAnimator.Get()) animator->SetEnabled(true);
     if (platform::Ref<GameUIManager> ui = GameUIManager::instance()) ui->ShowGameIntroBars();
     platform::TweenService* tweens = platform::Tweens(GetWorld());
@@ -78,7 +87,8 @@ void Introduction::ShowIntroduction() {
         }
         tweens->DelayedCall(*this, 4.5f, &Introduction::PlayCloseDoor, {.unscaled = true});
         if (platform::Node* walker = character.Get()) {
-            tweens->LocalMoveZ(*walker, 37.0f, {.duration = 2.0f, .delay = 3.0f})
+            tweens->DelayedCall(*this, 3.0f, &Introduction::StartWalking);
+            tweens->LocalMoveZ(*walker, walkEndZ, {.duration = 2.0f, .delay = 3.0f})
                 .OnComplete(*this, &Introduction::OnCharacterArrived);
         }
     }
@@ -88,6 +98,10 @@ void Introduction::ShowIntroduction() {
 void Introduction::PlayCloseDoor() {
     const platform::Ref<GameManager> manager = GameManager::instance();
     if (manager && manager->soundKit) manager->soundKit->PlayClip(closeDoorClip);
+}
+
+void Introduction::StartWalking() {
+    if (platform::Animator* animator = characterAnimator_.Get()) animator->SetBool("IsWalking", true);
 }
 
 void Introduction::OnCharacterArrived() {
