@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "camera/ambient_light.h"
 #include "core/game_manager.h"
 #include "core/spine_scenes.h"
 #include "navigation/navigation_scene.h"
@@ -147,6 +148,22 @@ TEST(GameUIManagerBackButtonTest,
     EXPECT_FALSE(s.Active("UI/Back"));
     s.Manager().SetGameState(GameState::Playing);
     EXPECT_TRUE(s.Active("UI/Back"));
+}
+
+TEST(GameUIManagerSelectorTest, TheDayAndNightSelectorComesInForPlayAndGoesAwayOnTheTitleAndThePause) {
+    using Navigation::testing::LocationJson;
+    Navigation::testing::NavigationScene s("Home", "," + LocationJson("Home", {0, 0, 0}, R"(, "followPath": true)"));
+    const AmbientLightSelectionUI& selector = s.Get<AmbientLightSelectionUI>("UI/Selector");
+    struct Step {
+        GameState state;
+        bool shown;
+    };
+    for (const Step step : {Step{GameState::GameTitle, false}, Step{GameState::Playing, true},
+                            Step{GameState::Paused, false}, Step{GameState::Playing, true},
+                            Step{GameState::Intro, true}, Step{GameState::GameTitle, false}}) {
+        s.Manager().SetGameState(step.state);
+        EXPECT_EQ(selector.isSelectorVisible(), step.shown) << static_cast<int>(step.state);
+    }
 }
 
 }  // namespace
