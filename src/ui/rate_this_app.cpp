@@ -17,7 +17,7 @@
 namespace Kestrova::Quennet {
 
 namespace {
-constexpr float kFadeSeconds = 0.4f;
+constexpr float kPageFadeSeconds = 0.4f;
 
 std::string TextOf(const platform::Asset<KestrovaKit::LocalizedTextCollection>& texts) {
     const KestrovaKit::LocalizedTextCollection* collection = texts.Get();
@@ -127,9 +127,9 @@ platform::Routine RateThisApp::AfterTapOnStars() {
     SetStarButtonsLive(false);
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     if (tweens != nullptr) {
-        tweens->Fade(subtitleLabel, 0.0f, {.duration = kFadeSeconds});
+        tweens->Fade(subtitleLabel, 0.0f, {.duration = kPageFadeSeconds});
         if (platform::RectTransform* stars = starsGroup.Get())
-            tweens->AnchorMove(starsGroup, {stars->AnchoredPosition().x, kStarsAnsweredY}, {.duration = kFadeSeconds});
+            tweens->AnchorMove(starsGroup, {stars->AnchoredPosition().x, kStarsAnsweredY}, {.duration = kPageFadeSeconds});
     }
     co_await platform::WaitSeconds(2.0f);
     if (auto* device = GetWorld().Service<platform::DeviceService>())
@@ -149,7 +149,7 @@ void RateThisApp::ShowRateOrFeedbackButton() {
     for (std::size_t i = 0; i < n; ++i) {
         tweens->Fade(starsImages[i], 0.0f, {.duration = 0.2f, .delay = static_cast<float>(n - i) * 0.05f});
     }
-    tweens->Fade(titleLabel, 0.0f, {.duration = kFadeSeconds}).OnComplete(*this, &RateThisApp::ChangeLabelText);
+    tweens->Fade(titleLabel, 0.0f, {.duration = kPageFadeSeconds}).OnComplete(*this, &RateThisApp::ChangeLabelText);
 }
 
 void RateThisApp::ChangeLabelText() {
@@ -168,9 +168,9 @@ void RateThisApp::ChangeLabelText() {
     }
     platform::TweenService* tweens = platform::Tweens(GetWorld());
     if (tweens == nullptr) return;
-    tweens->Fade(titleLabel, 1.0f, {.duration = kFadeSeconds});
-    tweens->Fade(subtitleLabel, 1.0f, {.duration = kFadeSeconds, .delay = 0.1f});
-    tweens->Fade(buttonGroup, 1.0f, {.duration = kFadeSeconds, .delay = 0.2f})
+    tweens->Fade(titleLabel, 1.0f, {.duration = kPageFadeSeconds});
+    tweens->Fade(subtitleLabel, 1.0f, {.duration = kPageFadeSeconds, .delay = 0.1f});
+    tweens->Fade(buttonGroup, 1.0f, {.duration = kPageFadeSeconds, .delay = 0.2f})
         .OnComplete(*this, &RateThisApp::OnButtonGroupShown);
 }
 
