@@ -8,6 +8,7 @@
 #include "dock/character_selection_button.h"
 #include "dock/character_selection_dock.h"
 #include "dock/character_selection_dock_slider.h"
+#include "navigation/location_navigation_controller.h"
 #include "navigation/scene_navigation_controller.h"
 #include "platform/animation/animator.h"
 #include "platform/device/device_service.h"
@@ -47,6 +48,10 @@ void Introduction::Describe(platform::Schema<Introduction>& s) {
     s.Field("character", &Introduction::character, "the walking character");
     s.Field("locationDoor", &Introduction::locationDoor, "the door the character comes through");
     s.Field("closeDoorClip", &Introduction::closeDoorClip, "the door closing");
+    s.Field("introductionLocation", &Introduction::introductionLocation,
+            "the place the introduction shows, when play starts in another");
+    s.Field("walkEndZ", &Introduction::walkEndZ,
+            "where the character's walk ends (local z); it stands there in later plays");
     s.Method("ShowIntroduction", &Introduction::ShowIntroduction);
     s.Method("EndIntroduction", &Introduction::EndIntroduction);
 }
@@ -60,18 +65,22 @@ void Introduction::Awake() {
 void Introduction::Start() {
     if (IntroductionAlreadyShown(GetWorld())) {
         if (platform::SceneObject* group = introductionGroup.Get()) GetWorld().Destroy(*group);
+        if (platform::Node* walker = character.Get()) {
+            platform::Vec3 position = walker->LocalPosition();
+            position.z = walkEndZ;
+            walker->SetLocalPosition(position);
+        }
         return;
     }
     if (CP_CameraPath* path = cameraPath.Get()) path->SetPositionInPath(kPathStart);
     if (platform::Node* camera = cameraTransform.Get()) {
         camera->SetPositionAndRotation(kCameraStart, platform::Euler(kCameraStartEuler));
     }
-    if (platform::Animator* animator = characterAnimator_.Get())
-        animator->SetBool("IsWalking", true);
     if (CharacterSelectionDockSlider* dock = dockSlider.Get()) dock->HideDockForIntroduction();
 }
 
 void Introduction::ShowIntroduction() {
+    if (Navigation::LocationNavigationController* place = introductionLocation.Get()) place->SetLocationVisible();
     if (platform::Animator* animator = cameraAnimator.Get()) animator->SetEnabled(true);
     if (platform::Ref<GameUIManager> ui = GameUIManager::instance()) ui->ShowGameIntroBars();
     platform::TweenService* tweens = platform::Tweens(GetWorld());
@@ -83,7 +92,8 @@ void Introduction::ShowIntroduction() {
         }
         tweens->DelayedCall(*this, 4.5f, &Introduction::PlayCloseDoor, {.unscaled = true});
         if (platform::Node* walker = character.Get()) {
-            tweens->LocalMoveZ(*walker, 37.0f, {.duration = 2.0f, .delay = 3.0f})
+            tweens->DelayedCall(*this, 3.0f, &Introduction::StartWalking);
+            tweens->LocalMoveZ(*walker, walkEndZ, {.duration = 2.0f, .delay = 3.0f})
                 .OnComplete(*this, &Introduction::OnCharacterArrived);
         }
     }
@@ -93,6 +103,10 @@ void Introduction::ShowIntroduction() {
 void Introduction::PlayCloseDoor() {
     const platform::Ref<GameManager> manager = GameManager::instance();
     if (manager && manager->soundKit) manager->soundKit->PlayClip(closeDoorClip);
+}
+
+void Introduction::StartWalking() {
+    if (platform::Animator* animator = characterAnimator_.Get()) animator->SetBool("IsWalking", true);
 }
 
 void Introduction::OnCharacterArrived() {

@@ -15,6 +15,9 @@ namespace Kestrova::Quennet {
 
 class CP_CameraPath;
 class CharacterSelectionDockSlider;
+namespace Navigation {
+class LocationNavigationController;
+}
 
 /// Runs once per play-scene load, in state Intro; its end (from the camera flight) starts play.
 class Introduction final : public platform::Component {
@@ -23,12 +26,13 @@ public:
 
     /// Finds the character's animator and holds the camera flight.
     void Awake() override;
-    /// Puts the path and the camera at the introduction's start, sets the character walking and
-    /// hides the dock below the screen; when the introduction ran in an earlier play, removes its
-    /// objects instead.
+    /// Puts the path and the camera at the introduction's start and hides the dock below the
+    /// screen; when the introduction ran in an earlier play, removes its objects instead and stands
+    /// the character where its walk ends.
     void Start() override;
 
-    /// Starts the flight, the letterbox bars, the door and the character's walk.
+    /// Starts the flight, the letterbox bars, the door and the character's walk (its legs start
+    /// with its steps, 3 s in).
     void ShowIntroduction();
     /// Hides the bars (which sets Playing), puts the dock's buttons away and slides the closed dock
     /// in, removes the introduction's objects, tells the navigation that the current place has
@@ -49,9 +53,15 @@ public:
     platform::Ref<platform::Node> character;
     platform::Ref<platform::Node> locationDoor;
     platform::Asset<platform::AudioClip> closeDoorClip;
+    /// The place the introduction shows when it is not the one play starts in: shown while the
+    /// introduction runs; entering the starting place at the end hides it again.
+    platform::Ref<Navigation::LocationNavigationController> introductionLocation;
+    /// Where the character's walk ends, as its local z; it stands there in every later play too.
+    float walkEndZ = 37.0f;
 
 private:
     void PlayCloseDoor();
+    void StartWalking();
     void OnCharacterArrived();
 
     platform::Ref<platform::Animator> characterAnimator_;

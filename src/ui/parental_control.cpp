@@ -133,17 +133,20 @@ void ParentalControl::Post(const char* eventName) const {
         analytics->Post(eventName);
 }
 
-void ParentalControl::Open(std::string_view address) {
-    // Only web pages leave the panel; a setting of another kind is a data mistake, never a command.
+void OpenWebAddress(const platform::Component& owner, std::string_view who, std::string_view address) {
+    // Only web pages leave the game; a setting of another kind is a data mistake, never a command.
     if (!address.starts_with("https://") ||
         platform::CheckAddress(address) != platform::AddressCheck::Ok) {
-        platform::Log::Warning(
-            "ParentalControl: \"" + std::string(address) +
-                "\" is not an https address; set the panel's addresses in the scene data",
-            &Object());
+        platform::Log::Warning(std::string(who) + ": \"" + std::string(address) +
+                                   "\" is not an https address; set the addresses in the scene data",
+                               &owner.Object());
         return;
     }
-    if (auto* device = GetWorld().Service<platform::DeviceService>()) device->OpenAddress(address);
+    if (auto* device = owner.GetWorld().Service<platform::DeviceService>()) device->OpenAddress(address);
+}
+
+void ParentalControl::Open(std::string_view address) {
+    OpenWebAddress(*this, "ParentalControl", address);
 }
 
 void ParentalControl::OnTapCloseButton() {

@@ -66,6 +66,11 @@ private:
     void Post(const char* eventName) const;
 };
 
+/// Hands address to the device's opener when it is an https address that passes the address check;
+/// anything else is a mistake in the scene data, logged as a warning on owner (named who) and never
+/// opened.
+void OpenWebAddress(const platform::Component& owner, std::string_view who, std::string_view address);
+
 /// text with every byte outside A-Z a-z 0-9 - . _ ~ written as %XX, for ids put into addresses.
 std::string PercentEncode(std::string_view text);
 

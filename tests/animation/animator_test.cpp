@@ -410,5 +410,18 @@ TEST_F(AnimatorTest, StateEntriesFadesAndEventsAllocateNothingOnceEachStateWasEn
     EXPECT_EQ(probe->claps, 14);
 }
 
+TEST_F(AnimatorTest, TheFirstEntryOfAStateLongAfterTheControllerLoadedAllocatesNothing) {
+    Asset<AnimatorController> controller = Controller(kPoses);
+    AttachClip(controller, "Stand", Hold({{"localPosition.x", 0.0f}, {"localEulerAngles.y", 40.0f}}));
+    AttachClip(controller, "Sit", Hold({{"localPosition.x", 10.0f}, {"localScale.z", 2.0f}}));
+    Ref<Animator> animator = Spawn(controller);
+    world_.Step(2);
+    testing::AllocationCounter counter;
+    animator->SetTrigger("Sit");  // never entered before: a character's first pose, minutes into play
+    world_.Step(4);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_GT(animator->Object().GetNode().LocalPosition().x, 0.0f) << "the pose is under way";
+}
+
 }  // namespace
 }  // namespace platform

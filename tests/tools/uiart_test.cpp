@@ -2,6 +2,7 @@
 // missing art are reported, not drawn around.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,31 @@ TEST(UiartTest, LayersDrawInOrderAndMissingArtNamesTheSpriteAndFile) {
     EXPECT_FALSE(uiart::BuildAtlas(dir, {{"mark", 16, 16, {"red.svg", "gone.svg"}}}, atlas, &error));
     EXPECT_NE(error.find("mark: gone.svg"), std::string::npos) << error;
     std::filesystem::remove_all(dir);
+}
+
+TEST(UiartTest, TheApplicationIconDrawsSharpAtEveryDesktopSizeAndRefusesSizesNoDesktopUses) {
+    std::vector<uiart::SpriteSpec> specs;
+    std::string error;
+    ASSERT_TRUE(uiart::ReadManifest(ReadText(kAssets / "ui/art/icons.txt"), specs, &error)) << error;
+    const auto icon = std::find_if(specs.begin(), specs.end(),
+                                   [](const uiart::SpriteSpec& s) { return s.name == "org.dovrel.quennet"; });
+    ASSERT_NE(icon, specs.end()) << "the name the menu entry and the package install it under";
+    for (const int size : {16, 48, 512}) {
+        uiart::Atlas picture;
+        ASSERT_TRUE(uiart::DrawPicture(kAssets / "ui/art", *icon, size, size, picture, &error)) << error;
+        ASSERT_EQ(picture.width, size);
+        ASSERT_EQ(picture.height, size);
+        const auto alpha = [&](int x, int y) {
+            return picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4 + 3];
+        };
+        EXPECT_EQ(alpha(size / 2, size / 2), 255) << "the tile fills the middle at " << size;
+        EXPECT_EQ(alpha(0, 0), 0) << "and leaves the rounded corners clear at " << size;
+    }
+    for (const int size : {0, -16, 4096}) {
+        uiart::Atlas picture;
+        EXPECT_FALSE(uiart::DrawPicture(kAssets / "ui/art", *icon, size, size, picture, &error)) << size;
+        EXPECT_NE(error.find("org.dovrel.quennet"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

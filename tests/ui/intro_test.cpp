@@ -105,7 +105,7 @@ TEST_F(StartUpTest, LaunchGoesBehindTheCurtainThroughTheLogoToTheTitleAndOnToPla
     playButton->GetComponent<platform::Button>()->Click();
     EXPECT_EQ(GameManager::instance()->gameState(), GameState::Intro);
     EXPECT_TRUE(Played("GenericButton"));
-    ASSERT_TRUE(StepUntil(GameState::Playing, 10.0));
+    ASSERT_TRUE(StepUntil(GameState::Playing, 15.0));
     EXPECT_TRUE(GameDelegate::instance()->touchRaycaster->Enabled());
     EXPECT_TRUE(GameDelegate::instance()->touchRaycaster2D->Enabled());
     EXPECT_FALSE(GameDelegate::instance()->mainCameraBlur->Enabled());

@@ -614,6 +614,13 @@ def human_clips(k):
     clips["sit_swing"] = ([(0, sit), (0.4, swing_a), (0.8, swing_b), (1.2, swing_a), (1.6, swing_b), (2.0, sit)],
                           2.0, False, None)
     clips["eat"] = ([(0, rest), (0.4, with_(rest, Head_x=12.0)), (0.8, rest)], 0.8, True, None)
+    # A toy stride: legs and the opposite arms swing together, the body bobs at every step.
+    stride_a = with_(rest, LegUpL_x=-28.0, LegUpR_x=28.0, LegDwL_x=8.0, LegDwR_x=22.0, ArmUpL_x=24.0,
+                     ArmUpR_x=-24.0, Rig_py=0.0, Body_y=4.0)
+    stride_b = with_(rest, LegUpL_x=28.0, LegUpR_x=-28.0, LegDwL_x=22.0, LegDwR_x=8.0, ArmUpL_x=-24.0,
+                     ArmUpR_x=24.0, Rig_py=0.0, Body_y=-4.0)
+    passing = with_(rest, Rig_py=k.height * 0.025)
+    clips["walk"] = ([(0, stride_a), (0.2, passing), (0.4, stride_b), (0.6, passing), (0.8, stride_a)], 0.8, True, None)
     return clips
 
 
@@ -660,6 +667,11 @@ def animal_clips(a):
     down = with_(rest, Head_z=42.0, Head_y=-20.0, Body_z=8.0)
     chew = with_(down, Head_z=32.0)
     clips["eat"] = ([(0, down), (0.25, chew), (0.5, down)], 0.5, True, None)
+    # A trot: the diagonal legs swing together and the body bobs at every step.
+    trot_a = with_(rest, LegFL_z=28.0, LegBR_z=28.0, LegFR_z=-28.0, LegBL_z=-28.0, Tail_y=15.0)
+    trot_b = with_(rest, LegFL_z=-28.0, LegBR_z=-28.0, LegFR_z=28.0, LegBL_z=28.0, Tail_y=-15.0)
+    lift = with_(rest, Body_py=body_y + a["leg"] * 0.08)
+    clips["walk"] = ([(0, trot_a), (0.15, lift), (0.3, trot_b), (0.45, lift), (0.6, trot_a)], 0.6, True, None)
     return clips
 
 
@@ -685,7 +697,7 @@ def controller(kind):
             ("RandomPose1_Male", "Trigger"), ("RandomPose1_Female", "Trigger"), ("RandomPose2", "Trigger"),
             ("RandomPose3", "Trigger"), ("RandomPose4", "Trigger"), ("Clap", "Trigger"), ("DressUp", "Trigger"),
             ("RandomLikeNum", "Int"), ("LookLeft", "Bool"), ("LookRight", "Bool"), ("AnimalEat", "Trigger"),
-            ("AnimalStopEating", "Trigger")]],
+            ("AnimalStopEating", "Trigger"), ("IsWalking", "Bool")]],
         "layers": [{
             "name": "Body",
             "entryState": "Stand",
@@ -708,7 +720,10 @@ def controller(kind):
                     {"to": "LookLeft", "conditions": [{"parameter": "LookLeft", "mode": "If"}]},
                     {"to": "LookRight", "conditions": [{"parameter": "LookRight", "mode": "If"}]},
                     {"to": "AnimalEating", "conditions": [{"parameter": "AnimalEat", "mode": "If"}]},
+                    {"to": "Walk", "conditions": [{"parameter": "IsWalking", "mode": "If"}]},
                 ]},
+                {"name": "Walk", "clip": clip("walk"), "transitions": [
+                    {"to": "Stand", "conditions": [{"parameter": "IsWalking", "mode": "IfNot"}]}]},
                 {"name": "Sit", "clip": clip("sit"), "transitions": [
                     {"to": "SitClap", "conditions": [{"parameter": "Clap", "mode": "If"}]},
                     {"to": "SitPose", "conditions": [{"parameter": "RandomPose2", "mode": "If"}]},

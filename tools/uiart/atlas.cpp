@@ -80,37 +80,11 @@ bool ReadManifest(const std::string& text, std::vector<SpriteSpec>& out, std::st
     return true;
 }
 
-bool BuildAtlas(const std::filesystem::path& artDir, const std::vector<SpriteSpec>& specs, Atlas& out,
-                std::string* error) {
-    // Shelf packing, tallest first; equal heights keep the manifest's order so the layout is stable.
-    std::vector<std::size_t> order(specs.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&specs](std::size_t a, std::size_t b) { return specs[a].height > specs[b].height; });
-    out = Atlas{};
-    out.width = kAtlasWidth;
-    int x = kPadding, y = kPadding, shelf = 0;
-    for (const std::size_t index : order) {
-        const SpriteSpec& spec = specs[index];
-        if (x + spec.width + kPadding > kAtlasWidth) {
-            x = kPadding;
-            y += shelf + kPadding;
-            shelf = 0;
-        }
-        out.sprites.push_back({spec, x, y});
-        x += spec.width + kPadding;
-        shelf = std::max(shelf, spec.height);
-    }
-    int height = 1;
-    while (height < y + shelf + kPadding) height *= 2;
-    if (height > kMostHeight) {
-        if (error != nullptr) *error = "the sprites do not fit a 2048 x 2048 atlas";
-        return false;
-    }
-    out.height = height;
-    std::sort(out.sprites.begin(), out.sprites.end(),
-              [](const Placed& a, const Placed& b) { return a.spec.name < b.spec.name; });
+namespace {
 
+// Draws every placed sprite's layers into out, whose size and places are set, and turns cairo's
+// premultiplied words into straight RGBA.
+bool DrawSprites(const std::filesystem::path& artDir, Atlas& out, std::string* error) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, out.width, out.height);
     cairo_t* cr = cairo_create(surface);
     bool ok = true;
@@ -153,6 +127,58 @@ bool BuildAtlas(const std::filesystem::path& artDir, const std::vector<SpriteSpe
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     return ok;
+}
+
+}  // namespace
+
+bool BuildAtlas(const std::filesystem::path& artDir, const std::vector<SpriteSpec>& specs, Atlas& out,
+                std::string* error) {
+    // Shelf packing, tallest first; equal heights keep the manifest's order so the layout is stable.
+    std::vector<std::size_t> order(specs.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&specs](std::size_t a, std::size_t b) { return specs[a].height > specs[b].height; });
+    out = Atlas{};
+    out.width = kAtlasWidth;
+    int x = kPadding, y = kPadding, shelf = 0;
+    for (const std::size_t index : order) {
+        const SpriteSpec& spec = specs[index];
+        if (x + spec.width + kPadding > kAtlasWidth) {
+            x = kPadding;
+            y += shelf + kPadding;
+            shelf = 0;
+        }
+        out.sprites.push_back({spec, x, y});
+        x += spec.width + kPadding;
+        shelf = std::max(shelf, spec.height);
+    }
+    int height = 1;
+    while (height < y + shelf + kPadding) height *= 2;
+    if (height > kMostHeight) {
+        if (error != nullptr) *error = "the sprites do not fit a 2048 x 2048 atlas";
+        return false;
+    }
+    out.height = height;
+    std::sort(out.sprites.begin(), out.sprites.end(),
+              [](const Placed& a, const Placed& b) { return a.spec.name < b.spec.name; });
+
+    return DrawSprites(artDir, out, error);
+}
+
+bool DrawPicture(const std::filesystem::path& artDir, const SpriteSpec& spec, int width, int height, Atlas& out,
+                 std::string* error) {
+    if (width <= 0 || height <= 0 || width > kMostHeight || height > kMostHeight) {
+        if (error != nullptr) *error = spec.name + ": a picture is 1 to 2048 pixels a side";
+        return false;
+    }
+    out = Atlas{};
+    out.width = width;
+    out.height = height;
+    SpriteSpec sized = spec;
+    sized.width = width;
+    sized.height = height;
+    out.sprites.push_back({sized, 0, 0});
+    return DrawSprites(artDir, out, error);
 }
 
 std::string SpriteFile(const Placed& sprite, const Atlas& atlas, const std::string& texturePath) {

@@ -37,6 +37,11 @@ bool ReadManifest(const std::string& text, std::vector<SpriteSpec>& out, std::st
 /// artDir. False with error set when a layer cannot be read or drawn, or the sprites do not fit.
 bool BuildAtlas(const std::filesystem::path& artDir, const std::vector<SpriteSpec>& specs, Atlas& out,
                 std::string* error);
+/// Draws one picture on its own, outside the atlas: spec's layers scaled to width x height (its own
+/// size is ignored), so a vector source gives a sharp picture at every size (the application icon).
+/// False with error set when a layer cannot be read or drawn, or a side is not 1 to 2048 pixels.
+bool DrawPicture(const std::filesystem::path& artDir, const SpriteSpec& spec, int width, int height, Atlas& out,
+                 std::string* error);
 /// The sprite file the engine loads for a placed sprite: texture path and a rectangle whose y
 /// counts from the bottom of the picture, as textures are read.
 std::string SpriteFile(const Placed& sprite, const Atlas& atlas, const std::string& texturePath);

@@ -118,6 +118,11 @@ void Animator::Rebuild() {
         layers_[l].weight = std::isfinite(layer.defaultWeight) ? std::clamp(layer.defaultWeight, 0.0f, 1.0f) : 1.0f;
         layers_[l].states.resize(layer.states.size());
     }
+    // Every state is bound now, so the first entry of a state (a character's first random pose,
+    // long after the scene loaded) allocates nothing.
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        for (std::size_t state = 0; state < layers_[l].states.size(); ++state) CacheOf(l, static_cast<int>(state));
+    }
 }
 
 Animator::Parameter* Animator::FindParameter(int id) {
