@@ -11,12 +11,12 @@ constexpr float kEpsilon = 1e-6f;
 
 Quat Euler(Vec3 degrees) {
     // qy * qx * qz written out (applied to a vector right to left: Z first, then X, then Y), with
-    // one sine and cosine per half angle.
+    // one sine and cosine per half angle that is not zero: most turns are about one axis.
     const Vec3 half = degrees * (kDegToRad * 0.5f);
     float sx = 0.0f, cx = 1.0f, sy = 0.0f, cy = 1.0f, sz = 0.0f, cz = 1.0f;
-    ::sincosf(half.x, &sx, &cx);
-    ::sincosf(half.y, &sy, &cy);
-    ::sincosf(half.z, &sz, &cz);
+    if (half.x != 0.0f) ::sincosf(half.x, &sx, &cx);
+    if (half.y != 0.0f) ::sincosf(half.y, &sy, &cy);
+    if (half.z != 0.0f) ::sincosf(half.z, &sz, &cz);
     return Quat(cx * cy * cz + sx * sy * sz, sx * cy * cz + cx * sy * sz, cx * sy * cz - sx * cy * sz,
                 cx * cy * sz - sx * sy * cz);
 }

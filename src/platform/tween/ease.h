@@ -61,9 +61,11 @@ inline float InOut(float t, In in) {
 }  // namespace ease_detail
 
 /// The eased progress of ease at t in [0, 1]: 0 at 0 and 1 at 1; back and elastic curves overshoot.
-/// Inline: every running tween evaluates it every frame.
-inline float EvaluateEase(Ease ease, float t) {
+/// Always inline: every running tween evaluates it every frame, and a call per tween costs more
+/// than the curve.
+[[gnu::always_inline]] inline float EvaluateEase(Ease ease, float t) {
     if (t <= 0.0f) return 0.0f;
+    if (ease == Ease::Default) ease = kDefaultEase;
     if (t >= 1.0f) return 1.0f;
     const auto power = [](float x, int n) {
         float r = x;
@@ -80,7 +82,7 @@ inline float EvaluateEase(Ease ease, float t) {
         return t < 0.5f ? first : second;
     };
     switch (ease) {
-        case Ease::Default: return EvaluateEase(kDefaultEase, t);
+        case Ease::Default: break;  // mapped to kDefaultEase above
         case Ease::Linear: return t;
         case Ease::InSine: return 1.0f - std::cos(t * ease_detail::kPi * 0.5f);
         case Ease::OutSine: return std::sin(t * ease_detail::kPi * 0.5f);

@@ -22,14 +22,18 @@ bool TargetAlive(const TweenSlot& t) {
     return detail::SlotTable::IsAlive(target.handle);
 }
 
-bool OwnerLost(TweenService::Impl& m, std::uint32_t slot) {
-    const unsigned mask = m.At(slot).callbackMask;
-    if (mask == 0) return false;
+// Whether the owner of a callback of the tween is gone (the tween then dies with it). Most tweens
+// have no callback: that answer is kept inline.
+[[gnu::noinline]] bool CallbackOwnerLost(TweenService::Impl& m, std::uint32_t slot, unsigned mask) {
     const TweenService::Impl::Callbacks& callbacks = m.CallbacksOf(slot);
     for (std::size_t i = 0; i < callbacks.size(); ++i) {
         if ((mask & (1u << i)) != 0 && callbacks[i].OwnerLost()) return true;
     }
     return false;
+}
+
+inline bool OwnerLost(TweenService::Impl& m, std::uint32_t slot, const TweenSlot& t) {
+    return t.callbackMask != 0 && CallbackOwnerLost(m, slot, t.callbackMask);
 }
 
 // Seconds to whole microseconds (negative and non-finite values become 0).
@@ -196,6 +200,7 @@ struct TweenService::Runner {
         TweenSlot& t = m.At(slot);
         if (!t.IsAlive()) return;
         t.generation = 0;
+        m.orderHasDead = true;
         if (t.kind == TweenKind::Sequence) {
             --liveSequences;
             SequenceData& data = m.sequences[t.sequence];
@@ -385,7 +390,7 @@ struct TweenService::Runner {
             }
             TweenSlot* child = Get(item.slot, item.generation);
             if (!child) continue;
-            if (!TargetAlive(*child) || OwnerLost(m, item.slot)) {
+            if (!TargetAlive(*child) || OwnerLost(m, item.slot, *child)) {
                 Kill(item.slot);
                 continue;
             }
@@ -397,7 +402,7 @@ struct TweenService::Runner {
     }
 
     void Advance(std::uint32_t slot, TweenSlot& t) {
-        if (!TargetAlive(t) || OwnerLost(m, slot)) {
+        if (!TargetAlive(t) || OwnerLost(m, slot, t)) {
             Kill(slot);
             return;
         }
@@ -426,7 +431,10 @@ void TweenService::OnTweenPhase() {
         run.Advance(o.slot, *t);
     }
     --m.busy;
-    std::erase_if(m.order, [&](const Impl::Ordered& o) { return run.Get(o.slot, o.generation) == nullptr; });
+    if (m.orderHasDead) {
+        m.orderHasDead = false;
+        std::erase_if(m.order, [&](const Impl::Ordered& o) { return run.Get(o.slot, o.generation) == nullptr; });
+    }
     m.freeSlots.insert(m.freeSlots.end(), m.pendingFree.begin(), m.pendingFree.end());
     m.pendingFree.clear();
 }
@@ -480,7 +488,7 @@ TweenService* TweenHandle::Service() const {
     if (!service_->Find(slot_, generation_)) return nullptr;
     // A tween whose target or callback owner is gone is dead already; the next update frees it.
     const TweenSlot& t = service_->impl_->At(slot_);
-    return TargetAlive(t) && !OwnerLost(*service_->impl_, slot_) ? service_ : nullptr;
+    return TargetAlive(t) && !OwnerLost(*service_->impl_, slot_, t) ? service_ : nullptr;
 }
 
 bool TweenHandle::IsActive() const { return Service() != nullptr; }

@@ -125,6 +125,7 @@ struct TweenService::Impl {
         std::uint32_t generation;
     };
     std::vector<Ordered> order;  // creation order
+    bool orderHasDead = false;   // a tween on it was killed since it was last compacted
     int busy = 0;                // > 0 while tweens advance (callbacks may run)
 
     std::vector<SequenceData> sequences;
