@@ -284,12 +284,14 @@ TEST_F(GlRenderBackendTest, TheSunCastsHardShadowsOnlyWhereTheyAreAllowed) {
         int casterLayer;
         LightShadows shadows;
         bool shadowed;
+        bool farCaster = false;  // another caster far out of the camera's sight
     };
     const Case cases[] = {
         {"a shadowed sun at quality 1", 1, 0, LightShadows::Hard, true},
         {"quality 0 has no shadows", 0, 0, LightShadows::Hard, false},
         {"the no-shadow layer casts none", 1, 22, LightShadows::Hard, false},
         {"a light without shadows", 1, 0, LightShadows::None, false},
+        {"a caster in another place far away leaves the shadows in view", 1, 0, LightShadows::Hard, true, true},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -305,6 +307,7 @@ TEST_F(GlRenderBackendTest, TheSunCastsHardShadowsOnlyWhereTheyAreAllowed) {
         AddShape("Floor", PrimitiveShape::Plane, Vec3(0.0f), Color(1.0f), "Standard");
         MeshRenderer& box = AddShape("Box", PrimitiveShape::Box, Vec3(0.0f, 2.0f, 0.0f), Color(1.0f), "Standard");
         box.Object().SetLayer(c.casterLayer);
+        if (c.farCaster) AddShape("Far", PrimitiveShape::Box, Vec3(400.0f, 2.0f, 0.0f), Color(1.0f), "Standard");
         world_->Step();
         const Vec3 inShadow = camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, 1.6f));
         const Vec3 inSun = camera.WorldToScreenPoint(Vec3(0.0f, 0.0f, -1.6f));

@@ -30,6 +30,12 @@ using gl::Vertex;
 
 constexpr int kOnTopLayer = 31;
 constexpr int kNoShadowLayer = 22;
+// The sun's shadows are kept for what the screen's cameras see up to this far (world units), for
+// casters up to kShadowCastReach towards the sun from there, and a margin round both: a toy's
+// shadow keeps its detail, and things moving out of sight never redraw the map.
+constexpr float kShadowReach = 40.0f;
+constexpr float kShadowCastReach = 15.0f;
+constexpr float kShadowMargin = 1.0f;
 constexpr int kMainTexUnit = 0;
 constexpr int kShadowUnit = 1;
 constexpr int kReflectionUnit = 2;
@@ -155,6 +161,10 @@ private:
     void EnsureFrameTarget();
     void PrepareLights(RenderService& service);
     void DrawShadowMap(RenderService& service);
+    /// The box the sun's shadows are kept for: what the cameras drawing to the screen see (out to
+    /// kShadowReach) and the stretch towards the sun whose casters reach into it; false with no
+    /// such camera.
+    bool ShadowRegion(RenderService& service, Vec3& low, Vec3& high) const;
     void DrawCamera(RenderService& service, Camera& camera);
     void Cull(RenderService& service, Camera& camera, const PassView& view, PassLists& lists);
     /// Draws the lists; sky (when not null) fills what the opaque objects left uncovered.
@@ -278,6 +288,13 @@ bool SphereInFrustum(const Mat4& viewProj, Vec3 centre, float radius) {
         if ((glm::dot(Vec3(plane), centre) + plane.w) / length < -radius) return false;
     }
     return true;
+}
+
+// True when a sphere reaches into the box from low to high.
+bool SphereTouchesBox(Vec3 centre, float radius, Vec3 low, Vec3 high) {
+    const Vec3 nearest = glm::clamp(centre, low, high);
+    const Vec3 d = centre - nearest;
+    return glm::dot(d, d) <= radius * radius;
 }
 
 const Material* SkyMaterialOf(RenderService& service, const CameraRendering& rendering) {
@@ -413,6 +430,39 @@ void GlRenderBackend::PrepareLights(RenderService& service) {
     }
 }
 
+bool GlRenderBackend::ShadowRegion(RenderService& service, Vec3& low, Vec3& high) const {
+    // What the screen's cameras see, out to kShadowReach, and the stretch towards the sun from
+    // which something could cast into it.
+    Vec3 seenLow(1e30f);
+    Vec3 seenHigh(-1e30f);
+    for (const Camera* camera : cameras_) {
+        const CameraRendering& rendering = service.RenderingOf(*camera);
+        if (rendering.targetTexture.Get() != nullptr) continue;
+        const PassView view = MakeView(*camera, rendering, std::max(width_, 1), std::max(height_, 1));
+        const Mat4 clipToWorld = glm::inverse(view.viewProj);
+        for (const float x : {-1.0f, 1.0f}) {
+            for (const float y : {-1.0f, 1.0f}) {
+                for (const float z : {-1.0f, 1.0f}) {
+                    const Vec4 h = clipToWorld * Vec4(x, y, z, 1.0f);
+                    if (std::abs(h.w) < 1e-9f) continue;
+                    Vec3 corner = Vec3(h) / h.w;
+                    const Vec3 out = corner - view.position;
+                    const float distance = glm::length(out);
+                    if (distance > kShadowReach) corner = view.position + out * (kShadowReach / distance);
+                    for (const Vec3 p : {corner, corner - sunDirection_ * kShadowCastReach}) {
+                        seenLow = glm::min(seenLow, p);
+                        seenHigh = glm::max(seenHigh, p);
+                    }
+                }
+            }
+        }
+    }
+    if (seenLow.x > seenHigh.x) return false;
+    low = seenLow - Vec3(kShadowMargin);
+    high = seenHigh + Vec3(kShadowMargin);
+    return true;
+}
+
 void GlRenderBackend::DrawShadowMap(RenderService& service) {
     shadowOn_ = false;
     if (sunLight_ == nullptr || sunLight_->shadows != LightShadows::Hard || quality_ < 1) return;
@@ -423,6 +473,9 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
     mix(std::bit_cast<std::uint32_t>(dir.x));
     mix(std::bit_cast<std::uint32_t>(dir.y));
     mix(std::bit_cast<std::uint32_t>(dir.z));
+    Vec3 regionLow(-1e30f);
+    Vec3 regionHigh(1e30f);
+    const bool fitted = ShadowRegion(service, regionLow, regionHigh);
     Vec3 low(1e30f);
     Vec3 high(-1e30f);
     for (const Ref<Renderer>& ref : service.Renderers()) {
@@ -433,6 +486,9 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
         Vec3 centre;
         float radius = 0.0f;
         if (!WorldSphere(*r, centre, radius)) continue;
+        // Out of the region nothing it casts can be seen: it neither widens the map nor, moving,
+        // makes it redrawn.
+        if (fitted && !SphereTouchesBox(centre, radius, regionLow, regionHigh)) continue;
         low = glm::min(low, centre - Vec3(radius));
         high = glm::max(high, centre + Vec3(radius));
         const Material* material = r->SharedMaterial().Get();
@@ -452,6 +508,8 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
         mix(casts ? 1 : 2);
     }
     if (low.x > high.x) return;
+    low = glm::max(low, regionLow);
+    high = glm::min(high, regionHigh);
     const int size = adaptive_.ShadowMapSize();
     if (shadowMap_ != 0 && shadowMapSize_ != size) {  // the quality changed: a map of the new size
         glDeleteTextures(1, &shadowMap_);
@@ -509,6 +567,10 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
         if (layer == kNoShadowLayer || layer == kOnTopLayer) continue;
         const Material* material = r->SharedMaterial().Get();
         if (material != nullptr && material->Blend() != BlendMode::Opaque) continue;
+        Vec3 centre;
+        float radius = 0.0f;
+        if (fitted && WorldSphere(*r, centre, radius) && !SphereTouchesBox(centre, radius, regionLow, regionHigh))
+            continue;
         const Mesh* mesh = r->GetMesh();
         const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
         if (gpu == nullptr) continue;
@@ -532,6 +594,7 @@ void GlRenderBackend::DrawFrame(RenderService& service) {
     adaptive_.BeginFrame();
     if (++frames_ % 120 == 0) cache_.Sweep();
     PrepareLights(service);
+    service.CollectCameras(cameras_);
     DrawShadowMap(service);
 
     screen_ = &adaptive_.SceneTarget(frame_);
@@ -542,7 +605,6 @@ void GlRenderBackend::DrawFrame(RenderService& service) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    service.CollectCameras(cameras_);
     // A camera's callbacks may change the camera list, so the pass walks its own copy (kept, so
     // the copy reuses its storage).
     cameraWalk_ = cameras_;
