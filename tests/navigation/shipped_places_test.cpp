@@ -94,8 +94,24 @@ struct ShippedPlaces : ShippedPlayScene {
         }
         finger.Tap(*at);
         ASSERT_TRUE(Navigation().isNavigating()) << path << " started no move";
-        ASSERT_TRUE(StepUntil([&] { return !Navigation().isNavigating(); }, 10.0)) << path << " never arrived";
+        ASSERT_TRUE(StepUntil([&] { ExpectWhatTheCameraShowsIsShown(path); return !Navigation().isNavigating(); }, 10.0))
+            << path << " never arrived";
         world.StepSeconds(1.0);
+    }
+
+    /// While the curtain is open, a room the camera stands in front of (within its scroll range, at
+    /// its height) is shown: a slide into a room never looks into emptiness.
+    void ExpectWhatTheCameraShowsIsShown(const std::string& way) {
+        if (Navigation().locationCurtain->Alpha() > 0.5f) return;
+        const platform::Vec3 camera = Navigation().cameraTransform->Position();
+        for (const platform::Ref<LocationNavigationController>& location : All<LocationNavigationController>()) {
+            if (location->followPath) continue;
+            const float height = location->GetNode().Position().y;
+            const bool inFront = camera.x > location->locationMinCameraDistance - 0.5f &&
+                                 camera.x < location->locationMaxCameraDistance + 0.5f && std::abs(camera.y - height) < 15.0f;
+            EXPECT_TRUE(!inFront || location->Object().ActiveInHierarchy())
+                << location->Object().Name() << " is hidden while the camera looks into it, taking " << way;
+        }
     }
 };
 

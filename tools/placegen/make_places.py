@@ -523,6 +523,7 @@ def living_room():
         box((1.8, 2.6, 0.4), (0, 1.3, -0.2)),
         {"type": "NavigationButton", "buttonDestination": "Kitchen/Navigation/From Living Room"},
         transition("NavigationButtonTransitionPlayAudioClip", clip=clip("places/stairsSteps")),
+        transition("NavigationButtonTransitionSetNextLocationVisible"),
         transition("NavigationButtonTransitionHorizontalMovement", delayForNextTransition=0.55),
     ], children=[
         part("Arch", "RoundedBox", (1.8, 2.7, 0.1), "cream", (0, 1.35, -0.03), radius=0.3),
@@ -539,13 +540,14 @@ def living_room():
                                            allowShadows=True)]),
         entry("From Kitchen", "Home", [step("SetLocationVisible", locations=["Home"])]),
         entry("From Stairs", "Home", [
+            step("SetLocationVisible", locations=["Home"]),
             step("SetCameraPosition", cameraTargetPosition=[HOME_X, 4.5, -11.0], isLocalPosition=False),
             step("SetCameraRotation", cameraTargetRotation=[16, 0, 0]),
             step("SetLightShadows", light=SUN, allowShadows=True),
             step("FadeCurtain", target=CURTAIN, alphaValue=0.0, duration=0.45, delayForNextStep=0.45)]),
         instance("props/wall_clock", "Wall Clock", (-wall + 0.12, 2.6, 1.6), (0, -90, 0)),
         instance("props/radio", "Radio", (-4.2, 2.4, 4.45), (0, 15, 0)),
-        instance("props/potted_plant", "Potted Plant", (5.3, 0, -3.1)),
+        instance("props/potted_plant", "Potted Plant", (5.35, 0, -4.5)),
     ])
 
 
