@@ -305,14 +305,16 @@ def car_park():
 
 
 def ground():
+    # The road and its pavements run on under the hills at both ends, so the view round a corner
+    # follows the road out of sight; the traffic's lanes still end at x = -75 and 75.
     lines = []
     return obj("Ground", layer=14, comps=[box((220, 1, 140), (0, -0.5, -10))], children=[
         part("Grass", "RoundedPlane", (220, 0, 140), "grass_green", (0, -0.02, -10), shadows=False),
-        part("Road", "RoundedBox", (150, 0.04, 8.4), "asphalt", (0, 0.0, -2.0), radius=0.0, shadows=False),
-        part("Near Pavement", "RoundedBox", (150, 0.06, 6.1), "pavement", (0, 0.01, 5.45), radius=0.0, shadows=False),
-        part("Far Pavement", "RoundedBox", (150, 0.06, 5.6), "pavement", (0, 0.01, -9.0), radius=0.0, shadows=False),
-        part("Near Kerb", "RoundedBox", (150, 0.1, 0.3), "kerb", (0, 0.03, 2.35), radius=0.03, shadows=False),
-        part("Far Kerb", "RoundedBox", (150, 0.1, 0.3), "kerb", (0, 0.03, -6.35), radius=0.03, shadows=False),
+        part("Road", "RoundedBox", (220, 0.04, 8.4), "asphalt", (0, 0.0, -2.0), radius=0.0, shadows=False),
+        part("Near Pavement", "RoundedBox", (220, 0.06, 6.1), "pavement", (0, 0.01, 5.45), radius=0.0, shadows=False),
+        part("Far Pavement", "RoundedBox", (220, 0.06, 5.6), "pavement", (0, 0.01, -9.0), radius=0.0, shadows=False),
+        part("Near Kerb", "RoundedBox", (220, 0.1, 0.3), "kerb", (0, 0.03, 2.35), radius=0.03, shadows=False),
+        part("Far Kerb", "RoundedBox", (220, 0.1, 0.3), "kerb", (0, 0.03, -6.35), radius=0.03, shadows=False),
     ] + lines)
 
 
