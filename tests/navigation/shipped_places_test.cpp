@@ -195,7 +195,7 @@ TEST(ShippedPlacesTest, EveryPropThatAnswersATapAnswersWithASound) {
 // behind a door (the wardrobe's shelves, the toilet in its cubicle) is reached once the props tapped
 // before it have opened the way, as a child would open it: when a round reaches nothing new, every
 // prop is tapped once more (doors slide back) and the rest tried again. The traffic comes and goes on
-// its own and is left out.
+// its own and is left out, and so are tap reactions switched off.
 TEST(ShippedPlacesTest, EveryPropInEveryPlaceAnswersARealTapWithASoundAndAMotion) {
     ShippedPlaces game;
     ASSERT_NE(game.play, nullptr);
@@ -249,6 +249,8 @@ TEST(ShippedPlacesTest, EveryPropInEveryPlaceAnswersARealTapWithASoundAndAMotion
         std::vector<platform::Ref<TapReaction>> props, reached, waiting;
         game.Location().Object().GetComponentsInChildren<TapReaction>(props);
         for (const platform::Ref<TapReaction>& prop : props) {
+            // Switched off: scenery out of sight or behind a prop that answers instead.
+            if (!prop->Enabled()) continue;
             if (prop->Object().Path().find("/Traffic/") == std::string::npos) waiting.push_back(prop);
         }
         EXPECT_FALSE(waiting.empty()) << visit.place;

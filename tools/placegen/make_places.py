@@ -102,6 +102,11 @@ def camera_path():
     return obj("Camera Path", comps=[{"type": "CP_CameraPath", "points": out}])
 
 
+WINDOW_SIGHT_Y = 11.0  # the height of a building front above which the street camera never looks
+# A window that only decorates: out of sight, or behind curtains that answer the touch instead.
+INERT_WINDOW = {".": {"components": {"TapReaction": {"enabled": False}, "BoxCollider": {"enabled": False}}}}
+
+
 def building(name, width, height, wall, windows, door_x=0.0, door="door", sign=None, extra=(), chimney=False,
              floors=None, extra_rows=()):
     """A building body whose front is its local z = 0 facing -z, with its windows and door."""
@@ -112,14 +117,18 @@ def building(name, width, height, wall, windows, door_x=0.0, door="door", sign=N
         obj("Solid", comps=[box((width, height, 6), (0, height / 2, 3))]),
     ]
     rows = floors or ([3.9, 6.4] if height >= 7.5 else [3.7])
+
+    def window(name, x, y):
+        # Windows above the street camera's view never come into sight: they are scenery only.
+        return instance("props/window", name, (x, y, -0.1), overrides=None if y < WINDOW_SIGHT_Y else INERT_WINDOW)
     for j, y in enumerate(rows):
         for i, x in enumerate(windows):
             if j == 0 and door is not None and abs(x - door_x) < 1.6:
                 continue
-            parts.append(instance("props/window", "Window %d-%d" % (j, i), (x, y, -0.1)))
+            parts.append(window("Window %d-%d" % (j, i), x, y))
     for j, (y, xs) in enumerate(extra_rows):
         for i, x in enumerate(xs):
-            parts.append(instance("props/window", "Window %d-%d" % (len(rows) + j, i), (x, y, -0.1)))
+            parts.append(window("Window %d-%d" % (len(rows) + j, i), x, y))
     if door == "door":
         parts.append(instance("props/door", "Door", (door_x, 0, -0.1)))
     if sign is not None:
@@ -691,7 +700,7 @@ def bedroom():
         instance("props/wardrobe", "Wardrobe", (4.4, 0, BACK - 0.45)),
         instance("props/toy_box", "Toy Box", (-3.3, 0, -1.3), (0, 15, 0)),
         instance("props/mobile", "Mobile", (-3.2, 3.5, 1.4)),
-        instance("props/window", "Window", (-0.4, 3.0, BACK - 0.05)),
+        instance("props/window", "Window", (-0.4, 3.0, BACK - 0.05), overrides=INERT_WINDOW),
         instance("props/curtains", "Curtains", (-0.4, 1.9, BACK - 0.18), overrides={
             "Left/Cloth": {"components": {"MeshRenderer": {"materials": [mat("lavender")]}}},
             "Right/Cloth": {"components": {"MeshRenderer": {"materials": [mat("lavender")]}}}}),
