@@ -566,12 +566,16 @@ BACK = 3.0  # the back wall's inner face in the kitchen, the bedroom and the bat
 ROOM_DEPTH, ROOM_ZC = 8.0, -1.0
 
 
-def chair(name, pos, turn, colour):
-    return obj(name, pos, (0, turn, 0), comps=[box((0.5, 0.5, 0.5), (0, 0.25, 0))], children=[
-        part("Seat", "RoundedBox", (0.5, 0.08, 0.5), colour, (0, 0.48, 0), radius=0.04, outline=True),
-        part("Back", "RoundedBox", (0.5, 0.55, 0.07), colour, (0, 0.78, 0.22), radius=0.04, outline=True)] +
-        [part("Leg %d" % i, "RoundedCylinder", (0.06, 0.46, 0.06), "wood_brown",
-              ((i % 2 - 0.5) * 0.4, 0.23, (i // 2 - 0.5) * 0.4)) for i in range(4)])
+def chair(name, path, pos, turn, colour):
+    """A kitchen chair (its seat a surface for toys) that rocks on its legs when tapped."""
+    return obj(name, pos, (0, turn, 0), comps=[box((0.5, 0.5, 0.5), (0, 0.25, 0)), tap(0.6),
+                                               swing(path + "/Body", (8, 0, 0), 0.7, 0.1), sound("places/benchCreak"),
+                                               stars()], children=[
+        obj("Body", children=[
+            part("Seat", "RoundedBox", (0.5, 0.08, 0.5), colour, (0, 0.48, 0), radius=0.04, outline=True),
+            part("Back", "RoundedBox", (0.5, 0.55, 0.07), colour, (0, 0.78, 0.22), radius=0.04, outline=True)] +
+            [part("Leg %d" % i, "RoundedCylinder", (0.06, 0.46, 0.06), "wood_brown",
+                  ((i % 2 - 0.5) * 0.4, 0.23, (i // 2 - 0.5) * 0.4)) for i in range(4)])])
 
 
 def kitchen():
@@ -607,15 +611,19 @@ def kitchen():
         part("Board", "RoundedBox", (1.4, 0.06, 0.26), "wood_brown", radius=0.02)] + [
         part("Jar %d" % i, "RoundedCylinder", (0.18, 0.26, 0.18), c, (-0.5 + i * 0.33, 0.16, 0), outline=True)
         for i, c in enumerate(["tomato_red", "sunflower_yellow", "grass_green", "tangerine"])])
-    table = obj("Table", (2.2, 0, -1.4), children=[
+    # A knock on the table makes what stands on it hop.
+    table = obj("Table", (2.2, 0, -1.4), comps=[tap(0.6), P.jump("Table/Things", (0, 0.18, 0), 0.5),
+                                                sound("places/doorKnock"), stars()], children=[
         part("Top", "RoundedBox", (2.0, 0.1, 1.2), "cream", (0, 0.8, 0), radius=0.05, comps=[box((2.0, 0.1, 1.2))]),
         part("Cloth", "RoundedBox", (1.3, 0.02, 1.22), "tomato_red", (0, 0.86, 0), radius=0.01),
-        part("Bowl", "Hemisphere", (0.46, 0.2, 0.46), "sky_blue", (0.35, 1.06, 0.1), rot=(180, 0, 0), outline=True),
-        part("Orange", "Sphere", (0.2, 0.2, 0.2), "tangerine", (0.3, 0.98, 0.1)),
-        part("Cup", "RoundedCylinder", (0.16, 0.18, 0.16), "bubblegum_pink", (-0.4, 0.96, -0.2), outline=True),
+        obj("Things", children=[
+            part("Bowl", "Hemisphere", (0.46, 0.2, 0.46), "sky_blue", (0.35, 1.06, 0.1), rot=(180, 0, 0), outline=True),
+            part("Orange", "Sphere", (0.2, 0.2, 0.2), "tangerine", (0.3, 0.98, 0.1)),
+            part("Cup", "RoundedCylinder", (0.16, 0.18, 0.16), "bubblegum_pink", (-0.4, 0.96, -0.2), outline=True)]),
     ] + [part("Leg %d" % i, "RoundedCylinder", (0.1, 0.78, 0.1), "wood_brown", ((i % 2 - 0.5) * 1.7, 0.39, (i // 2 - 0.5) * 0.9))
-         for i in range(4)] + [chair("Chair L", (-1.3, 0, 0), 90, "sunflower_yellow"),
-                               chair("Chair R", (1.3, 0, 0), -90, "grass_green"), chair("Chair B", (0, 0, 0.95), 180, "sky_blue")])
+         for i in range(4)] + [chair("Chair L", "Table/Chair L", (-1.3, 0, 0), 90, "sunflower_yellow"),
+                               chair("Chair R", "Table/Chair R", (1.3, 0, 0), -90, "grass_green"),
+                               chair("Chair B", "Table/Chair B", (0, 0, 0.95), 180, "sky_blue")])
     arrow = arrow_sign("To Living Room", (-6.6, 0, -3.0), (0, 20, 0),
                        {"type": "LocationNavigationButton", "locationEntryPoint": "Home/LivingRoom/From Kitchen",
                         "maxCameraDistance": 30},
@@ -751,9 +759,12 @@ def bathroom():
         part("Board", "RoundedBox", (1.4, 0.08, 0.3), "cream", radius=0.03, comps=[box((1.4, 0.08, 0.3))]),
         instance("props/toothbrush_cup", "Toothbrushes", (-0.4, 0.04, 0)),
         part("Soap", "RoundedBox", (0.22, 0.12, 0.14), "bubblegum_pink", (0.3, 0.1, 0), radius=0.05, outline=True)])
-    basket = obj("Laundry Basket", (2.3, 0, BACK - 0.5), children=[
+    basket = obj("Laundry Basket", (2.3, 0, BACK - 0.5), comps=[
+        box((0.7, 0.9, 0.7), (0, 0.45, 0)), tap(0.6), P.jump("Laundry Basket/Sock", (0, 0.35, 0), 0.6),
+        sound("places/towelFlap"), stars()], children=[
         part("Basket", "RoundedCylinder", (0.7, 0.8, 0.7), "wood_brown", (0, 0.4, 0), radius=0.1, outline=True),
-        part("Sock", "RoundedBox", (0.4, 0.14, 0.2), "tomato_red", (0.05, 0.82, 0), rot=(0, 30, 20), radius=0.06)])
+        obj("Sock", children=[
+            part("Cloth", "RoundedBox", (0.4, 0.14, 0.2), "tomato_red", (0.05, 0.82, 0), rot=(0, 30, 20), radius=0.06)])])
     toys = obj("Bath Toys", (2.6, 0, -1.6), children=[
         part("Boat", "RoundedBox", (0.5, 0.18, 0.26), "tomato_red", (0, 0.09, 0), radius=0.08, outline=True),
         part("Sail", "Cone", (0.26, 0.36, 0.05), "cream", (0.02, 0.36, 0), extra={"top": 0.05}),
