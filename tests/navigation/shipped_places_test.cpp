@@ -22,7 +22,39 @@ namespace {
 
 using Kestrova::Quennet::testing::ShippedPlayScene;
 
-using ShippedPlaces = ShippedPlayScene;
+struct ShippedPlaces : ShippedPlayScene {
+    /// Taps the button at path as a child would, on screen where a touch reaches it (dragging the
+    /// view along the street until it shows), and plays the move to its end.
+    void Take(const std::string& path) {
+        const std::optional<platform::Vec2> at = DragTowards(Find(path), [&] { return TouchPointOf(path); });
+        if (!at.has_value()) {
+            const platform::Ref<platform::Collider> collider = Find(path).GetComponent<platform::Collider>();
+            const platform::SceneObject* hit = collider ? TouchedAt(ScreenOf(collider->Bounds().Center())) : nullptr;
+            FAIL() << path << " cannot be touched from where the camera is; its middle is under "
+                   << (hit != nullptr ? hit->Path() : std::string("nothing"));
+        }
+        finger.Tap(*at);
+        ASSERT_TRUE(Navigation().isNavigating()) << path << " started no move";
+        ASSERT_TRUE(StepUntil([&] { ExpectWhatTheCameraShowsIsShown(path); return !Navigation().isNavigating(); }, 10.0))
+            << path << " never arrived";
+        world.StepSeconds(1.0);
+    }
+
+    /// While the curtain is open, a room the camera stands in front of (within its scroll range, at
+    /// its height) is shown: a slide into a room never looks into emptiness.
+    void ExpectWhatTheCameraShowsIsShown(const std::string& way) {
+        if (Navigation().locationCurtain->Alpha() > 0.5f) return;
+        const platform::Vec3 camera = Navigation().cameraTransform->Position();
+        for (const platform::Ref<LocationNavigationController>& location : All<LocationNavigationController>()) {
+            if (location->followPath) continue;
+            const float height = location->GetNode().Position().y;
+            const bool inFront = camera.x > location->locationMinCameraDistance - 0.5f &&
+                                 camera.x < location->locationMaxCameraDistance + 0.5f && std::abs(camera.y - height) < 15.0f;
+            EXPECT_TRUE(!inFront || location->Object().ActiveInHierarchy())
+                << location->Object().Name() << " is hidden while the camera looks into it, taking " << way;
+        }
+    }
+};
 
 /// The local pose of every node under root, in hierarchy order.
 struct Pose {
@@ -104,7 +136,7 @@ TEST(ShippedPlacesTest, EveryPropThatAnswersATapAnswersWithASound) {
 // behind a door (the wardrobe's shelves, the toilet in its cubicle) is reached once the props tapped
 // before it have opened the way, as a child would open it: when a round reaches nothing new, every
 // prop is tapped once more (doors slide back) and the rest tried again. The traffic comes and goes on
-// its own and is left out.
+// its own and is left out, and so are tap reactions switched off.
 TEST(ShippedPlacesTest, EveryPropInEveryPlaceAnswersARealTapWithASoundAndAMotion) {
     ShippedPlaces game;
     ASSERT_NE(game.play, nullptr);
@@ -158,6 +190,8 @@ TEST(ShippedPlacesTest, EveryPropInEveryPlaceAnswersARealTapWithASoundAndAMotion
         std::vector<platform::Ref<TapReaction>> props, reached, waiting;
         game.Location().Object().GetComponentsInChildren<TapReaction>(props);
         for (const platform::Ref<TapReaction>& prop : props) {
+            // Switched off: scenery out of sight or behind a prop that answers instead.
+            if (!prop->Enabled()) continue;
             if (prop->Object().Path().find("/Traffic/") == std::string::npos) waiting.push_back(prop);
         }
         EXPECT_FALSE(waiting.empty()) << visit.place;

@@ -106,6 +106,11 @@ def camera_path():
     return obj("Camera Path", comps=[{"type": "CP_CameraPath", "points": out}])
 
 
+WINDOW_SIGHT_Y = 11.0  # the height of a building front above which the street camera never looks
+# A window that only decorates: out of sight, or behind curtains that answer the touch instead.
+INERT_WINDOW = {".": {"components": {"TapReaction": {"enabled": False}, "BoxCollider": {"enabled": False}}}}
+
+
 def building(name, width, height, wall, windows, door_x=0.0, door="door", sign=None, extra=(), chimney=False,
              floors=None, extra_rows=()):
     """A building body whose front is its local z = 0 facing -z, with its windows and door."""
@@ -116,14 +121,18 @@ def building(name, width, height, wall, windows, door_x=0.0, door="door", sign=N
         obj("Solid", comps=[box((width, height, 6), (0, height / 2, 3))]),
     ]
     rows = floors or ([3.9, 6.4] if height >= 7.5 else [3.7])
+
+    def window(name, x, y):
+        # Windows above the street camera's view never come into sight: they are scenery only.
+        return instance("props/window", name, (x, y, -0.1), overrides=None if y < WINDOW_SIGHT_Y else INERT_WINDOW)
     for j, y in enumerate(rows):
         for i, x in enumerate(windows):
             if j == 0 and door is not None and abs(x - door_x) < 1.6:
                 continue
-            parts.append(instance("props/window", "Window %d-%d" % (j, i), (x, y, -0.1)))
+            parts.append(window("Window %d-%d" % (j, i), x, y))
     for j, (y, xs) in enumerate(extra_rows):
         for i, x in enumerate(xs):
-            parts.append(instance("props/window", "Window %d-%d" % (len(rows) + j, i), (x, y, -0.1)))
+            parts.append(window("Window %d-%d" % (len(rows) + j, i), x, y))
     if door == "door":
         parts.append(instance("props/door", "Door", (door_x, 0, -0.1)))
     if sign is not None:
@@ -310,14 +319,16 @@ def car_park():
 
 
 def ground():
+    # The road and its pavements run on under the hills at both ends, so the view round a corner
+    # follows the road out of sight; the traffic's lanes still end at x = -75 and 75.
     lines = []
     return obj("Ground", layer=14, comps=[box((220, 1, 140), (0, -0.5, -10))], children=[
         part("Grass", "RoundedPlane", (220, 0, 140), "grass_green", (0, -0.02, -10), shadows=False),
-        part("Road", "RoundedBox", (150, 0.04, 8.4), "asphalt", (0, 0.0, -2.0), radius=0.0, shadows=False),
-        part("Near Pavement", "RoundedBox", (150, 0.06, 6.1), "pavement", (0, 0.01, 5.45), radius=0.0, shadows=False),
-        part("Far Pavement", "RoundedBox", (150, 0.06, 5.6), "pavement", (0, 0.01, -9.0), radius=0.0, shadows=False),
-        part("Near Kerb", "RoundedBox", (150, 0.1, 0.3), "kerb", (0, 0.03, 2.35), radius=0.03, shadows=False),
-        part("Far Kerb", "RoundedBox", (150, 0.1, 0.3), "kerb", (0, 0.03, -6.35), radius=0.03, shadows=False),
+        part("Road", "RoundedBox", (220, 0.04, 8.4), "asphalt", (0, 0.0, -2.0), radius=0.0, shadows=False),
+        part("Near Pavement", "RoundedBox", (220, 0.06, 6.1), "pavement", (0, 0.01, 5.45), radius=0.0, shadows=False),
+        part("Far Pavement", "RoundedBox", (220, 0.06, 5.6), "pavement", (0, 0.01, -9.0), radius=0.0, shadows=False),
+        part("Near Kerb", "RoundedBox", (220, 0.1, 0.3), "kerb", (0, 0.03, 2.35), radius=0.03, shadows=False),
+        part("Far Kerb", "RoundedBox", (220, 0.1, 0.3), "kerb", (0, 0.03, -6.35), radius=0.03, shadows=False),
     ] + lines)
 
 
@@ -528,6 +539,7 @@ def living_room():
         box((1.8, 2.6, 0.4), (0, 1.3, -0.2)),
         {"type": "NavigationButton", "buttonDestination": "Kitchen/Navigation/From Living Room"},
         transition("NavigationButtonTransitionPlayAudioClip", clip=clip("places/stairsSteps")),
+        transition("NavigationButtonTransitionSetNextLocationVisible"),
         transition("NavigationButtonTransitionHorizontalMovement", delayForNextTransition=0.55),
     ], children=[
         part("Arch", "RoundedBox", (1.8, 2.7, 0.1), "cream", (0, 1.35, -0.03), radius=0.3),
@@ -544,13 +556,14 @@ def living_room():
                                            allowShadows=True)]),
         entry("From Kitchen", "Home", [step("SetLocationVisible", locations=["Home"])]),
         entry("From Stairs", "Home", [
+            step("SetLocationVisible", locations=["Home"]),
             step("SetCameraPosition", cameraTargetPosition=[HOME_X, 4.5, -11.0], isLocalPosition=False),
             step("SetCameraRotation", cameraTargetRotation=[16, 0, 0]),
             step("SetLightShadows", light=SUN, allowShadows=True),
             step("FadeCurtain", target=CURTAIN, alphaValue=0.0, duration=0.45, delayForNextStep=0.45)]),
         instance("props/wall_clock", "Wall Clock", (-wall + 0.12, 2.6, 1.6), (0, -90, 0)),
         instance("props/radio", "Radio", (-4.2, 2.4, 4.45), (0, 15, 0)),
-        instance("props/potted_plant", "Potted Plant", (5.3, 0, -3.1)),
+        instance("props/potted_plant", "Potted Plant", (5.35, 0, -4.5)),
     ])
 
 
@@ -558,12 +571,16 @@ BACK = 3.0  # the back wall's inner face in the kitchen, the bedroom and the bat
 ROOM_DEPTH, ROOM_ZC = 8.0, -1.0
 
 
-def chair(name, pos, turn, colour):
-    return obj(name, pos, (0, turn, 0), comps=[box((0.5, 0.5, 0.5), (0, 0.25, 0))], children=[
-        part("Seat", "RoundedBox", (0.5, 0.08, 0.5), colour, (0, 0.48, 0), radius=0.04, outline=True),
-        part("Back", "RoundedBox", (0.5, 0.55, 0.07), colour, (0, 0.78, 0.22), radius=0.04, outline=True)] +
-        [part("Leg %d" % i, "RoundedCylinder", (0.06, 0.46, 0.06), "wood_brown",
-              ((i % 2 - 0.5) * 0.4, 0.23, (i // 2 - 0.5) * 0.4)) for i in range(4)])
+def chair(name, path, pos, turn, colour):
+    """A kitchen chair (its seat a surface for toys) that rocks on its legs when tapped."""
+    return obj(name, pos, (0, turn, 0), comps=[box((0.5, 0.5, 0.5), (0, 0.25, 0)), tap(0.6),
+                                               swing(path + "/Body", (8, 0, 0), 0.7, 0.1), sound("places/benchCreak"),
+                                               stars()], children=[
+        obj("Body", children=[
+            part("Seat", "RoundedBox", (0.5, 0.08, 0.5), colour, (0, 0.48, 0), radius=0.04, outline=True),
+            part("Back", "RoundedBox", (0.5, 0.55, 0.07), colour, (0, 0.78, 0.22), radius=0.04, outline=True)] +
+            [part("Leg %d" % i, "RoundedCylinder", (0.06, 0.46, 0.06), "wood_brown",
+                  ((i % 2 - 0.5) * 0.4, 0.23, (i // 2 - 0.5) * 0.4)) for i in range(4)])])
 
 
 def kitchen():
@@ -599,15 +616,19 @@ def kitchen():
         part("Board", "RoundedBox", (1.4, 0.06, 0.26), "wood_brown", radius=0.02)] + [
         part("Jar %d" % i, "RoundedCylinder", (0.18, 0.26, 0.18), c, (-0.5 + i * 0.33, 0.16, 0), outline=True)
         for i, c in enumerate(["tomato_red", "sunflower_yellow", "grass_green", "tangerine"])])
-    table = obj("Table", (2.2, 0, -1.4), children=[
+    # A knock on the table makes what stands on it hop.
+    table = obj("Table", (2.2, 0, -1.4), comps=[tap(0.6), P.jump("Table/Things", (0, 0.18, 0), 0.5),
+                                                sound("places/doorKnock"), stars()], children=[
         part("Top", "RoundedBox", (2.0, 0.1, 1.2), "cream", (0, 0.8, 0), radius=0.05, comps=[box((2.0, 0.1, 1.2))]),
         part("Cloth", "RoundedBox", (1.3, 0.02, 1.22), "tomato_red", (0, 0.86, 0), radius=0.01),
-        part("Bowl", "Hemisphere", (0.46, 0.2, 0.46), "sky_blue", (0.35, 1.06, 0.1), rot=(180, 0, 0), outline=True),
-        part("Orange", "Sphere", (0.2, 0.2, 0.2), "tangerine", (0.3, 0.98, 0.1)),
-        part("Cup", "RoundedCylinder", (0.16, 0.18, 0.16), "bubblegum_pink", (-0.4, 0.96, -0.2), outline=True),
+        obj("Things", children=[
+            part("Bowl", "Hemisphere", (0.46, 0.2, 0.46), "sky_blue", (0.35, 1.06, 0.1), rot=(180, 0, 0), outline=True),
+            part("Orange", "Sphere", (0.2, 0.2, 0.2), "tangerine", (0.3, 0.98, 0.1)),
+            part("Cup", "RoundedCylinder", (0.16, 0.18, 0.16), "bubblegum_pink", (-0.4, 0.96, -0.2), outline=True)]),
     ] + [part("Leg %d" % i, "RoundedCylinder", (0.1, 0.78, 0.1), "wood_brown", ((i % 2 - 0.5) * 1.7, 0.39, (i // 2 - 0.5) * 0.9))
-         for i in range(4)] + [chair("Chair L", (-1.3, 0, 0), 90, "sunflower_yellow"),
-                               chair("Chair R", (1.3, 0, 0), -90, "grass_green"), chair("Chair B", (0, 0, 0.95), 180, "sky_blue")])
+         for i in range(4)] + [chair("Chair L", "Table/Chair L", (-1.3, 0, 0), 90, "sunflower_yellow"),
+                               chair("Chair R", "Table/Chair R", (1.3, 0, 0), -90, "grass_green"),
+                               chair("Chair B", "Table/Chair B", (0, 0, 0.95), 180, "sky_blue")])
     arrow = arrow_sign("To Living Room", (-6.6, 0, -3.0), (0, 20, 0),
                        {"type": "LocationNavigationButton", "locationEntryPoint": "Home/LivingRoom/From Kitchen",
                         "maxCameraDistance": 30},
@@ -692,7 +713,7 @@ def bedroom():
         instance("props/wardrobe", "Wardrobe", (4.4, 0, BACK - 0.45)),
         instance("props/toy_box", "Toy Box", (-3.3, 0, -1.3), (0, 15, 0)),
         instance("props/mobile", "Mobile", (-3.2, 3.5, 1.4)),
-        instance("props/window", "Window", (-0.4, 3.0, BACK - 0.05)),
+        instance("props/window", "Window", (-0.4, 3.0, BACK - 0.05), overrides=INERT_WINDOW),
         instance("props/curtains", "Curtains", (-0.4, 1.9, BACK - 0.18), overrides={
             "Left/Cloth": {"components": {"MeshRenderer": {"materials": [mat("lavender")]}}},
             "Right/Cloth": {"components": {"MeshRenderer": {"materials": [mat("lavender")]}}}}),
@@ -743,9 +764,12 @@ def bathroom():
         part("Board", "RoundedBox", (1.4, 0.08, 0.3), "cream", radius=0.03, comps=[box((1.4, 0.08, 0.3))]),
         instance("props/toothbrush_cup", "Toothbrushes", (-0.4, 0.04, 0)),
         part("Soap", "RoundedBox", (0.22, 0.12, 0.14), "bubblegum_pink", (0.3, 0.1, 0), radius=0.05, outline=True)])
-    basket = obj("Laundry Basket", (2.3, 0, BACK - 0.5), children=[
+    basket = obj("Laundry Basket", (2.3, 0, BACK - 0.5), comps=[
+        box((0.7, 0.9, 0.7), (0, 0.45, 0)), tap(0.6), P.jump("Laundry Basket/Sock", (0, 0.35, 0), 0.6),
+        sound("places/towelFlap"), stars()], children=[
         part("Basket", "RoundedCylinder", (0.7, 0.8, 0.7), "wood_brown", (0, 0.4, 0), radius=0.1, outline=True),
-        part("Sock", "RoundedBox", (0.4, 0.14, 0.2), "tomato_red", (0.05, 0.82, 0), rot=(0, 30, 20), radius=0.06)])
+        obj("Sock", children=[
+            part("Cloth", "RoundedBox", (0.4, 0.14, 0.2), "tomato_red", (0.05, 0.82, 0), rot=(0, 30, 20), radius=0.06)])])
     toys = obj("Bath Toys", (2.6, 0, -1.6), children=[
         part("Boat", "RoundedBox", (0.5, 0.18, 0.26), "tomato_red", (0, 0.09, 0), radius=0.08, outline=True),
         part("Sail", "Cone", (0.26, 0.36, 0.05), "cream", (0.02, 0.36, 0), extra={"top": 0.05}),

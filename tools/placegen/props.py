@@ -246,12 +246,21 @@ def flower_box():
 
 
 def window():
-    return obj("Window", children=[
+    """A window whose sash swings open on its hinge and back with a creak when tapped."""
+    hinge = -0.58  # the sash's left edge
+    return obj("Window", comps=[
+        box((1.4, 1.6, 0.3), (0, 0, -0.1)), tap(0.8), swing("Sash", (0, -38, 0), 0.9, 0.15), sound("places/windowCreak"),
+        stars(),
+    ], children=[
         part("Frame", "RoundedBox", (1.4, 1.6, 0.14), "cream", radius=0.05),
-        part("Glass", "RoundedBox", (1.16, 1.36, 0.04), "sky_blue", (0, 0, -0.085), radius=0.03),
-        part("Shine", "RoundedBox", (0.12, 0.7, 0.02), "sky_wall", (-0.3, 0.2, -0.11), rot=(0, 0, -20), radius=0.01),
-        part("Bar V", "RoundedBox", (0.08, 1.36, 0.06), "cream", (0, 0, -0.11), radius=0.02),
-        part("Bar H", "RoundedBox", (1.16, 0.08, 0.06), "cream", (0, 0.1, -0.11), radius=0.02),
+        # The dim room seen when the sash is open (inside the glass while it is shut).
+        part("Inside", "RoundedBox", (1.12, 1.32, 0.01), "shade", (0, 0, -0.075), radius=0.005, shadows=False),
+        obj("Sash", (hinge, 0, 0), children=[
+            part("Glass", "RoundedBox", (1.16, 1.36, 0.04), "sky_blue", (-hinge, 0, -0.085), radius=0.03),
+            part("Shine", "RoundedBox", (0.12, 0.7, 0.02), "sky_wall", (-0.3 - hinge, 0.2, -0.11), rot=(0, 0, -20), radius=0.01),
+            part("Bar V", "RoundedBox", (0.08, 1.36, 0.06), "cream", (-hinge, 0, -0.11), radius=0.02),
+            part("Bar H", "RoundedBox", (1.16, 0.08, 0.06), "cream", (-hinge, 0.1, -0.11), radius=0.02),
+        ]),
         part("Sill", "RoundedBox", (1.64, 0.12, 0.3), "cream", (0, -0.84, -0.1), radius=0.04),
     ])
 
@@ -855,7 +864,7 @@ PROPS = {
     "postbox": (postbox, "A red pillar postbox: it hops and a letter drops in."),
     "hydrant": (hydrant, "A fire hydrant: a tap starts and stops its spray."),
     "flower_box": (flower_box, "A window box of flowers: they close and open again."),
-    "window": (window, "A building window with its frame, bars and sill."),
+    "window": (window, "A window with its frame, bars and sill: its sash swings open and back with a creak."),
     "door": (door, "A front door that stays shut: it rattles to a knock."),
     "arrow": (arrow, "The arrow to another place, faded in by its button when the camera is near."),
     "awning": (lambda: awning("tomato_red"), "A striped shop awning: it bounces and flaps."),
