@@ -28,9 +28,13 @@ function(dovrel_platform_service name)
   set_property(GLOBAL APPEND PROPERTY DOVREL_PLATFORM_SERVICES ${target})
 endfunction()
 
-# dovrel_test(NAME [LIBS ...]) builds tests/NAME/*_test.cpp into tests_NAME and registers its tests.
+# dovrel_test(NAME [TIMEOUT SECONDS] [LIBS ...]) builds tests/NAME/*_test.cpp into tests_NAME and
+# registers its tests, each with a time limit of 120 s unless TIMEOUT says otherwise.
 function(dovrel_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT sources)
     return()
@@ -41,7 +45,7 @@ function(dovrel_test name)
   target_precompile_headers(${target} REUSE_FROM test_pch)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
 
 # The debug and fuzz presets are unity builds (CMAKE_UNITY_BUILD): each target compiles its
