@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "characters/character_property.h"
+#include "dock/character_selection_button.h"
 #include "interaction/shipped_play_scene.h"
 #include "platform/math/random.h"
 #include "platform/physics/rigidbody.h"
@@ -143,6 +145,13 @@ TEST(PlayroomStormTest, AfterAStormOfTouchesEveryToyIsStillThereInsideTheRoomAnd
     for (const platform::Ref<Interactable>& toy : storm.Interactables()) {
         ASSERT_TRUE(toy) << "an interactable was destroyed (seed " << seed << ")";
         const std::string name = toy->Object().Path() + " (seed " + std::to_string(seed) + ")";
+        // A character shown in the open dock (one elsewhere, or one dropped onto it) waits in its button.
+        if (const CharacterProperty* character = toy->character().Get(); character != nullptr && character->isCharacterInDock()) {
+            const auto* button = dynamic_cast<const CharacterSelectionButton*>(character->selectionButton.Get());
+            ASSERT_NE(button, nullptr) << name << " is in the dock without a button";
+            EXPECT_TRUE(character->GetNode().IsChildOf(*button->view())) << name << " is in the dock but not in its button";
+            continue;
+        }
         // Characters wait in the other places of the scene; each toy is checked in its own.
         const platform::Ref<Navigation::LocationNavigationController> location =
             toy->Object().GetComponentInParent<Navigation::LocationNavigationController>();
