@@ -257,8 +257,12 @@ void CharacterCaptorTouchDetector::Awake() {
 
 void CharacterCaptorTouchDetector::OnBeginDrag(platform::PointerEventData& eventData) {
     CharacterCaptor* captor = captor_.Get();
-    if (captor != nullptr && captor->isCharacterCaptorEnabled())
-        captor->ReleaseCapturedCharacter(&eventData);
+    if (captor == nullptr || !captor->isCharacterCaptorEnabled()) return;
+    // A seat whose character is shown in the dock looks empty and keeps her for her return; a drag
+    // on it must not pull the figure out of its button.
+    const CharacterProperty* seated = CharacterOf(captor->characterCaptured());
+    if (seated != nullptr && seated->isCharacterInDock()) return;
+    captor->ReleaseCapturedCharacter(&eventData);
 }
 
 void CharacterCaptorTouchDetector::OnDrag(platform::PointerEventData&) {}

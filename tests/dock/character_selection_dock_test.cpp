@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "dock/dock_scene.h"
+#include "characters/character_captor.h"
 #include "interaction/logic_locker_collider.h"
+#include "platform/input/pointer_event_data.h"
 
 namespace Kestrova::Quennet::testing {
 namespace {
@@ -328,6 +330,15 @@ TEST(CharacterSelectionDockTest, ASeatedCharacterShownInTheDockSitsDownAgainWhen
     CharacterProperty& cleo = s.Character("Cleo");
     ASSERT_TRUE(cleo.isCharacterInDock());
     EXPECT_TRUE(chair.characterCaptured()) << "the seat keeps her while she is shown in the dock";
+    // A drag on the seat meanwhile takes nobody out of it, and leaves her figure in its button.
+    platform::PointerEventData press;
+    press.position = Vec2(640.0f, 300.0f);
+    press.pressPosition = press.position;
+    s.Get<CharacterCaptorTouchDetector>("Bedroom/Chair/TouchArea").OnBeginDrag(press);
+    EXPECT_TRUE(cleo.isCharacterInDock());
+    EXPECT_EQ(chair.characterCaptured().Get(), cleo.interactable().Get());
+    EXPECT_FALSE(cleo.interactable()->isDragging());
+    EXPECT_TRUE(cleo.GetNode().IsChildOf(*s.Button("Cleo Button").view()));
     s.Slider().CloseDock(false);
     s.world.Step(30);
 

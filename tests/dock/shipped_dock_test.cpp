@@ -17,9 +17,9 @@
 #include "interaction/shipped_play_scene.h"
 #include "navigation/location_music.h"
 #include "navigation/location_navigation_controller.h"
-#include "platform/canvas/button.h"
 #include "platform/audio/audio_service.h"
 #include "platform/audio/audio_source.h"
+#include "platform/canvas/button.h"
 #include "ui/game_ui_manager.h"
 
 namespace Kestrova::Quennet::testing {
@@ -38,7 +38,8 @@ struct ShippedDock : ShippedPlayScene {
 
     /// Taps the handle where it shows and lets the bar settle.
     void TapHandle() {
-        const std::optional<platform::Vec2> at = TouchPointOf(std::string(kBar) + "/Grip/Handle/HandleTouch");
+        const std::optional<platform::Vec2> at =
+            TouchPointOf(std::string(kBar) + "/Grip/Handle/HandleTouch");
         ASSERT_TRUE(at.has_value()) << "the handle cannot be touched";
         finger.Tap(*at);
         world.StepSeconds(1.0);
@@ -83,13 +84,16 @@ struct ShippedDock : ShippedPlayScene {
         finger.MoveTo(finger.Position() + platform::Vec2(0.0f, 0.3f * screenHeight), 8);
         ASSERT_FALSE(character.isCharacterInDock()) << name << " did not come out" << where;
         // Over the middle of the place, well above the open dock.
-        finger.MoveTo(platform::Vec2(0.5f * world->Settings().screenWidth, 0.45f * screenHeight), 8);
+        finger.MoveTo(platform::Vec2(0.5f * world->Settings().screenWidth, 0.45f * screenHeight),
+                      8);
         world.Step(10);
         finger.Release();
         world.StepSeconds(2.0);
         EXPECT_EQ(character.characterLocation.Get(), &Location()) << name << where;
-        EXPECT_TRUE(Location().CheckIfCharacterIsInLocation(button.originalCharacter)) << name << where;
-        EXPECT_EQ(Row().find(name + " "), std::string::npos) << "still in the row: " << Row() << where;
+        EXPECT_TRUE(Location().CheckIfCharacterIsInLocation(button.originalCharacter))
+            << name << where;
+        EXPECT_EQ(Row().find(name + " "), std::string::npos)
+            << "still in the row: " << Row() << where;
         const platform::Vec2 standing = ScreenOf(character.GetNode().Position());
         EXPECT_GT(standing.y, 0.25f * screenHeight) << name << " is not standing" << where;
         EXPECT_LT(standing.y, screenHeight) << name << where;
@@ -97,8 +101,10 @@ struct ShippedDock : ShippedPlayScene {
         if (!Slider().dockOpened) TapHandle();
         ASSERT_TRUE(Slider().dockOpened);
         const int closes = Plays("CloseWindow");
-        const platform::Collider& dropArea = *Find(std::string(kBar) + "/DropArea").GetComponent<platform::Collider>();
-        Carry(TouchPointOf(*character.Object().GetComponent<Interactable>()), HoldPointOver(dropArea));
+        const platform::Collider& dropArea =
+            *Find(std::string(kBar) + "/DropArea").GetComponent<platform::Collider>();
+        Carry(TouchPointOf(*character.Object().GetComponent<Interactable>()),
+              HoldPointOver(dropArea));
         world.StepSeconds(1.0);
         EXPECT_TRUE(character.isCharacterInDock()) << name << where;
         EXPECT_FALSE(character.characterLocation) << name << where;
@@ -110,7 +116,8 @@ struct ShippedDock : ShippedPlayScene {
     /// Every cast member is in exactly one of: the place (or a place seen from it), the row.
     void ExpectEveryoneInThePlaceOrTheRow() {
         const Navigation::LocationNavigationController& here = Location();
-        for (const platform::Ref<CharacterSelectionButton>& button : Dock().characterSelectionButtons()) {
+        for (const platform::Ref<CharacterSelectionButton>& button :
+             Dock().characterSelectionButtons()) {
             const platform::Ref<CharacterProperty>& character = button->originalCharacter;
             const auto& row = Dock().activeButtons();
             const bool inRow = std::find(row.begin(), row.end(), button) != row.end();
@@ -128,7 +135,8 @@ TEST(ShippedDockTest, EveryCastMemberHasAButtonShowingItsFace) {
     ASSERT_FALSE(cast.empty());
     EXPECT_EQ(game.Dock().characterSelectionButtons().size(), cast.size());
     for (const platform::Ref<CharacterProperty>& character : cast) {
-        const auto* button = dynamic_cast<const CharacterSelectionButton*>(character->selectionButton.Get());
+        const auto* button =
+            dynamic_cast<const CharacterSelectionButton*>(character->selectionButton.Get());
         ASSERT_NE(button, nullptr) << character->Object().Name() << " has no dock button";
         EXPECT_EQ(button->originalCharacter, character);
         EXPECT_TRUE(button->touchDetector()) << button->Object().Name();
@@ -188,7 +196,8 @@ TEST(ShippedDockTest, EachPlaceListsItsOwnTakesACharacterOutAndBackAndPlaysItsOw
         {"Home/LivingRoom/Front Door", "Street", "StreetMusic"},
         {"Street/Near Side/Home/Home Door", "Home", "scene"},
     };
-    const std::vector<platform::Ref<Navigation::LocationMusic>> musics = game.All<Navigation::LocationMusic>();
+    const std::vector<platform::Ref<Navigation::LocationMusic>> musics =
+        game.All<Navigation::LocationMusic>();
     for (const Way& way : ways) {
         game.Take(way.button);
         ASSERT_EQ(game.Location().Object().Name(), way.arrivesIn) << way.button;
@@ -207,16 +216,19 @@ TEST(ShippedDockTest, EachPlaceListsItsOwnTakesACharacterOutAndBackAndPlaysItsOw
                 loudest = music->locationMusicClip.Path();
             }
         }
-        EXPECT_NE(loudest.find(way.music), std::string::npos) << "in " << way.arrivesIn << " " << loudest << " plays";
+        EXPECT_NE(loudest.find(way.music), std::string::npos)
+            << "in " << way.arrivesIn << " " << loudest << " plays";
         EXPECT_GT(volume, 0.5f) << "in " << way.arrivesIn;
     }
 }
 
-TEST(ShippedDockTest, TheFirstPlayKeepsTheDockBelowTheScreenUntilTheIntroductionEndsThenSlidesItIn) {
+TEST(ShippedDockTest,
+     TheFirstPlayKeepsTheDockBelowTheScreenUntilTheIntroductionEndsThenSlidesItIn) {
     platform::testing::TestWorld world;
     platform::testing::SceneDataOf(world.GetWorld());
     world->Scenes().LoadSceneAsync("Start");
-    for (int i = 0; i < 2000 && !(GameManager::instance() && GameManager::instance()->gameState() == GameState::GameTitle);
+    for (int i = 0; i < 2000 && !(GameManager::instance() &&
+                                  GameManager::instance()->gameState() == GameState::GameTitle);
          ++i) {
         world.Step(1);
     }
@@ -227,12 +239,14 @@ TEST(ShippedDockTest, TheFirstPlayKeepsTheDockBelowTheScreenUntilTheIntroduction
     }
     ASSERT_NE(play, nullptr);
     platform::Node& bar = play->FindByPath(kBar)->GetNode();
-    EXPECT_NEAR(bar.LocalPosition().y, -0.7f, 1e-3f) << "the dock shows over the title of a first play";
+    EXPECT_NEAR(bar.LocalPosition().y, -0.7f, 1e-3f)
+        << "the dock shows over the title of a first play";
 
     play->FindByPath("Interface/Title/PlayButton")->GetComponent<platform::Button>()->Click();
     ASSERT_EQ(GameManager::instance()->gameState(), GameState::Intro);
     for (int i = 0; i < 1500 && GameManager::instance()->gameState() == GameState::Intro; ++i) {
-        EXPECT_NEAR(bar.LocalPosition().y, -0.7f, 1e-3f) << "the dock came up during the introduction";
+        EXPECT_NEAR(bar.LocalPosition().y, -0.7f, 1e-3f)
+            << "the dock came up during the introduction";
         if (bar.LocalPosition().y > -0.69f) break;
         world.Step(1);
     }
@@ -242,7 +256,8 @@ TEST(ShippedDockTest, TheFirstPlayKeepsTheDockBelowTheScreenUntilTheIntroduction
     const CharacterSelectionDock& dock = *GameUIManager::instance()->characterSelectionDock;
     EXPECT_FALSE(dock.slider->dockOpened);
     for (const platform::Ref<CharacterSelectionButton>& button : dock.characterSelectionButtons()) {
-        EXPECT_FALSE(button->Object().ActiveSelf()) << button->Object().Name() << " is up under a closed dock";
+        EXPECT_FALSE(button->Object().ActiveSelf())
+            << button->Object().Name() << " is up under a closed dock";
     }
 }
 

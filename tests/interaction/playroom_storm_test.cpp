@@ -8,8 +8,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "characters/character_property.h"
+#include "dock/character_selection_button.h"
 #include "interaction/shipped_play_scene.h"
+#include "platform/animation/animator.h"
 #include "platform/math/random.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "ui/game_ui_manager.h"
 
@@ -127,6 +132,28 @@ platform::WorldBounds RoomBounds(const Navigation::LocationNavigationController&
     return room;
 }
 
+/// True when a solid collider of something an animation moves (a seat that rocks, a character and
+/// its rider) touches the interactable's own solid colliders.
+bool RestsOnSomethingAnimated(ShippedPlayScene& game, const Interactable& toy) {
+    platform::Physics& physics = *game.world->Service<platform::Physics>();
+    std::vector<platform::Ref<platform::Collider>> own;
+    toy.Object().GetComponentsInChildren<platform::Collider>(own, false);
+    std::array<platform::Ref<platform::Collider>, 16> touching{};
+    for (const platform::Ref<platform::Collider>& mine : own) {
+        if (mine->IsTrigger()) continue;
+        const platform::WorldBounds bounds = mine->Bounds();
+        const platform::Vec3 half = 0.5f * (bounds.max - bounds.min) + platform::Vec3(0.02f);
+        const int count = physics.OverlapBox(bounds.Center(), half, platform::Quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                             platform::kAllLayers, touching);
+        for (int i = 0; i < count; ++i) {
+            const platform::Collider* other = touching[static_cast<std::size_t>(i)].Get();
+            if (other == nullptr || other->IsTrigger() || other->GetNode().IsChildOf(toy.GetNode())) continue;
+            if (other->Object().GetComponentInParent<platform::Animator>()) return true;
+        }
+    }
+    return false;
+}
+
 TEST(PlayroomStormTest, AfterAStormOfTouchesEveryToyIsStillThereInsideTheRoomAndAtRest) {
     const double seconds = EnvNumber("DOVREL_STORM_SECONDS", 180.0);
     const auto seed = static_cast<std::uint64_t>(EnvNumber("DOVREL_STORM_SEED", 20240611.0));
@@ -143,6 +170,13 @@ TEST(PlayroomStormTest, AfterAStormOfTouchesEveryToyIsStillThereInsideTheRoomAnd
     for (const platform::Ref<Interactable>& toy : storm.Interactables()) {
         ASSERT_TRUE(toy) << "an interactable was destroyed (seed " << seed << ")";
         const std::string name = toy->Object().Path() + " (seed " + std::to_string(seed) + ")";
+        // A character shown in the open dock (one elsewhere, or one dropped onto it) waits in its button.
+        if (const CharacterProperty* character = toy->character().Get(); character != nullptr && character->isCharacterInDock()) {
+            const auto* button = dynamic_cast<const CharacterSelectionButton*>(character->selectionButton.Get());
+            ASSERT_NE(button, nullptr) << name << " is in the dock without a button";
+            EXPECT_TRUE(character->GetNode().IsChildOf(*button->view())) << name << " is in the dock but not in its button";
+            continue;
+        }
         // Characters wait in the other places of the scene; each toy is checked in its own.
         const platform::Ref<Navigation::LocationNavigationController> location =
             toy->Object().GetComponentInParent<Navigation::LocationNavigationController>();
@@ -155,8 +189,9 @@ TEST(PlayroomStormTest, AfterAStormOfTouchesEveryToyIsStillThereInsideTheRoomAnd
             << name << " is outside the room at " << at.x << ", " << at.y << ", " << at.z;
         EXPECT_FALSE(toy->isDragging()) << name;
         const platform::Rigidbody& body = *toy->interactableRigidbody();
-        // A hidden place's bodies are not simulated, so only what is in view must have come to rest.
-        if (!body.IsKinematic() && toy->Object().ActiveInHierarchy()) {
+        // A hidden place's bodies are not simulated, so only what is in view must have come to rest;
+        // and what lies on something an animation moves (the rider of the rocking duck) moves with it.
+        if (!body.IsKinematic() && toy->Object().ActiveInHierarchy() && !RestsOnSomethingAnimated(game, *toy)) {
             EXPECT_LT(glm::length(body.Velocity()), 0.05f) << name << " is still moving at " << at.x << ", " << at.y << ", " << at.z;
             EXPECT_LT(glm::length(body.AngularVelocity()), 0.1f) << name << " is still turning";
         }

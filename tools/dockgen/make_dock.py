@@ -171,9 +171,11 @@ def dock():
                 ]),
             arrow("Left", -ARROW_X, bottom + ARROW_AT, 1, "arrow_left", arrow_scale),
             arrow("Right", ARROW_X, bottom + ARROW_AT, -1, "arrow_right", arrow_scale),
-            # The open dock takes characters back anywhere over the shelf and the portholes.
-            obj("DropArea", pos=(0, bottom + (FRAME_AT + FRAME / 2) / 2, 0), layer=RECEIVER, components=[
-                trigger([SHELF_W + 0.2, FRAME_AT + FRAME / 2, 0.8]),
+            # The open dock takes characters back anywhere over the shelf and the portholes' middles.
+            # No higher than the bar rises, so the closed dock's area stays below the screen, out
+            # of the way of everything held low over the room.
+            obj("DropArea", pos=(0, bottom + OPEN / 2, 0), layer=RECEIVER, components=[
+                trigger([SHELF_W + 0.2, OPEN, 0.8]),
                 {"type": "CharacterSelectionDetector", "dock": "#bar", "positionDelta": 1}]),
         ])
     return obj("Dock", children=[
