@@ -220,4 +220,47 @@ void ManualCameraRender::OnDestroy() {
     }
 }
 
+// --- CameraScreen -------------------------------------------------------------------------------
+
+void CameraScreen::Describe(platform::Schema<CameraScreen>& s) {
+    s.Field("screenCamera", &CameraScreen::screenCamera, "the camera whose picture the screen shows");
+    s.Field("textureWidth", &CameraScreen::textureWidth, "the picture's width, pixels; 0 or less shows nothing");
+    s.Field("textureHeight", &CameraScreen::textureHeight, "the picture's height, pixels");
+}
+
+void CameraScreen::Awake() {
+    if (textureWidth <= 0 || textureHeight <= 0) {
+        platform::Log::WarningOnce("CameraScreen.size", "A camera screen's picture size is 0 or less; it shows nothing",
+                                   &Object());
+        return;
+    }
+    platform::Camera* camera = screenCamera.Get();
+    platform::CameraRendering* rendering =
+        camera != nullptr ? camera->Object().GetComponent<platform::CameraRendering>().Get() : nullptr;
+    if (rendering == nullptr) {
+        platform::Log::WarningOnce("CameraScreen.camera", "A camera screen has no camera with its rendering settings",
+                                   &Object());
+        return;
+    }
+    picture_ = platform::RenderTexture::Create({.width = textureWidth,
+                                                .height = textureHeight,
+                                                .depthBits = 16,
+                                                .name = "__CameraScreen" + std::to_string(Handle().generation)});
+    rendering->targetTexture = picture_;
+    camera->SetTargetSize(textureWidth, textureHeight);
+    if (platform::Renderer* screen = Object().GetComponent<platform::Renderer>().Get()) {
+        screen->SetPropertyTexture("_MainTex", picture_);
+    }
+}
+
+void CameraScreen::OnDestroy() {
+    if (platform::Camera* camera = screenCamera.Get()) {
+        if (platform::CameraRendering* rendering = camera->Object().GetComponent<platform::CameraRendering>().Get();
+            rendering != nullptr && rendering->targetTexture.Get() == picture_.Get()) {
+            rendering->targetTexture = {};
+        }
+    }
+    picture_ = {};
+}
+
 }  // namespace Kestrova::Quennet

@@ -102,4 +102,27 @@ private:
     double sinceRender_ = 0.0;
 };
 
+/// A screen that shows what a camera sees (a television's live picture): the camera draws into a
+/// render texture of its own, which the screen's renderer shows as its main texture. Pair it with a
+/// ManualCameraRender to draw the picture only a few times a second. Keep the screen out of the
+/// camera's culling mask: a texture is never drawn into while it is shown.
+class CameraScreen final : public platform::Component {
+public:
+    static void Describe(platform::Schema<CameraScreen>& s);
+
+    /// Makes the texture and hands it to the camera and to the screen (sizes 0 or less: nothing).
+    void Awake() override;
+    void OnDestroy() override;
+
+    platform::Ref<platform::Camera> screenCamera;
+    int textureWidth = 256;
+    int textureHeight = 160;
+
+    /// The picture (empty until Awake, or when the size is 0 or less).
+    const platform::Asset<platform::RenderTexture>& Picture() const { return picture_; }
+
+private:
+    platform::Asset<platform::RenderTexture> picture_;
+};
+
 }  // namespace Kestrova::Quennet

@@ -171,6 +171,43 @@ TEST_F(ReflectTest, AMirrorSeenInAnotherMirrorsReflectionIsNotUpdatedFromThere) 
     EXPECT_EQ(facing.GetComponent<Reflect>()->ReflectionCameraCount(), 0u);
 }
 
+// A screen at the origin facing the camera at z = -5; off to the side, a second camera looks at a
+// red cube. The screen shows the second camera's picture; a screen without a size shows nothing.
+constexpr const char* kTelevisionText = R"({"objects": [
+  {"name": "Camera", "transform": {"position": [0, 0, -5]},
+   "components": [{"type": "Camera"}, {"type": "CameraRendering", "clear": "SolidColor", "backgroundColor": "#0000FF"}]},
+  {"name": "Screen", "transform": {"rotation": [-90, 0, 0]},
+   "components": [{"type": "MeshRenderer", "kit": {"shape": "RoundedPlane", "size": [4, 0, 4]}},
+                  {"type": "CameraScreen", "screenCamera": "Studio Camera", "textureWidth": 32, "textureHeight": 32}]},
+  {"name": "Blank Screen", "transform": {"position": [0, 0, 40]},
+   "components": [{"type": "MeshRenderer", "kit": {"shape": "RoundedPlane", "size": [1, 0, 1]}},
+                  {"type": "CameraScreen", "screenCamera": "Studio Camera", "textureWidth": 0}]},
+  {"name": "Studio Camera", "transform": {"position": [10, 0, -3]},
+   "components": [{"type": "Camera"}, {"type": "CameraRendering", "clear": "SolidColor", "backgroundColor": "#00FF00",
+                                       "depth": -1}]},
+  {"name": "Presenter", "transform": {"position": [10, 0, 0], "scale": [4, 4, 1]},
+   "components": [{"type": "MeshRenderer", "shape": "Box"}]}
+]})";
+
+TEST(CameraScreenTest, AScreenShowsWhatItsCameraSeesAndAScreenWithoutASizeShowsNothing) {
+    platform::testing::TestWorld world({.screenWidth = kSize, .screenHeight = kSize, .dataDir = {}});
+    std::string why;
+    if (!testing::UseGlBackend(world.GetWorld(), kSize, kSize, &why)) GTEST_SKIP() << "no OpenGL: " << why;
+    platform::Scene& scene = world.LoadSceneText(kTelevisionText);
+    for (const char* path : {"Screen", "Presenter"}) {
+        platform::Asset<platform::Material> material = platform::Material::Create("Unlit");
+        material->SetMainColor(path == std::string("Screen") ? Color(1.0f) : Color(1.0f, 0.0f, 0.0f));
+        scene.FindByPath(path)->GetComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
+    }
+    world.Step(2);
+    ExpectNear(testing::FramePixel(world.GetWorld(), kSize / 2, kSize / 2), Color(1.0f, 0.0f, 0.0f),
+               "the presenter, on the screen");
+    ExpectNear(testing::FramePixel(world.GetWorld(), 1, kSize / 2), Color(0.0f, 0.0f, 1.0f), "beside the screen");
+    const CameraScreen& blank = *scene.FindByPath("Blank Screen")->GetComponent<CameraScreen>();
+    EXPECT_EQ(blank.Picture().Get(), nullptr);
+    EXPECT_EQ(world.LogSink().Count("picture size is 0 or less"), 1);
+}
+
 TEST(ManualCameraRenderTest, ACameraThrottledToFiveFramesASecondDrawsFiveTimesAndNoneAtZero) {
     platform::testing::TestWorld world;
     platform::Scene& scene = world.LoadSceneText(R"({"objects": [
