@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "camera/gl_scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_rendering.h"
@@ -95,6 +97,32 @@ TEST(ReflectPictureTest, AMirrorShowsWhatIsInFrontOfItAndNothingBehindIt) {
     ExpectNear(testing::FramePixel(world.GetWorld(), static_cast<int>(behind.x), static_cast<int>(behind.y)),
                Color(0.0f, 0.0f, 1.0f), "the reflection's background, not the cube behind the glass");
     ExpectNear(testing::FramePixel(world.GetWorld(), 1, kSize / 2), Color(0.0f, 0.0f, 1.0f), "beside the glass");
+}
+
+TEST(ReflectPictureTest, AFloorMirrorSeenFromAboveShowsWhatStandsOnIt) {
+    // A camera above the floor looking down at 30 degrees; a red cube standing on a mirror floor.
+    platform::testing::TestWorld world({.screenWidth = kSize, .screenHeight = kSize, .dataDir = {}});
+    std::string why;
+    if (!testing::UseGlBackend(world.GetWorld(), kSize, kSize, &why)) GTEST_SKIP() << "no OpenGL: " << why;
+    platform::Scene& scene = world.LoadSceneText(R"({"objects": [
+      {"name": "Camera", "transform": {"position": [0, 3, -5], "rotation": [30, 0, 0]},
+       "components": [{"type": "Camera"}, {"type": "CameraRendering", "clear": "SolidColor", "backgroundColor": "#0000FF"}]},
+      {"name": "Floor", "layer": 4,
+       "components": [{"type": "Reflect", "m_TextureSize": 128},
+                      {"type": "MeshRenderer", "kit": {"shape": "RoundedPlane", "size": [12, 0, 12]}}]},
+      {"name": "Cube", "transform": {"position": [0, 0.5, 0]}, "components": [{"type": "MeshRenderer", "shape": "Box"}]}
+    ]})");
+    for (const auto& [path, shader, color] : {std::tuple{"Floor", "Mirror", Color(1.0f)},
+                                              std::tuple{"Cube", "Unlit", Color(1.0f, 0.0f, 0.0f)}}) {
+        platform::Asset<platform::Material> material = platform::Material::Create(shader);
+        material->SetMainColor(color);
+        scene.FindByPath(path)->GetComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
+    }
+    world.Step(2);
+    // The cube's mirror image hangs below the floor; its middle is half a unit down.
+    const platform::Vec2 image = ScreenOf(scene, {0.0f, -0.6f, 0.0f});
+    ExpectNear(testing::FramePixel(world.GetWorld(), static_cast<int>(image.x), static_cast<int>(image.y)),
+               Color(1.0f, 0.0f, 0.0f), "the cube, in the floor");
 }
 
 /// A mirror on the null renderer, which visits renderers the way the GL backend does.

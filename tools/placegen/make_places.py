@@ -115,7 +115,7 @@ def night_light(i, j):
     """Most of the street's windows light up at night (templates/daynight); every third stays dark."""
     if (i + 2 * j) % 3 == 2:
         return None
-    return [instance("daynight/lit_window", "Night Light", (0, 0, -0.11))]
+    return [instance("daynight/lit_window", "Night Light", (0, 0, -0.118))]
 
 
 def building(name, width, height, wall, windows, door_x=0.0, door="door", sign=None, extra=(), chimney=False,
@@ -668,8 +668,8 @@ def kitchen():
             instance("props/potted_plant", "Potted Plant", (5.7, 0, z - 0.2)),
             instance("props/wall_clock", "Wall Clock", (1.5, 3.4, BACK - 0.02)),
             table, beads,
-            # The polished tiles round the table shine back the room (templates/mirrors).
-            instance("mirrors/shiny_floor", "Shiny Floor", (1.0, 0, -0.6)),
+            # The polished tiles shine back the room (templates/mirrors).
+            instance("mirrors/shiny_floor", "Shiny Floor", (0, 0, ROOM_ZC)),
             obj("Navigation", children=[entry("From Living Room", ".", []), arrow]),
         ]
     return location_root("Kitchen", {"locationMinCameraDistance": KITCHEN_X - 2, "locationMaxCameraDistance": KITCHEN_X + 2,
