@@ -200,7 +200,7 @@ TEST_F(ReflectTest, AMirrorSeenInAnotherMirrorsReflectionIsNotUpdatedFromThere) 
 }
 
 // A screen at the origin facing the camera at z = -5; off to the side, a second camera looks at a
-// red cube. The screen shows the second camera's picture; a screen without a size shows nothing.
+// presenter. The screen shows the second camera's picture; a screen without a size shows nothing.
 constexpr const char* kTelevisionText = R"({"objects": [
   {"name": "Camera", "transform": {"position": [0, 0, -5]},
    "components": [{"type": "Camera"}, {"type": "CameraRendering", "clear": "SolidColor", "backgroundColor": "#0000FF"}]},
@@ -213,7 +213,11 @@ constexpr const char* kTelevisionText = R"({"objects": [
   {"name": "Studio Camera", "transform": {"position": [10, 0, -3]},
    "components": [{"type": "Camera"}, {"type": "CameraRendering", "clear": "SolidColor", "backgroundColor": "#00FF00",
                                        "depth": -1}]},
-  {"name": "Presenter", "transform": {"position": [10, 0, 0], "scale": [4, 4, 1]},
+  {"name": "Presenter", "transform": {"position": [10, 1, 0], "scale": [2, 2, 1]},
+   "components": [{"type": "MeshRenderer", "shape": "Box"}]},
+  {"name": "Presenter's Feet", "transform": {"position": [10, -1, 0], "scale": [2, 2, 1]},
+   "components": [{"type": "MeshRenderer", "shape": "Box"}]},
+  {"name": "Presenter's Hand", "transform": {"position": [11.75, 0, 0], "scale": [1.5, 4, 1]},
    "components": [{"type": "MeshRenderer", "shape": "Box"}]}
 ]})";
 
@@ -222,14 +226,25 @@ TEST(CameraScreenTest, AScreenShowsWhatItsCameraSeesAndAScreenWithoutASizeShowsN
     std::string why;
     if (!testing::UseGlBackend(world.GetWorld(), kSize, kSize, &why)) GTEST_SKIP() << "no OpenGL: " << why;
     platform::Scene& scene = world.LoadSceneText(kTelevisionText);
-    for (const char* path : {"Screen", "Presenter"}) {
+    // The presenter: red above, green below, yellow to the camera's right (+x).
+    for (const auto& [path, color] : {std::pair{"Screen", Color(1.0f)}, std::pair{"Presenter", Color(1.0f, 0.0f, 0.0f)},
+                                      std::pair{"Presenter's Feet", Color(0.0f, 1.0f, 0.0f)},
+                                      std::pair{"Presenter's Hand", Color(1.0f, 1.0f, 0.0f)}}) {
         platform::Asset<platform::Material> material = platform::Material::Create("Unlit");
-        material->SetMainColor(path == std::string("Screen") ? Color(1.0f) : Color(1.0f, 0.0f, 0.0f));
+        material->SetMainColor(color);
         scene.FindByPath(path)->GetComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
     }
     world.Step(2);
-    ExpectNear(testing::FramePixel(world.GetWorld(), kSize / 2, kSize / 2), Color(1.0f, 0.0f, 0.0f),
-               "the presenter, on the screen");
+    // The screen spans the middle of the frame; its picture is the right way up and round.
+    const platform::Vec2 top = ScreenOf(scene, {-0.5f, 0.8f, 0.0f});
+    const platform::Vec2 bottom = ScreenOf(scene, {-0.5f, -0.8f, 0.0f});
+    const platform::Vec2 right = ScreenOf(scene, {1.8f, 0.0f, 0.0f});
+    ExpectNear(testing::FramePixel(world.GetWorld(), static_cast<int>(top.x), static_cast<int>(top.y)),
+               Color(1.0f, 0.0f, 0.0f), "the presenter's head at the top of the screen");
+    ExpectNear(testing::FramePixel(world.GetWorld(), static_cast<int>(bottom.x), static_cast<int>(bottom.y)),
+               Color(0.0f, 1.0f, 0.0f), "the presenter's feet at the bottom");
+    ExpectNear(testing::FramePixel(world.GetWorld(), static_cast<int>(right.x), static_cast<int>(right.y)),
+               Color(1.0f, 1.0f, 0.0f), "the presenter's hand on the right");
     ExpectNear(testing::FramePixel(world.GetWorld(), 1, kSize / 2), Color(0.0f, 0.0f, 1.0f), "beside the screen");
     const CameraScreen& blank = *scene.FindByPath("Blank Screen")->GetComponent<CameraScreen>();
     EXPECT_EQ(blank.Picture().Get(), nullptr);

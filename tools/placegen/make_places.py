@@ -805,7 +805,8 @@ def bathroom():
         instance("props/bathtub", "Bathtub", (4.8, 0, BACK - 0.6)),
         instance("props/rubber_duck", "Rubber Duck", (4.1, 0.75, BACK - 0.95)),
         instance("props/sink", "Sink", (-0.9, 0, BACK - 0.4)),
-        instance("props/mirror", "Mirror", (-0.9, 2.55, BACK - 0.02)),
+        # Tipped forward a little, so whoever stands at the sink sees themselves in it.
+        instance("props/mirror", "Mirror", (-0.9, 2.5, BACK - 0.16), (-16, 0, 0)),
         shelf, basket,
         instance("props/wc_cubicle", "Cubicle", (-4.8, 0, BACK - 1.0)),
         instance("props/towel_rail", "Towel Rail", (1.1, 2.2, BACK - 0.02)),

@@ -283,11 +283,13 @@ def door():
 
 
 def arrow():
-    """The arrow that leads to another place; its renderer is what a location button fades."""
+    """The arrow that leads to another place; its renderer is what a location button fades. It stays
+    out of photos."""
     points = [[-0.5, -0.16], [0.08, -0.16], [0.08, -0.38], [0.55, 0], [0.08, 0.38], [0.08, 0.16], [-0.5, 0.16]]
     return obj("Arrow", comps=[
         {"type": "MeshRenderer", "kit": {"shape": "Extrusion", "size": [1, 1, 0.14], "radius": 0.04, "points": points},
-         "materials": ["materials/places/arrow.json"], "castShadows": False}])
+         "materials": ["materials/places/arrow.json"], "castShadows": False},
+        {"type": "ToggleSpriteRendererOnCameraMode"}])
 
 
 def awning(colour):
