@@ -738,8 +738,10 @@ def bedroom():
         instance("props/picture", "Picture", (2.6, 3.2, BACK - 0.02)),
         part("Chest", "RoundedBox", (1.5, 0.6, 0.7), "bubblegum_pink", (5.4, 0.3, -1.8), radius=0.12, outline=True,
              comps=[box((1.5, 0.6, 0.7))]),
+        # Its live channel films the rug from high up at the room's open side (templates/tv).
         instance("props/television", "Television", (5.4, 0.6, -1.8), (0, -25, 0), overrides={
-            "Stand": {"active": False}}),
+            "Stand": {"active": False},
+            "Set/Screens/Live/Camera": {"transform": {"position": [-4.89, 1.63, -1.08], "rotation": [30, -1.6, 0]}}}),
         rug((0, 0, -1.4), (5.0, 3.2), "bubblegum_pink", "cream"),
         obj("Navigation", children=[
             entry("From Stairs", ".", [
