@@ -71,13 +71,21 @@ private:
         platform::Ref<platform::Camera> looking;
         platform::Ref<platform::Camera> reflection;
     };
+    /// This mirror's number in its world, given at its first reflection: the reflection cameras'
+    /// names carry it, so two runs of the same play name them alike.
+    int MirrorNumber();
+
     platform::Ref<platform::Renderer> surface_;
     std::vector<ReflectionCamera> m_ReflectionCameras;
+    int mirrorNumber_ = 0;
+    int camerasMade_ = 0;
     platform::Asset<platform::RenderTexture> m_ReflectionTexture;
     int m_OldReflectionTextureSize = 0;
 
     /// A reflection is being rendered now, by any mirror.
     static inline bool s_InsideRendering = false;
+    /// Mirrors numbered so far in the newest world.
+    static inline int s_MirrorsNumbered = 0;
 };
 
 /// Lets a camera draw only FPS times a second: it is switched on once per period and off again
