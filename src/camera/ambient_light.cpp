@@ -7,6 +7,8 @@
 #include "platform/canvas/graphic.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/input/pointer_event_data.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_service.h"
 #include "platform/scene/scene_object.h"
@@ -34,6 +36,10 @@ void AmbientLight::Describe(platform::Schema<AmbientLight>& s) {
     s.Field("hourToTurnOnLights", &AmbientLight::hourToTurnOnLights, "time of day above which the lamps are on");
     s.Field("actualDayTime", &AmbientLight::actualDayTime, "the current time of day");
     s.Field("outdoorSunbeams", &AmbientLight::outdoorSunbeams, "sunbeams that fade as the night comes");
+    s.Field("sunLight", &AmbientLight::sunLight, "the sun, tinted by sunColor");
+    s.Field("sunColor", &AmbientLight::sunColor, "the sun's colour by time of day (no keys: left alone)");
+    s.Field("skyTopColor", &AmbientLight::skyTopColor, "the sky overhead by time of day (no keys: left alone)");
+    s.Field("skyBottomColor", &AmbientLight::skyBottomColor, "the sky at the horizon by time of day");
 }
 
 bool AmbientLight::LightIsTurnedOn() {
@@ -46,7 +52,15 @@ void AmbientLight::ResetSharedState(platform::World&) { lightIsTurnedOn_ = false
 
 void AmbientLight::UpdateLight(float dayTime) {
     if (platform::RenderService* render = GetWorld().Service<platform::RenderService>()) {
-        render->Environment().ambientColor = ambientColor.Evaluate(dayTime);
+        platform::RenderEnvironment& environment = render->Environment();
+        environment.ambientColor = ambientColor.Evaluate(dayTime);
+        if (platform::Material* sky = environment.skyMaterial.Get()) {
+            if (!skyTopColor.colorKeys.empty()) sky->SetColor("_TopColor", skyTopColor.Evaluate(dayTime));
+            if (!skyBottomColor.colorKeys.empty()) sky->SetColor("_BottomColor", skyBottomColor.Evaluate(dayTime));
+        }
+    }
+    if (platform::Light* sun = sunLight.Get(); sun != nullptr && !sunColor.colorKeys.empty()) {
+        sun->color = sunColor.Evaluate(dayTime);
     }
     // The state changes before the post, so a handler that activates an object whose own reaction
     // reads LightIsTurnedOn sees the new state.

@@ -12,6 +12,7 @@
 
 namespace platform {
 class Image;
+class Light;
 class ParticleSystem;
 class RectTransform;
 struct PointerEventData;
@@ -32,8 +33,9 @@ public:
     /// True while the lamps are on; shared by the whole program, off when a world is made.
     static bool LightIsTurnedOn();
 
-    /// Tints the ambient light for dayTime, switches the lamps when it crosses the threshold (equal
-    /// changes nothing), remembers it and sets the sunbeams' alpha to (1 - dayTime) x 0.11.
+    /// Tints the ambient light (and the sun and the sky, when their gradients are set) for dayTime,
+    /// switches the lamps when it crosses the threshold (equal changes nothing), remembers it and
+    /// sets the sunbeams' alpha to (1 - dayTime) x 0.11.
     void UpdateLight(float dayTime);
     /// Applies actualDayTime again (after an indoor visit changed the light).
     void UpdateLightWithActualDaylight() { UpdateLight(actualDayTime); }
@@ -44,6 +46,13 @@ public:
     float actualDayTime = 1.0f;
     /// Sunbeams whose opacity follows the time of day.
     std::vector<platform::Ref<platform::ParticleSystem>> outdoorSunbeams;
+    /// The sun, whose colour follows sunColor (a gradient without keys leaves it alone).
+    platform::Ref<platform::Light> sunLight;
+    platform::Gradient sunColor;
+    /// The sky's two colours by time of day, set on the scene's sky material when it has them
+    /// (gradients without keys leave the sky alone).
+    platform::Gradient skyTopColor;
+    platform::Gradient skyBottomColor;
 
     static constexpr float kSunbeamAlpha = 0.11f;
 

@@ -23,6 +23,7 @@ void RegisterCameraComponents(platform::Registry& r) {
     r.Add<PostProcessController>("PostProcessController");
     r.Add<Reflect>("Reflect");
     r.Add<ManualCameraRender>("ManualCameraRender");
+    r.Add<CameraScreen>("CameraScreen");
     r.Add<AmbientLight>("AmbientLight");
     r.Add<AmbientLightReaction>("AmbientLightReaction");
     r.Add<AmbientLightDisable>("AmbientLightDisable");

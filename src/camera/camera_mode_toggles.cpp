@@ -2,6 +2,7 @@
 
 #include "camera/camera_group_controller.h"
 #include "platform/canvas/graphic.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/scene_object.h"
 #include "ui/game_ui_manager.h"
@@ -33,15 +34,18 @@ void ToggleImageRendererOnCameraMode::OnExitCameraMode() {
 }
 
 void ToggleSpriteRendererOnCameraMode::Describe(platform::Schema<ToggleSpriteRendererOnCameraMode>&) {}
-void ToggleSpriteRendererOnCameraMode::Awake() { sprite_ = Object().GetComponent<platform::SpriteRenderer>(); }
+void ToggleSpriteRendererOnCameraMode::Awake() {
+    sprite_ = Object().GetComponent<platform::SpriteRenderer>();
+    if (!sprite_) sprite_ = Object().GetComponent<platform::Renderer>();
+}
 void ToggleSpriteRendererOnCameraMode::Start() { ListenToCameraMode(*this); }
 
 void ToggleSpriteRendererOnCameraMode::OnEnterCameraMode() {
-    if (platform::SpriteRenderer* sprite = sprite_.Get()) sprite->SetEnabled(false);
+    if (platform::Renderer* sprite = sprite_.Get()) sprite->SetEnabled(false);
 }
 
 void ToggleSpriteRendererOnCameraMode::OnExitCameraMode() {
-    if (platform::SpriteRenderer* sprite = sprite_.Get()) sprite->SetEnabled(true);
+    if (platform::Renderer* sprite = sprite_.Get()) sprite->SetEnabled(true);
 }
 
 }  // namespace Kestrova::Quennet

@@ -6,7 +6,7 @@
 
 namespace platform {
 class Image;
-class SpriteRenderer;
+class Renderer;
 }  // namespace platform
 
 namespace Kestrova::Quennet {
@@ -27,7 +27,8 @@ private:
     platform::Ref<platform::Image> image_;
 };
 
-/// Hides the scene sprite on its object while photo mode is on.
+/// Hides the scene sprite on its object while photo mode is on (or, on an object without a sprite,
+/// its renderer: the arrows that lead to another place are meshes, and stay out of photos too).
 class ToggleSpriteRendererOnCameraMode final : public platform::Component {
 public:
     static void Describe(platform::Schema<ToggleSpriteRendererOnCameraMode>& s);
@@ -40,7 +41,7 @@ public:
     void OnExitCameraMode();
 
 private:
-    platform::Ref<platform::SpriteRenderer> sprite_;
+    platform::Ref<platform::Renderer> sprite_;
 };
 
 }  // namespace Kestrova::Quennet

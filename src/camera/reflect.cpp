@@ -122,7 +122,7 @@ platform::Camera* Reflect::CreateMirrorObjects(platform::Camera& currentCamera) 
              .height = m_TextureSize,
              .depthBits = 16,
              .antiAliasing = std::clamp(antiAliasing, 1, 8),
-             .name = "__MirrorReflection" + std::to_string(Handle().generation)});
+             .name = "__MirrorReflection" + std::to_string(MirrorNumber())});
         m_OldReflectionTextureSize = m_TextureSize;
     }
     const platform::Ref<platform::Camera> looking(&currentCamera, currentCamera.Handle());
@@ -135,9 +135,9 @@ platform::Camera* Reflect::CreateMirrorObjects(platform::Camera& currentCamera) 
     for (const ReflectionCamera& entry : m_ReflectionCameras) {
         if (entry.looking == looking && entry.reflection) return entry.reflection.Get();
     }
+    // Numbered in the order things happened, not by handle, so a replayed session names them alike.
     platform::SceneObject& object = Object().GetScene().CreateObject(
-        "Mirror Refl Camera id" + std::to_string(Handle().generation) + " for " +
-        std::to_string(currentCamera.Handle().generation));
+        "Mirror Refl Camera id" + std::to_string(MirrorNumber()) + " for " + std::to_string(++camerasMade_));
     object.GetNode().SetPosition(GetNode().Position());
     object.GetNode().SetRotation(GetNode().Rotation());
     // Off: it draws only when the mirror tells it to.
@@ -160,6 +160,13 @@ void Reflect::UpdateCameraModes(const platform::Camera& src, const platform::Cam
     dest.fieldOfView = src.fieldOfView;
     dest.orthographicSize = src.orthographicSize;
     dest.SetTargetSize(src.PixelWidth(), src.PixelHeight());
+}
+
+int Reflect::MirrorNumber() {
+    static const bool hooked = (platform::World::AddCreationHook([](platform::World&) { s_MirrorsNumbered = 0; }), true);
+    (void)hooked;
+    if (mirrorNumber_ == 0) mirrorNumber_ = ++s_MirrorsNumbered;
+    return mirrorNumber_;
 }
 
 void Reflect::Awake() { surface_ = Object().GetComponent<platform::Renderer>(); }
@@ -218,6 +225,49 @@ void ManualCameraRender::OnDestroy() {
     if (platform::RenderService* render = GetWorld().Service<platform::RenderService>(); render != nullptr && renderCam) {
         render->RemoveCameraListener(renderCam, platform::Ref<platform::ICameraRenderListener>(this, Handle()));
     }
+}
+
+// --- CameraScreen -------------------------------------------------------------------------------
+
+void CameraScreen::Describe(platform::Schema<CameraScreen>& s) {
+    s.Field("screenCamera", &CameraScreen::screenCamera, "the camera whose picture the screen shows");
+    s.Field("textureWidth", &CameraScreen::textureWidth, "the picture's width, pixels; 0 or less shows nothing");
+    s.Field("textureHeight", &CameraScreen::textureHeight, "the picture's height, pixels");
+}
+
+void CameraScreen::Awake() {
+    if (textureWidth <= 0 || textureHeight <= 0) {
+        platform::Log::WarningOnce("CameraScreen.size", "A camera screen's picture size is 0 or less; it shows nothing",
+                                   &Object());
+        return;
+    }
+    platform::Camera* camera = screenCamera.Get();
+    platform::CameraRendering* rendering =
+        camera != nullptr ? camera->Object().GetComponent<platform::CameraRendering>().Get() : nullptr;
+    if (rendering == nullptr) {
+        platform::Log::WarningOnce("CameraScreen.camera", "A camera screen has no camera with its rendering settings",
+                                   &Object());
+        return;
+    }
+    picture_ = platform::RenderTexture::Create({.width = textureWidth,
+                                                .height = textureHeight,
+                                                .depthBits = 16,
+                                                .name = "__CameraScreen" + std::to_string(Handle().generation)});
+    rendering->targetTexture = picture_;
+    camera->SetTargetSize(textureWidth, textureHeight);
+    if (platform::Renderer* screen = Object().GetComponent<platform::Renderer>().Get()) {
+        screen->SetPropertyTexture("_MainTex", picture_);
+    }
+}
+
+void CameraScreen::OnDestroy() {
+    if (platform::Camera* camera = screenCamera.Get()) {
+        if (platform::CameraRendering* rendering = camera->Object().GetComponent<platform::CameraRendering>().Get();
+            rendering != nullptr && rendering->targetTexture.Get() == picture_.Get()) {
+            rendering->targetTexture = {};
+        }
+    }
+    picture_ = {};
 }
 
 }  // namespace Kestrova::Quennet

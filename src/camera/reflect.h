@@ -71,13 +71,21 @@ private:
         platform::Ref<platform::Camera> looking;
         platform::Ref<platform::Camera> reflection;
     };
+    /// This mirror's number in its world, given at its first reflection: the reflection cameras'
+    /// names carry it, so two runs of the same play name them alike.
+    int MirrorNumber();
+
     platform::Ref<platform::Renderer> surface_;
     std::vector<ReflectionCamera> m_ReflectionCameras;
+    int mirrorNumber_ = 0;
+    int camerasMade_ = 0;
     platform::Asset<platform::RenderTexture> m_ReflectionTexture;
     int m_OldReflectionTextureSize = 0;
 
     /// A reflection is being rendered now, by any mirror.
     static inline bool s_InsideRendering = false;
+    /// Mirrors numbered so far in the newest world.
+    static inline int s_MirrorsNumbered = 0;
 };
 
 /// Lets a camera draw only FPS times a second: it is switched on once per period and off again
@@ -100,6 +108,29 @@ public:
 
 private:
     double sinceRender_ = 0.0;
+};
+
+/// A screen that shows what a camera sees (a television's live picture): the camera draws into a
+/// render texture of its own, which the screen's renderer shows as its main texture. Pair it with a
+/// ManualCameraRender to draw the picture only a few times a second. Keep the screen out of the
+/// camera's culling mask: a texture is never drawn into while it is shown.
+class CameraScreen final : public platform::Component {
+public:
+    static void Describe(platform::Schema<CameraScreen>& s);
+
+    /// Makes the texture and hands it to the camera and to the screen (sizes 0 or less: nothing).
+    void Awake() override;
+    void OnDestroy() override;
+
+    platform::Ref<platform::Camera> screenCamera;
+    int textureWidth = 256;
+    int textureHeight = 160;
+
+    /// The picture (empty until Awake, or when the size is 0 or less).
+    const platform::Asset<platform::RenderTexture>& Picture() const { return picture_; }
+
+private:
+    platform::Asset<platform::RenderTexture> picture_;
 };
 
 }  // namespace Kestrova::Quennet

@@ -8,6 +8,8 @@
 #include "platform/canvas/graphic.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/input/pointer_event_data.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_service.h"
 #include "platform/scene/scene.h"
@@ -201,6 +203,38 @@ TEST_F(AmbientLightTest, TwoLocksNeedTwoUnlocksAndSurplusUnlocksKeepTheCountAtZe
     EXPECT_EQ(selector.numLocks(), 0);
     selector.DisableGroup();
     EXPECT_FALSE(Active("Interface/Selector")) << "one lock after surplus unlocks still hides it";
+}
+
+TEST(AmbientLightSunAndSkyTest, TheSunAndTheSkyFollowTheTimeOfDayOnlyWhereTheirGradientsHaveKeys) {
+    platform::testing::TestWorld world;
+    platform::Scene& scene = world.LoadSceneText(R"({"objects": [
+      {"name": "Sun", "components": [{"type": "Light", "color": "#FFFFFF"}]},
+      {"name": "Lamp", "components": [{"type": "Light", "color": "#FFE2B0"}]},
+      {"name": "Street Light", "components": [{"type": "AmbientLight", "sunLight": "Sun",
+        "sunColor": {"colorKeys": [{"color": "#FFFFFF", "time": 0}, {"color": "#404880", "time": 1}]},
+        "skyTopColor": {"colorKeys": [{"color": "#6FB8EC", "time": 0}, {"color": "#1C2448", "time": 1}]}}]},
+      {"name": "Home Light", "components": [{"type": "AmbientLight", "sunLight": "Lamp"}]}]})");
+    platform::RenderService& render = *world->Service<platform::RenderService>();
+    platform::Asset<platform::Material> sky = platform::Material::Create("Sky");
+    sky->SetColor("_BottomColor", platform::Color(1.0f, 0.9f, 0.8f));
+    render.Environment().skyMaterial = sky;
+    world.Step();
+
+    struct Case {
+        float dayTime;
+        float sunBlue;
+        float skyTopBlue;
+    };
+    for (const Case& c : {Case{1.0f, 0x80 / 255.0f, 0x48 / 255.0f}, Case{0.0f, 1.0f, 0xEC / 255.0f},
+                          Case{0.5f, (1.0f + 0x80 / 255.0f) / 2.0f, (0xEC + 0x48) / 2.0f / 255.0f}}) {
+        scene.FindByPath("Street Light")->GetComponent<AmbientLight>()->UpdateLight(c.dayTime);
+        EXPECT_NEAR(scene.FindByPath("Sun")->GetComponent<platform::Light>()->color.b, c.sunBlue, 0.01f) << c.dayTime;
+        EXPECT_NEAR(sky->GetColor("_TopColor").b, c.skyTopBlue, 0.01f) << c.dayTime;
+        EXPECT_NEAR(sky->GetColor("_BottomColor").b, 0.8f, 1e-4f) << "no keys: the horizon is left alone";
+    }
+    scene.FindByPath("Home Light")->GetComponent<AmbientLight>()->UpdateLight(1.0f);
+    EXPECT_NEAR(scene.FindByPath("Lamp")->GetComponent<platform::Light>()->color.b, 0xB0 / 255.0f, 1e-4f)
+        << "a light without a sun gradient keeps its colour";
 }
 
 }  // namespace

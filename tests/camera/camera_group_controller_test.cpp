@@ -23,6 +23,7 @@
 #include "platform/canvas/text.h"
 #include "platform/input/pointer_event_data.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/post_effects.h"
 #include "platform/render/texture.h"
 #include "ui/game_ui_manager.h"
@@ -126,6 +127,8 @@ TEST_F(PhotoModeTest, EnteringPausesAndSwapsTheCamerasAndLeavingPutsEverythingBa
     EXPECT_FALSE(Active("Photo/Edit"));
     EXPECT_EQ(selector.numLocks(), 2);
     EXPECT_EQ(shell.Plays("OpenWindow"), 1);
+    EXPECT_FALSE(Get<platform::MeshRenderer>("Arrow").Enabled()) << "a way's arrow stays out of photos";
+    EXPECT_FALSE(Get<platform::Image>("Interface/Hint").Enabled());
 
     Photo().HideCameraGroup();
     EXPECT_EQ(GameManager::instance()->gameState(), GameState::Playing);
@@ -134,6 +137,8 @@ TEST_F(PhotoModeTest, EnteringPausesAndSwapsTheCamerasAndLeavingPutsEverythingBa
     EXPECT_FALSE(PhotoCamera().Enabled());
     EXPECT_FALSE(Active("Photo/Shot"));
     EXPECT_EQ(selector.numLocks(), 1) << "the other caller's lock is kept";
+    EXPECT_TRUE(Get<platform::MeshRenderer>("Arrow").Enabled());
+    EXPECT_TRUE(Get<platform::Image>("Interface/Hint").Enabled());
     EXPECT_FALSE(Active("Interface/Day And Night"));
     EXPECT_FALSE(Active("Dock"));
     dock.EnableGroup();

@@ -24,6 +24,8 @@ inline std::string PhotoPlaySceneText(float rigPitch = 20.0f) {
                                                  {"kind": "Vignette", "enabled": false, "intensity": 1, "smoothness": 1}]},
         {"type": "PostProcessController"}]}]}]},
   {"name": "Dock", "components": [{"type": "CharacterSelectionDock"}]},
+  {"name": "Arrow", "transform": {"position": [0, 40, 0]},
+   "components": [{"type": "MeshRenderer", "shape": "Box"}, {"type": "ToggleSpriteRendererOnCameraMode"}]},
   {"name": "Cube", "transform": {"position": [0, 0, 0], "scale": [3, 3, 3]},
    "components": [{"type": "MeshRenderer", "shape": "Box", "materials": ["materials/palette/tomato_red.json"]}]},
   {"name": "Game", "components": [
@@ -38,6 +40,8 @@ inline std::string PhotoPlaySceneText(float rigPitch = 20.0f) {
       "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}, {"type": "RectTransform"}],
    "children": [
     {"name": "Menu"},
+    {"name": "Hint", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                                     "sizeDelta": [10, 10]}, {"type": "Image"}, {"type": "ToggleImageRendererOnCameraMode"}]},
     {"name": "CameraButton", "components": [{"type": "RectTransform", "sizeDelta": [120, 120]},
                                             {"type": "Image", "color": "#FFFF00"}]},
     {"name": "Day And Night", "components": [{"type": "RectTransform"},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "camera/gl_scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_rendering.h"
@@ -97,6 +99,32 @@ TEST(ReflectPictureTest, AMirrorShowsWhatIsInFrontOfItAndNothingBehindIt) {
     ExpectNear(testing::FramePixel(world.GetWorld(), 1, kSize / 2), Color(0.0f, 0.0f, 1.0f), "beside the glass");
 }
 
+TEST(ReflectPictureTest, AFloorMirrorSeenFromAboveShowsWhatStandsOnIt) {
+    // A camera above the floor looking down at 30 degrees; a red cube standing on a mirror floor.
+    platform::testing::TestWorld world({.screenWidth = kSize, .screenHeight = kSize, .dataDir = {}});
+    std::string why;
+    if (!testing::UseGlBackend(world.GetWorld(), kSize, kSize, &why)) GTEST_SKIP() << "no OpenGL: " << why;
+    platform::Scene& scene = world.LoadSceneText(R"({"objects": [
+      {"name": "Camera", "transform": {"position": [0, 3, -5], "rotation": [30, 0, 0]},
+       "components": [{"type": "Camera"}, {"type": "CameraRendering", "clear": "SolidColor", "backgroundColor": "#0000FF"}]},
+      {"name": "Floor", "layer": 4,
+       "components": [{"type": "Reflect", "m_TextureSize": 128},
+                      {"type": "MeshRenderer", "kit": {"shape": "RoundedPlane", "size": [12, 0, 12]}}]},
+      {"name": "Cube", "transform": {"position": [0, 0.5, 0]}, "components": [{"type": "MeshRenderer", "shape": "Box"}]}
+    ]})");
+    for (const auto& [path, shader, color] : {std::tuple{"Floor", "Mirror", Color(1.0f)},
+                                              std::tuple{"Cube", "Unlit", Color(1.0f, 0.0f, 0.0f)}}) {
+        platform::Asset<platform::Material> material = platform::Material::Create(shader);
+        material->SetMainColor(color);
+        scene.FindByPath(path)->GetComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
+    }
+    world.Step(2);
+    // The cube's mirror image hangs below the floor; its middle is half a unit down.
+    const platform::Vec2 image = ScreenOf(scene, {0.0f, -0.6f, 0.0f});
+    ExpectNear(testing::FramePixel(world.GetWorld(), static_cast<int>(image.x), static_cast<int>(image.y)),
+               Color(1.0f, 0.0f, 0.0f), "the cube, in the floor");
+}
+
 /// A mirror on the null renderer, which visits renderers the way the GL backend does.
 class ReflectTest : public ::testing::Test {
 protected:
@@ -169,6 +197,58 @@ TEST_F(ReflectTest, AMirrorSeenInAnotherMirrorsReflectionIsNotUpdatedFromThere) 
     // where it is drawn with what it had: it made no reflection camera of its own.
     EXPECT_EQ(Mirror().ReflectionCameraCount(), 1u);
     EXPECT_EQ(facing.GetComponent<Reflect>()->ReflectionCameraCount(), 0u);
+}
+
+// A screen at the origin facing the camera at z = -5; off to the side, a second camera looks at a
+// presenter. The screen shows the second camera's picture; a screen without a size shows nothing.
+constexpr const char* kTelevisionText = R"({"objects": [
+  {"name": "Camera", "transform": {"position": [0, 0, -5]},
+   "components": [{"type": "Camera"}, {"type": "CameraRendering", "clear": "SolidColor", "backgroundColor": "#0000FF"}]},
+  {"name": "Screen", "transform": {"rotation": [-90, 0, 0]},
+   "components": [{"type": "MeshRenderer", "kit": {"shape": "RoundedPlane", "size": [4, 0, 4]}},
+                  {"type": "CameraScreen", "screenCamera": "Studio Camera", "textureWidth": 32, "textureHeight": 32}]},
+  {"name": "Blank Screen", "transform": {"position": [0, 0, 40]},
+   "components": [{"type": "MeshRenderer", "kit": {"shape": "RoundedPlane", "size": [1, 0, 1]}},
+                  {"type": "CameraScreen", "screenCamera": "Studio Camera", "textureWidth": 0}]},
+  {"name": "Studio Camera", "transform": {"position": [10, 0, -3]},
+   "components": [{"type": "Camera"}, {"type": "CameraRendering", "clear": "SolidColor", "backgroundColor": "#00FF00",
+                                       "depth": -1}]},
+  {"name": "Presenter", "transform": {"position": [10, 1, 0], "scale": [2, 2, 1]},
+   "components": [{"type": "MeshRenderer", "shape": "Box"}]},
+  {"name": "Presenter's Feet", "transform": {"position": [10, -1, 0], "scale": [2, 2, 1]},
+   "components": [{"type": "MeshRenderer", "shape": "Box"}]},
+  {"name": "Presenter's Hand", "transform": {"position": [11.75, 0, 0], "scale": [1.5, 4, 1]},
+   "components": [{"type": "MeshRenderer", "shape": "Box"}]}
+]})";
+
+TEST(CameraScreenTest, AScreenShowsWhatItsCameraSeesAndAScreenWithoutASizeShowsNothing) {
+    platform::testing::TestWorld world({.screenWidth = kSize, .screenHeight = kSize, .dataDir = {}});
+    std::string why;
+    if (!testing::UseGlBackend(world.GetWorld(), kSize, kSize, &why)) GTEST_SKIP() << "no OpenGL: " << why;
+    platform::Scene& scene = world.LoadSceneText(kTelevisionText);
+    // The presenter: red above, green below, yellow to the camera's right (+x).
+    for (const auto& [path, color] : {std::pair{"Screen", Color(1.0f)}, std::pair{"Presenter", Color(1.0f, 0.0f, 0.0f)},
+                                      std::pair{"Presenter's Feet", Color(0.0f, 1.0f, 0.0f)},
+                                      std::pair{"Presenter's Hand", Color(1.0f, 1.0f, 0.0f)}}) {
+        platform::Asset<platform::Material> material = platform::Material::Create("Unlit");
+        material->SetMainColor(color);
+        scene.FindByPath(path)->GetComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
+    }
+    world.Step(2);
+    // The screen spans the middle of the frame; its picture is the right way up and round.
+    const platform::Vec2 top = ScreenOf(scene, {-0.5f, 0.8f, 0.0f});
+    const platform::Vec2 bottom = ScreenOf(scene, {-0.5f, -0.8f, 0.0f});
+    const platform::Vec2 right = ScreenOf(scene, {1.8f, 0.0f, 0.0f});
+    ExpectNear(testing::FramePixel(world.GetWorld(), static_cast<int>(top.x), static_cast<int>(top.y)),
+               Color(1.0f, 0.0f, 0.0f), "the presenter's head at the top of the screen");
+    ExpectNear(testing::FramePixel(world.GetWorld(), static_cast<int>(bottom.x), static_cast<int>(bottom.y)),
+               Color(0.0f, 1.0f, 0.0f), "the presenter's feet at the bottom");
+    ExpectNear(testing::FramePixel(world.GetWorld(), static_cast<int>(right.x), static_cast<int>(right.y)),
+               Color(1.0f, 1.0f, 0.0f), "the presenter's hand on the right");
+    ExpectNear(testing::FramePixel(world.GetWorld(), 1, kSize / 2), Color(0.0f, 0.0f, 1.0f), "beside the screen");
+    const CameraScreen& blank = *scene.FindByPath("Blank Screen")->GetComponent<CameraScreen>();
+    EXPECT_EQ(blank.Picture().Get(), nullptr);
+    EXPECT_EQ(world.LogSink().Count("picture size is 0 or less"), 1);
 }
 
 TEST(ManualCameraRenderTest, ACameraThrottledToFiveFramesASecondDrawsFiveTimesAndNoneAtZero) {

@@ -1,6 +1,7 @@
 // The shipped street and home, played as the game plays them: every way between the places, tapped
 // where it shows, leads where it says and gives input back, only the place and what is seen from it
-// stay active, and every prop that answers a tap answers with a sound.
+// stay active, every prop that answers a tap answers with a sound, the street's night and the home's
+// mirror and television.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,12 +10,16 @@
 #include <vector>
 
 #include "interaction/shipped_play_scene.h"
+#include "camera/ambient_light.h"
+#include "camera/reflect.h"
 #include "navigation/location_navigation_button.h"
 #include "navigation/navigation_button.h"
 #include "places/tap_reaction.h"
 #include "platform/audio/audio_service.h"
 #include "platform/canvas/graphic.h"
 #include "platform/input/raycasters.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "ui/game_ui_manager.h"
 
 namespace Kestrova::Quennet::Navigation::testing {
@@ -221,6 +226,67 @@ TEST(ShippedPlacesTest, EveryPropInEveryPlaceAnswersARealTapWithASoundAndAMotion
         answered += reached.size();
     }
     EXPECT_GE(answered, 30u);
+}
+
+TEST(ShippedPlacesTest, TheStreetAtNightLightsTheLampsAndWindowsAndPutsTheDaytimeThingsAway) {
+    ShippedPlaces game;
+    ASSERT_NE(game.play, nullptr);
+    game.Take("Home/LivingRoom/Front Door");
+    AmbientLight& light = *GameUIManager::instance()->ambientLightSelector->ambientLight;
+    const std::vector<platform::Ref<AmbientLightReaction>> lit = game.All<AmbientLightReaction>();
+    const std::vector<platform::Ref<AmbientLightDisable>> byDay = game.All<AmbientLightDisable>();
+    EXPECT_GE(lit.size(), 7u + 20u) << "every lamp and most windows";
+    EXPECT_GE(byDay.size(), 3u);
+    ASSERT_EQ(light.outdoorSunbeams.size(), 3u);
+    for (const auto& sunbeam : light.outdoorSunbeams) ASSERT_TRUE(sunbeam) << "a sunbeam the light names is missing";
+
+    struct Time {
+        float dayTime;
+        bool lampsOn;
+        float sunbeamAlpha;
+    };
+    for (const Time& time : {Time{1.0f, true, 0.0f}, Time{0.0f, false, AmbientLight::kSunbeamAlpha}}) {
+        light.UpdateLight(time.dayTime);
+        game.world.Step(1);
+        for (const auto& reaction : lit) {
+            EXPECT_EQ(reaction->target->ActiveSelf(), time.lampsOn) << reaction->Object().Path() << " at " << time.dayTime;
+        }
+        for (const auto& disable : byDay) {
+            EXPECT_EQ(disable->target->ActiveSelf(), !time.lampsOn) << disable->Object().Path() << " at " << time.dayTime;
+        }
+        for (const auto& sunbeam : light.outdoorSunbeams) {
+            EXPECT_NEAR(sunbeam->startColor.a, time.sunbeamAlpha, 1e-4f) << sunbeam->Object().Path();
+        }
+    }
+    EXPECT_EQ(game.world.LogSink().Count("no object at path"), 0);
+}
+
+TEST(ShippedPlacesTest, TheBathroomMirrorReflectsAndTheTelevisionShowsItsCamerasPicture) {
+    ShippedPlaces game;
+    ASSERT_NE(game.play, nullptr);
+    game.Take("Home/LivingRoom/Stairs");
+    const std::vector<platform::Ref<CameraScreen>> screens = game.All<CameraScreen>();
+    ASSERT_EQ(screens.size(), 1u);
+    const CameraScreen& screen = *screens[0];
+    ASSERT_NE(screen.Picture().Get(), nullptr);
+    EXPECT_EQ(game.world->Service<platform::RenderService>()->RenderingOf(*screen.screenCamera).targetTexture.Get(),
+              screen.Picture().Get());
+    EXPECT_EQ(game.world->Service<platform::RenderService>()->RenderingOf(*screen.screenCamera).cullingMask &
+                  (1u << screen.Object().Layer()),
+              0u)
+        << "the camera never draws the screen it draws into";
+
+    game.Take("Bedroom/Bathroom Door");
+    const std::vector<platform::Ref<Reflect>> mirrors = game.All<Reflect>();
+    ASSERT_GE(mirrors.size(), 2u) << "the bathroom mirror and the kitchen's floor";
+    bool bathroomMirror = false;
+    for (const platform::Ref<Reflect>& mirror : mirrors) {
+        if (!mirror->Object().Path().starts_with("Bathroom/")) continue;
+        bathroomMirror = true;
+        EXPECT_EQ(mirror->ReflectionCameraCount(), 1u) << "the play camera sees the mirror";
+        EXPECT_NE(mirror->ReflectionTexture().Get(), nullptr);
+    }
+    EXPECT_TRUE(bathroomMirror);
 }
 
 }  // namespace

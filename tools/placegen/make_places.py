@@ -111,6 +111,13 @@ WINDOW_SIGHT_Y = 11.0  # the height of a building front above which the street c
 INERT_WINDOW = {".": {"components": {"TapReaction": {"enabled": False}, "BoxCollider": {"enabled": False}}}}
 
 
+def night_light(i, j):
+    """Most of the street's windows light up at night (templates/daynight); every third stays dark."""
+    if (i + 2 * j) % 3 == 2:
+        return None
+    return [instance("daynight/lit_window", "Night Light", (0, 0, -0.118))]
+
+
 def building(name, width, height, wall, windows, door_x=0.0, door="door", sign=None, extra=(), chimney=False,
              floors=None, extra_rows=()):
     """A building body whose front is its local z = 0 facing -z, with its windows and door."""
@@ -122,17 +129,18 @@ def building(name, width, height, wall, windows, door_x=0.0, door="door", sign=N
     ]
     rows = floors or ([3.9, 6.4] if height >= 7.5 else [3.7])
 
-    def window(name, x, y):
+    def window(name, x, y, children=None):
         # Windows above the street camera's view never come into sight: they are scenery only.
-        return instance("props/window", name, (x, y, -0.1), overrides=None if y < WINDOW_SIGHT_Y else INERT_WINDOW)
+        return instance("props/window", name, (x, y, -0.1), overrides=None if y < WINDOW_SIGHT_Y else INERT_WINDOW,
+                        children=children)
     for j, y in enumerate(rows):
         for i, x in enumerate(windows):
             if j == 0 and door is not None and abs(x - door_x) < 1.6:
                 continue
-            parts.append(window("Window %d-%d" % (j, i), x, y))
+            parts.append(window("Window %d-%d" % (j, i), x, y, night_light(i, j)))
     for j, (y, xs) in enumerate(extra_rows):
         for i, x in enumerate(xs):
-            parts.append(window("Window %d-%d" % (len(rows) + j, i), x, y))
+            parts.append(window("Window %d-%d" % (len(rows) + j, i), x, y, night_light(i, len(rows) + j)))
     if door == "door":
         parts.append(instance("props/door", "Door", (door_x, 0, -0.1)))
     if sign is not None:
@@ -400,7 +408,11 @@ def pavement_props():
         instance("props/mailbox", "Mailbox", (-30.5, 0, 7.4)),
         instance("props/postbox", "Postbox", (4.5, 0, 7.6)),
         instance("props/hydrant", "Hydrant", (-14.5, 0, 6.6)),
-        instance("props/balloons", "Balloons", (12.5, 0, 7.6)),
+        obj("Balloons By Day", (12.5, 0, 7.6),
+            comps=[{"type": "AmbientLightDisable", "target": "Street/Pavement Props/Balloons By Day/Balloons"}],
+            children=[instance("props/balloons", "Balloons")]),
+        instance("daynight/sunshade", "Sunshade 1", (-35.2, 0, 7.2)),
+        instance("daynight/sunshade", "Sunshade 2", (11.2, 0, 5.4)),
         instance("props/potted_plant", "Plant By The Bank", (-12.2, 0, 7.7)),
     ]
     far = [
@@ -442,7 +454,11 @@ def street():
     traffic = instance("city/traffic", "Traffic", overrides={"Pedestrians": {"components": {"PedestriansController": {
         "doorBuilding1": "Near Side/Bank/Door/Leaf", "doorBuilding2": "Near Side/Shop/Door/Leaf",
         "doorBuilding3": "Far Side/Police Office/Door/Leaf"}}}})
-    children = [ground(), near_side(), far_side(), pavement_props(), backdrop(), navigation, camera_path(), traffic]
+    # Sunbeams down the sunlight, faded by the day/night light (the play scene's Lighting names them).
+    sunbeams = obj("Sunbeams", children=[instance("daynight/sunbeams", "Sunbeams %d" % (i + 1), (x, 10, 2))
+                                         for i, x in enumerate((-34, -4, 26))])
+    children = [ground(), near_side(), far_side(), pavement_props(), backdrop(), sunbeams, navigation, camera_path(),
+                traffic]
     return location_root("Street", {"followPath": True}, children)
 
 
@@ -652,6 +668,8 @@ def kitchen():
             instance("props/potted_plant", "Potted Plant", (5.7, 0, z - 0.2)),
             instance("props/wall_clock", "Wall Clock", (1.5, 3.4, BACK - 0.02)),
             table, beads,
+            # The polished tiles shine back the room (templates/mirrors).
+            instance("mirrors/shiny_floor", "Shiny Floor", (0, 0, ROOM_ZC)),
             obj("Navigation", children=[entry("From Living Room", ".", []), arrow]),
         ]
     return location_root("Kitchen", {"locationMinCameraDistance": KITCHEN_X - 2, "locationMaxCameraDistance": KITCHEN_X + 2,
@@ -720,8 +738,10 @@ def bedroom():
         instance("props/picture", "Picture", (2.6, 3.2, BACK - 0.02)),
         part("Chest", "RoundedBox", (1.5, 0.6, 0.7), "bubblegum_pink", (5.4, 0.3, -1.8), radius=0.12, outline=True,
              comps=[box((1.5, 0.6, 0.7))]),
+        # Its live channel films the rug from high up at the room's open side (templates/tv).
         instance("props/television", "Television", (5.4, 0.6, -1.8), (0, -25, 0), overrides={
-            "Stand": {"active": False}}),
+            "Stand": {"active": False},
+            "Set/Screens/Live/Camera": {"transform": {"position": [-4.89, 1.63, -1.08], "rotation": [30, -1.6, 0]}}}),
         rug((0, 0, -1.4), (5.0, 3.2), "bubblegum_pink", "cream"),
         obj("Navigation", children=[
             entry("From Stairs", ".", [
@@ -787,7 +807,8 @@ def bathroom():
         instance("props/bathtub", "Bathtub", (4.8, 0, BACK - 0.6)),
         instance("props/rubber_duck", "Rubber Duck", (4.1, 0.75, BACK - 0.95)),
         instance("props/sink", "Sink", (-0.9, 0, BACK - 0.4)),
-        instance("props/mirror", "Mirror", (-0.9, 2.55, BACK - 0.02)),
+        # Tipped forward a little, so whoever stands at the sink sees themselves in it.
+        instance("props/mirror", "Mirror", (-0.9, 2.5, BACK - 0.16), (-16, 0, 0)),
         shelf, basket,
         instance("props/wc_cubicle", "Cubicle", (-4.8, 0, BACK - 1.0)),
         instance("props/towel_rail", "Towel Rail", (1.1, 2.2, BACK - 0.02)),

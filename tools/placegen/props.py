@@ -69,6 +69,7 @@ def street_lamp():
         part("Hood", "Cone", (0.72, 0.38, 0.72), "tangerine", (0, 0.12, 0), extra={"top": 0.45}, outline=True),
         part("Bulb", "Sphere", (0.34, 0.34, 0.34), "cream", (0, -0.08, 0), outline=True),
         part("Glow", "Sphere", (0.5, 0.5, 0.5), "glow", (0, -0.1, 0), shadows=False, active=False),
+        instance("daynight/lamp_glow", "Night Glow", (0, -0.1, 0)),
     ])
     return obj("Street Lamp", comps=[
         box((0.8, 4.5, 0.8), (0.3, 2.25, 0)), tap(0.5), toggle_object("Head/Glow"), sound("places/lampClick"),
@@ -282,11 +283,13 @@ def door():
 
 
 def arrow():
-    """The arrow that leads to another place; its renderer is what a location button fades."""
+    """The arrow that leads to another place; its renderer is what a location button fades. It stays
+    out of photos."""
     points = [[-0.5, -0.16], [0.08, -0.16], [0.08, -0.38], [0.55, 0], [0.08, 0.38], [0.08, 0.16], [-0.5, 0.16]]
     return obj("Arrow", comps=[
         {"type": "MeshRenderer", "kit": {"shape": "Extrusion", "size": [1, 1, 0.14], "radius": 0.04, "points": points},
-         "materials": ["materials/places/arrow.json"], "castShadows": False}])
+         "materials": ["materials/places/arrow.json"], "castShadows": False},
+        {"type": "ToggleSpriteRendererOnCameraMode"}])
 
 
 def awning(colour):
@@ -470,11 +473,14 @@ def picture(scene_colour="sky_blue"):
 
 
 def television():
-    screens = [part(n, "RoundedBox", (1.1, 0.65, 0.04), m, radius=0.04, shadows=False, active=None if i == 0 else False)
-               for i, (n, m) in enumerate([("Blue", "screen"), ("Pink", "screen_pink"), ("Green", "screen_green")])]
+    # The first channel is live: the set films the room (templates/tv).
+    screens = [instance("tv/live_screen", "Live", (0, 0, -0.03))]
+    screens += [part(n, "RoundedBox", (1.1, 0.65, 0.04), m, radius=0.04, shadows=False, active=False)
+                for n, m in [("Blue", "screen"), ("Pink", "screen_pink"), ("Green", "screen_green")]]
     return obj("Television", comps=[
         box((1.5, 1.6, 0.6), (0, 0.8, 0)), tap(0.6),
-        {"type": "FeedbackActionSwitchGameObject", "targets": ["Set/Screens/Blue", "Set/Screens/Pink", "Set/Screens/Green"]},
+        {"type": "FeedbackActionSwitchGameObject",
+         "targets": ["Set/Screens/Live", "Set/Screens/Blue", "Set/Screens/Pink", "Set/Screens/Green"]},
         sound("places/tvBlip"), bounce("Set", (1.06, 0.95, 1.06), 0.4), stars(),
     ], children=[
         part("Stand", "RoundedBox", (1.4, 0.5, 0.5), "wood_brown", (0, 0.25, 0), outline=True),
@@ -809,7 +815,7 @@ def mirror():
     ], children=[
         part("Frame", "RoundedCylinder", (0.9, 0.08, 1.1), "sunflower_yellow", rot=(90, 0, 0), outline=True),
         obj("Glass", children=[
-            part("Pane", "RoundedCylinder", (0.76, 0.04, 0.96), "sky_wall", (0, 0, -0.04), rot=(90, 0, 0)),
+            instance("mirrors/mirror_glass", "Pane", (0, 0, -0.04)),
             part("Gleam", "RoundedBox", (0.08, 0.5, 0.02), "cream", (-0.18, 0.1, -0.07), rot=(0, 0, -25)),
         ]),
         particles("Shine", "#FFF3D6", (0, 0, -0.15), burst=10, speed=1.0, size=0.1, life=0.6, radius=0.35),
@@ -898,7 +904,7 @@ PROPS = {
     "sink": (sink, "A sink: its tap runs."),
     "toilet": (toilet, "A toilet: it flushes."),
     "wc_cubicle": (wc_cubicle, "The toilet's cubicle with a sliding door."),
-    "mirror": (mirror, "A round mirror: it shines."),
+    "mirror": (mirror, "A round mirror that shows the room (templates/mirrors): a tap makes it shine."),
     "rubber_duck": (rubber_duck, "A rubber duck: it squeaks."),
     "towel_rail": (towel_rail, "A towel on its rail: it flaps."),
     "toothbrush_cup": (toothbrush_cup, "A cup of toothbrushes: they rattle."),
