@@ -4,7 +4,9 @@
 
 #include "core/effects_controller.h"
 #include "core/scene_sound.h"
+#include "characters/character_property.h"
 #include "interaction/interactable.h"
+#include "navigation/location_navigation_controller.h"
 #include "interaction/receiver_storage.h"
 #include "interaction/storable_property.h"
 #include "interaction/touch_event.h"
@@ -47,6 +49,7 @@ void RespawnFallenInteractables::Track(const platform::Ref<Interactable>& intera
         start.slot =
             storable->isStored() ? storable->orderInReceiver : storable->orderInStorageOnStart;
     }
+    if (const CharacterProperty* character = i->character().Get()) start.place = character->characterLocation;
     tracked_.push_back(start);
 }
 
@@ -77,6 +80,12 @@ void RespawnFallenInteractables::PutBack(const StartPose& start) {
         const int slot =
             storage->GetFreePosition(storable->size, start.slot) >= 0 ? start.slot : -1;
         storage->StoreInteractable(*storable, true, slot);
+    } else if (Navigation::LocationNavigationController* now = PlaceMovedTo(start)) {
+        // The middle of the room the camera looks into there, dropped onto whatever stands in it.
+        const platform::Vec3 origin = now->GetNode().Position();
+        const float middle = 0.5f * (now->locationMinCameraDistance + now->locationMaxCameraDistance);
+        interactable.GetNode().SetPosition(platform::Vec3(middle, origin.y + kAbovePlaceFloor, origin.z));
+        interactable.GetNode().SetRotation(now->GetNode().Rotation());
     } else {
         interactable.GetNode().SetPosition(start.position);
         interactable.GetNode().SetRotation(start.rotation);
@@ -92,6 +101,15 @@ void RespawnFallenInteractables::PutBack(const StartPose& start) {
         PlayEffectsClip(sounds->smokeBurst);
     }
     GrowIn(interactable);
+}
+
+Navigation::LocationNavigationController* RespawnFallenInteractables::PlaceMovedTo(const StartPose& start) const {
+    const Interactable* i = start.interactable.Get();
+    const CharacterProperty* character = i != nullptr ? i->character().Get() : nullptr;
+    if (character == nullptr) return nullptr;
+    Navigation::LocationNavigationController* now = character->characterLocation.Get();
+    // A place the camera follows along a path (the street) has no one room to come back to.
+    return now != nullptr && now != start.place.Get() && !now->followPath ? now : nullptr;
 }
 
 void RespawnFallenInteractables::GrowIn(Interactable& interactable) {

@@ -177,6 +177,38 @@ TEST(ShippedDockTest, TheHandleOpensTheRowOfThoseElsewhereAndAFacePulledUpComesO
     EXPECT_EQ(game.Plays("ParentalGateWrongButton"), downs + 1);
 }
 
+TEST(ShippedDockTest, ACharacterFromElsewhereLostOverTheWallComesBackIntoTheRoomItWasPulledInto) {
+    ShippedDock game;
+    ASSERT_NE(game.play, nullptr);
+    game.TapHandle();
+    CharacterSelectionButton* button = game.FirstInView();
+    ASSERT_NE(button, nullptr);
+    CharacterProperty& character = *button->originalCharacter;
+    const Navigation::LocationNavigationController* startedIn = character.characterLocation.Get();
+    ASSERT_NE(startedIn, &game.Location()) << "the row holds those of the other places";
+    const float screenHeight = static_cast<float>(game.world->Settings().screenHeight);
+    const std::optional<platform::Vec2> face = game.TouchPointOf(ShippedDock::TouchPath(*button));
+    ASSERT_TRUE(face.has_value());
+    game.finger.Press(*face);
+    game.finger.MoveTo(game.finger.Position() + platform::Vec2(0.0f, 0.3f * screenHeight), 8);
+    game.finger.MoveTo(platform::Vec2(0.5f * game.world->Settings().screenWidth, 0.45f * screenHeight), 8);
+    game.world.Step(10);
+    game.finger.Release();
+    game.world.StepSeconds(2.0);
+    ASSERT_EQ(character.characterLocation.Get(), &game.Location());
+
+    // Past the living room's left wall, where no floor is: it falls, and comes back in the room
+    // rather than where it started (a place that is hidden now, so it would fall for ever).
+    const Navigation::LocationNavigationController& room = game.Location();
+    character.GetNode().SetPosition(platform::Vec3(room.locationMinCameraDistance - 8.0f, 1.0f, 1.0f));
+    game.world.StepSeconds(4.0);
+    const platform::Vec3 at = character.GetNode().Position();
+    EXPECT_GT(at.x, room.locationMinCameraDistance - 3.0f) << character.Object().Name();
+    EXPECT_LT(at.x, room.locationMaxCameraDistance + 3.0f) << character.Object().Name();
+    EXPECT_NEAR(at.y, room.GetNode().Position().y, 0.3f) << character.Object().Name() << " stands on the floor";
+    EXPECT_LT(glm::length(character.interactable()->interactableRigidbody()->Velocity()), 0.05f);
+}
+
 TEST(ShippedDockTest, EachPlaceListsItsOwnTakesACharacterOutAndBackAndPlaysItsOwnMusic) {
     ShippedDock game;
     ASSERT_NE(game.play, nullptr);

@@ -155,10 +155,10 @@ bool RestsOnSomethingAnimated(ShippedPlayScene& game, const Interactable& toy) {
 }
 
 TEST(PlayroomStormTest, AfterAStormOfTouchesEveryToyIsStillThereInsideTheRoomAndAtRest) {
-    // Known faults, open: with the dock and the street's cast in the scene the default storm ends
-    // with a character pulled out of the dock by the living room's left wall falling through the
-    // floor, and the ball still rolling. Until they are mended the storm runs only when asked for
-    // (scripts/soak, or DOVREL_STORM_SEED / DOVREL_STORM_SECONDS set).
+    // Known fault, open: with the dock and the duck ride in the room the default storm ends with the
+    // ball still rolling against the duck ride by the back wall 8 s after the last touch. Until that
+    // is mended the storm runs only when asked for (scripts/soak, or DOVREL_STORM_SEED /
+    // DOVREL_STORM_SECONDS set).
     if (std::getenv("DOVREL_STORM_SEED") == nullptr && std::getenv("DOVREL_STORM_SECONDS") == nullptr)
         GTEST_SKIP() << "the touch storm runs when DOVREL_STORM_SEED or DOVREL_STORM_SECONDS is set";
     const double seconds = EnvNumber("DOVREL_STORM_SECONDS", 180.0);
