@@ -41,11 +41,13 @@ void main() {
 // Soft toy shading: wrapped diffuse over a sky-and-ground ambient, a faint rim, filtered shadows
 // that keep most of the lit colour, and contact darkening near the bottom of each part. The floors
 // (kDarkSideFloor, kShadowFloor) keep every colour of the palette recognisable in shade.
-constexpr const char* kLitFragment = R"(#version 330 core
+// A software rasteriser runs both sides of a branch over its whole block of pixels, so what a draw
+// does not need is left out of the program itself: SHADOWS (the sun's shadow map), TEXTURE (a
+// main texture) and POINT_LIGHTS are set per variant (see LitFeature).
+constexpr const char* kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
 in vec4 vShadowPos;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
@@ -56,9 +58,7 @@ uniform vec3 uSunDirection;  // the way the sun's light travels
 uniform vec3 uSunColor;
 uniform vec3 uViewPosition;
 uniform vec3 uContact;  // world height of the part's bottom, fade height, strength
-uniform int uHasTexture;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowOn;
 uniform float uShadowTexel;
 uniform int uPointCount;
 uniform vec4 uPointPositions[4];  // xyz position, w range
@@ -67,8 +67,8 @@ out vec4 fragColor;
 const float kWrap = 0.5;
 const float kDarkSideFloor = 0.42;
 const float kShadowFloor = 0.62;
+#ifdef SHADOWS
 float SunShadow(vec3 normal) {
-    if (uShadowOn == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
@@ -80,6 +80,7 @@ float SunShadow(vec3 normal) {
     sum += texture(uShadowMap, vec3(p.xy - vec2(r, r * 0.4), depth));
     return sum * 0.5;
 }
+#endif
 void main() {
     vec3 normal = normalize(vNormal);
     vec3 toView = normalize(uViewPosition - vWorldPos);
@@ -89,15 +90,21 @@ void main() {
     vec3 lit = hemi + uSunColor * wrapped;
     vec3 full = uAmbient + uSunColor;
     lit = max(lit, full * kDarkSideFloor);
-    // A side turned from the sun has no sun to lose: it skips the shadow map.
+#ifdef SHADOWS
+    // A side turned from the sun has no sun to lose.
     float sun = wrapped > 0.0 ? SunShadow(normal) : 1.0;
     vec3 light = mix(max(hemi, lit * kShadowFloor), lit, sun);
+#else
+    vec3 light = lit;
+#endif
+#ifdef POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 toLight = uPointPositions[i].xyz - vWorldPos;
         float fade = clamp(1.0 - length(toLight) / uPointPositions[i].w, 0.0, 1.0);
         float facing = max((dot(normal, normalize(toLight)) + kWrap) / (1.0 + kWrap), 0.0);
         light += uPointColors[i] * facing * fade * fade;
     }
+#endif
     float edge = 1.0 - max(dot(normal, toView), 0.0);
     float rim = edge * edge * edge;
     light += uSkyTint * uAmbient * rim * 0.35;
@@ -105,8 +112,11 @@ void main() {
     float contact = 1.0 - uContact.z * (1.0 - smoothstep(0.0, uContact.y, above)) * (1.0 - max(normal.y, 0.0));
     // However bright a place's lights, a fully lit part shows its own palette colour, not white.
     light *= min(1.0, 1.08 / max(max(full.r, full.g), full.b));
-    // Most toys are plain colours: the texture fetch is skipped for them.
-    vec4 base = uHasTexture != 0 ? uColor * texture(uMainTex, vUv) : uColor;
+#ifdef TEXTURE
+    vec4 base = uColor * texture(uMainTex, vUv);
+#else
+    vec4 base = uColor;
+#endif
     fragColor = vec4(base.rgb * light * contact, base.a);
 }
 )";
@@ -291,7 +301,6 @@ void ReadUniforms(Program& p) {
     u.sunDirection = at("uSunDirection");
     u.sunColor = at("uSunColor");
     u.shadowMap = at("uShadowMap");
-    u.shadowOn = at("uShadowOn");
     u.pointCount = at("uPointCount");
     u.pointPositions = at("uPointPositions");
     u.pointColors = at("uPointColors");
@@ -313,30 +322,14 @@ void ReadUniforms(Program& p) {
     u.shadowTexel = at("uShadowTexel");
     u.shadowNormalOffset = at("uShadowNormalOffset");
     u.outlineWidth = at("uOutlineWidth");
-    u.hasTexture = at("uHasTexture");
 }
 
-}  // namespace
-
-bool BuildProgram(ProgramKind kind, Program& out, std::string* log) {
-    const char* vertex = kMeshVertex;
-    const char* fragment = kUnlitFragment;
-    switch (kind) {
-        case ProgramKind::Lit: fragment = kLitFragment; break;
-        case ProgramKind::Unlit: fragment = kUnlitFragment; break;
-        case ProgramKind::Mirror: fragment = kMirrorFragment; break;
-        case ProgramKind::Shadow: fragment = kShadowFragment; break;
-        case ProgramKind::Outline: vertex = kOutlineVertex; fragment = kOutlineFragment; break;
-        case ProgramKind::Sky: vertex = kSkyVertex; fragment = kSkyFragment; break;
-        case ProgramKind::Post: vertex = kFullScreenVertex; fragment = kPostFragment; break;
-        case ProgramKind::Blur: vertex = kFullScreenVertex; fragment = kBlurFragment; break;
-        case ProgramKind::Copy: vertex = kFullScreenVertex; fragment = kCopyFragment; break;
-        case ProgramKind::Count: return false;
-    }
+// Compiles vertex and fragment (the fragment after its version line and defines) and links them.
+bool Link(const char* vertex, const std::string& fragment, Program& out, std::string* log) {
     unsigned vs = 0;
     unsigned fs = 0;
     if (!Compile(GL_VERTEX_SHADER, vertex, vs, log)) return false;
-    if (!Compile(GL_FRAGMENT_SHADER, fragment, fs, log)) {
+    if (!Compile(GL_FRAGMENT_SHADER, fragment.c_str(), fs, log)) {
         glDeleteShader(vs);
         return false;
     }
@@ -360,6 +353,39 @@ bool BuildProgram(ProgramKind kind, Program& out, std::string* log) {
     }
     ReadUniforms(out);
     return true;
+}
+
+}  // namespace
+
+std::string LitFragmentSource(unsigned features) {
+    std::string source = "#version 330 core\n";
+    if ((features & kLitShadows) != 0) source += "#define SHADOWS 1\n";
+    if ((features & kLitTexture) != 0) source += "#define TEXTURE 1\n";
+    if ((features & kLitPointLights) != 0) source += "#define POINT_LIGHTS 1\n";
+    return source + kLitFragment;
+}
+
+bool BuildLitProgram(unsigned features, Program& out, std::string* log) {
+    return Link(kMeshVertex, LitFragmentSource(features), out, log);
+}
+
+bool BuildProgram(ProgramKind kind, Program& out, std::string* log) {
+    if (kind == ProgramKind::Lit) return BuildLitProgram(kLitAllFeatures, out, log);
+    const char* vertex = kMeshVertex;
+    const char* fragment = kUnlitFragment;
+    switch (kind) {
+        case ProgramKind::Lit: break;
+        case ProgramKind::Unlit: fragment = kUnlitFragment; break;
+        case ProgramKind::Mirror: fragment = kMirrorFragment; break;
+        case ProgramKind::Shadow: fragment = kShadowFragment; break;
+        case ProgramKind::Outline: vertex = kOutlineVertex; fragment = kOutlineFragment; break;
+        case ProgramKind::Sky: vertex = kSkyVertex; fragment = kSkyFragment; break;
+        case ProgramKind::Post: vertex = kFullScreenVertex; fragment = kPostFragment; break;
+        case ProgramKind::Blur: vertex = kFullScreenVertex; fragment = kBlurFragment; break;
+        case ProgramKind::Copy: vertex = kFullScreenVertex; fragment = kCopyFragment; break;
+        case ProgramKind::Count: return false;
+    }
+    return Link(vertex, fragment, out, log);
 }
 
 }  // namespace platform::gl
