@@ -50,8 +50,6 @@ enum LitFeature : unsigned {
     kLitAllFeatures = 7,
     kLitVariantCount = 8,
 };
-/// The lit fragment shader's text for a set of LitFeature bits.
-std::string LitFragmentSource(unsigned features);
 /// Compiles and links the lit program with the given LitFeature bits.
 bool BuildLitProgram(unsigned features, Program& out, std::string* log);
 /// Most point lights one lit draw takes (the nearest ones win).
