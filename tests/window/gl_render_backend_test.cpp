@@ -336,6 +336,27 @@ TEST_F(GlRenderBackendTest, TheDarkSideOfAToyKeepsMostOfItsColour) {
     EXPECT_GE(dark, 0.4f * lit) << "the dark side never drops below about 40% of the lit colour";
 }
 
+TEST_F(GlRenderBackendTest, EachCameraDrawsLitPartsFromWhereItStands) {
+    // A camera drawing into a texture first, far away, then the screen's camera: the lit parts of
+    // the second pass are drawn with its own view, not the one before.
+    Camera& far = AddCamera("Far Camera", Vec3(100.0f, 0.0f, -5.0f));
+    CameraRendering& farRendering = *far.Object().GetComponent<CameraRendering>();
+    farRendering.depth = -1.0f;
+    farRendering.targetTexture = RenderTexture::Create({.width = 32, .height = 32, .depthBits = 16, .antiAliasing = 1, .name = {}});
+    AddShape("Far Card", PrimitiveShape::Quad, Vec3(100.0f, 0.0f, 0.0f), Color(0.0f, 1.0f, 0.0f, 1.0f), "Standard")
+        .GetNode()
+        .SetLocalScale(Vec3(3.0f));
+    AddCamera();
+    AddShape("Near Card", PrimitiveShape::Quad, Vec3(0.0f), Color(1.0f, 0.0f, 0.0f, 1.0f), "Standard");
+    for (int frame = 0; frame < 2; ++frame) {
+        world_->Step();
+        const Color centre = Centre();
+        EXPECT_GT(centre.r, 0.5f) << "frame " << frame << ": the near card where the screen's camera sees it";
+        EXPECT_LT(centre.b, 0.2f) << "frame " << frame;
+        ExpectColor(Pixel(1, 1), Color(0.0f, 0.0f, 1.0f, 1.0f), "around it, the screen camera's clear colour");
+    }
+}
+
 TEST_F(GlRenderBackendTest, ALitPartShowsItsTextureAndThePointLightsNearIt) {
     // Each lit draw takes a program made for what it needs; each case needs a different one.
     struct Case {

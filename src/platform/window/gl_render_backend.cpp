@@ -172,7 +172,10 @@ private:
                    const Material* sky);
     void DrawSky(const Material& sky, const PassView& view);
     void DrawMesh(const DrawItem& item, const PassView& view, bool shadowed);
-    void SetToyShading(const MeshRenderer& renderer, const Mesh& mesh, const PassView& view);
+    /// The toy shading's uniforms of one draw: the contact darkening at the part's bottom.
+    void SetToyShading(const MeshRenderer& renderer, const Mesh& mesh);
+    /// The lit program's uniforms shared by every draw of a pass: camera, sun, ambient, shadow map.
+    void SetLitPassUniforms(const PassView& view);
     void DrawOutlines(const std::vector<DrawItem>& items, const PassView& view);
     void DrawSprite(const DrawItem& item, const PassView& view);
     void DrawParticles(RenderService& service, const PassView& view, std::uint32_t cullingMask);
@@ -227,6 +230,7 @@ private:
     std::array<const PointLight*, gl::kMaxPointLights> near_{};  // of the current draw
     std::array<float, gl::kMaxPointLights> nearDistance_{};
     int nearCount_ = 0;
+    std::uint64_t passStamp_ = 0;
     std::vector<Camera*> cameras_;
     std::vector<Camera*> cameraWalk_;
     std::vector<std::size_t> screenUiOrder_;
@@ -822,6 +826,7 @@ void GlRenderBackend::DrawSky(const Material& sky, const PassView& view) {
 
 void GlRenderBackend::DrawScene(RenderService& service, const CameraRendering& rendering, const PassView& view,
                                 PassLists& lists, const Material* sky) {
+    ++passStamp_;  // the lit programs take this pass's shared uniforms at their first draw
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glCullFace(GL_BACK);
@@ -896,27 +901,35 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
     const Mat4& model = renderer->GetNode().LocalToWorld();
     const Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     SetColor(u.color, renderer->EffectiveColor("_Color"));
-    glUniform1i(u.useVertexColor, 0);
+    // Each uniform call costs a software driver a state check: a lit draw sets only what is its
+    // own, and only what its variant reads.
+    const bool lit = kind == ProgramKind::Lit;
+    if (!lit) {
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+        glUniform1i(u.useVertexColor, 0);
+    } else if (current_->passStamp != passStamp_) {
+        current_->passStamp = passStamp_;
+        SetLitPassUniforms(view);
+    }
+    if (!lit || (current_->features & gl::kLitTexture) != 0) {
+        const float t = static_cast<float>(seconds_);
+        offset.x += FloatProperty(*renderer, material, "_ScrollXSpeed") * t;
+        offset.y += FloatProperty(*renderer, material, "_ScrollYSpeed") * t;
+        offset -= glm::floor(offset);
+        glUniform4f(u.uvTransform, scale.x, scale.y, offset.x, offset.y);
+        BindMainTexture(texture);
+    }
 
-    const float t = static_cast<float>(seconds_);
-    offset.x += FloatProperty(*renderer, material, "_ScrollXSpeed") * t;
-    offset.y += FloatProperty(*renderer, material, "_ScrollYSpeed") * t;
-    offset -= glm::floor(offset);
-    glUniform4f(u.uvTransform, scale.x, scale.y, offset.x, offset.y);
-    BindMainTexture(texture);
-
-    if (kind == ProgramKind::Lit) {
-        SetToyShading(*renderer, *mesh, view);
-        glUniform3fv(u.ambient, 1, glm::value_ptr(ambient_));
-        glUniform3fv(u.sunDirection, 1, glm::value_ptr(sunDirection_));
-        glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor_));
-        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-        glBindTexture(GL_TEXTURE_2D, receives ? shadowMap_ : noShadow_);
-        SetPointLights();
+    if (lit) {
+        SetToyShading(*renderer, *mesh);
+        if ((current_->features & gl::kLitShadows) != 0) {
+            glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+            glBindTexture(GL_TEXTURE_2D, shadowMap_);
+        }
+        if ((current_->features & gl::kLitPointLights) != 0) SetPointLights();
     } else if (kind == ProgramKind::Mirror) {
         const TextureBase* reflection = nullptr;
         if (const auto* p = FindProperty(*renderer, material, "_ReflectionTex")) {
@@ -976,13 +989,22 @@ constexpr float kContactReach = 0.3f;
 // The outline is this many pixels wide on a 720-pixel-high picture, scaled with the height.
 constexpr float kOutlinePixelsAt720 = 2.0f;
 
-void GlRenderBackend::SetToyShading(const MeshRenderer& renderer, const Mesh& mesh, const PassView& view) {
+void GlRenderBackend::SetLitPassUniforms(const PassView& view) {
     const gl::ProgramUniforms& u = current_->u;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(ambient_));
+    glUniform3fv(u.sunDirection, 1, glm::value_ptr(sunDirection_));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor_));
     glUniform3fv(u.skyTint, 1, glm::value_ptr(kSkyTint));
     glUniform3fv(u.groundTint, 1, glm::value_ptr(kGroundTint));
     glUniform3fv(u.viewPosition, 1, glm::value_ptr(view.position));
     glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(shadowMapSize_, 1)));
     glUniform1f(u.shadowNormalOffset, shadowOn_ ? shadowWorldTexel_ * 1.5f : 0.0f);
+}
+
+void GlRenderBackend::SetToyShading(const MeshRenderer& renderer, const Mesh& mesh) {
+    const gl::ProgramUniforms& u = current_->u;
     // The part's lowest world point, from its bounds' corners.
     const Mat4& model = renderer.GetNode().LocalToWorld();
     const Vec3 low = mesh.BoundsMin();

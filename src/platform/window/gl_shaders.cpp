@@ -434,6 +434,7 @@ std::string LitHeader(unsigned features) {
 
 bool BuildLitProgram(unsigned features, Program& out, std::string* log) {
     const std::string header = LitHeader(features);
+    out.features = features;
     return Link((header + kLitVertex).c_str(), header + kLitFragment, out, log);
 }
 

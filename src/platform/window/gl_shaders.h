@@ -1,5 +1,6 @@
 #pragma once
 // The GLSL programs of the GL backend and the uniform locations each draw sets.
+#include <cstdint>
 #include <string>
 
 namespace platform::gl {
@@ -36,6 +37,8 @@ struct ProgramUniforms {
 struct Program {
     unsigned id = 0;
     ProgramUniforms u;
+    std::uint64_t passStamp = 0;  ///< the backend's pass whose shared uniforms it holds (0: none)
+    unsigned features = 0;        ///< LitFeature bits of a lit variant
 };
 
 /// Compiles and links one program; false with log set to the compiler's words on failure. Lit is
