@@ -69,8 +69,7 @@ out vec3 vLit;
 out vec2 vContact;  // height above the part's bottom, strength of the darkening here
 #ifdef SHADOWS
 out vec3 vShade;
-out vec4 vShadowPos;
-out float vSlope;  // 0 facing the sun, 1 edge-on or turned away
+out vec4 vShadowPos;  // its depth moved towards the sun against acne, more on slopes
 #endif
 #ifdef TEXTURE
 out vec2 vUv;
@@ -101,7 +100,8 @@ void main() {
     // A side turned from the sun has no sun to lose.
     vShade = ((wrapped > 0.0 ? max(hemi, lit * kShadowFloor) : lit) + rim) * bright;
     vShadowPos = uLightViewProj * vec4(world.xyz + normal * uShadowNormalOffset, 1.0);
-    vSlope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
+    float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);  // 0 facing the sun
+    vShadowPos.z -= 2.0 * (0.0008 + 0.002 * slope) * vShadowPos.w;  // of the map's 0-to-1 depth
 #endif
     vContact = vec2(world.y - uContact.x, uContact.z * (1.0 - max(normal.y, 0.0)));
 #ifdef TEXTURE
@@ -121,7 +121,6 @@ in vec2 vContact;
 #ifdef SHADOWS
 in vec3 vShade;
 in vec4 vShadowPos;
-in float vSlope;
 #endif
 #ifdef TEXTURE
 in vec2 vUv;
@@ -146,12 +145,11 @@ const float kWrap = 0.5;
 float SunShadow() {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float depth = p.z - 0.0008 - 0.002 * vSlope;
     // Two filtered taps (each already a 2 x 2 comparison) half a texel either side soften the
     // edge over about three texels; more taps cost a software rasteriser dearly for little.
     float r = 0.75 * uShadowTexel;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(r, r * 0.4), depth));
-    sum += texture(uShadowMap, vec3(p.xy - vec2(r, r * 0.4), depth));
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(r, r * 0.4), p.z));
+    sum += texture(uShadowMap, vec3(p.xy - vec2(r, r * 0.4), p.z));
     return sum * 0.5;
 }
 #endif
