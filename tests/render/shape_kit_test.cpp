@@ -82,6 +82,8 @@ std::vector<ShapeCase> Cases() {
     const float starLow = -0.5f * std::cos(0.2f * kPi);
     return {
         {"rounded box", Def(ShapeKind::RoundedBox, {1.2f, 0.9f, 0.6f}, 0.1f), {-0.6f, -0.45f, -0.3f}, {0.6f, 0.45f, 0.3f}},
+        {"box with a fine rounding", Def(ShapeKind::RoundedBox, {2.0f, 0.1f, 0.8f}, 0.02f), {-1.0f, -0.05f, -0.4f}, {1.0f, 0.05f, 0.4f}},
+        {"cylinder with a fine bevel", Def(ShapeKind::RoundedCylinder, {0.3f, 0.5f, 0.3f}, 0.01f), {-0.15f, -0.25f, -0.15f}, {0.15f, 0.25f, 0.15f}},
         {"box with cut edges", Def(ShapeKind::RoundedBox, {1.0f, 2.0f, 0.5f}), {-0.5f, -1.0f, -0.25f}, {0.5f, 1.0f, 0.25f}},
         {"box rounded past its thinnest side", Def(ShapeKind::RoundedBox, {1.0f, 0.4f, 1.0f}, 5.0f),
          {-0.5f, -0.2f, -0.5f}, {0.5f, 0.2f, 0.5f}},
@@ -193,6 +195,17 @@ TEST(ShapeKitTest, SegmentsSetTheDetailAndAreCapped) {
     EXPECT_LT(vertices(8), vertices(0));
     EXPECT_LT(vertices(0), vertices(48));
     EXPECT_EQ(vertices(100000), vertices(128));
+
+    // A rounding a few pixels wide takes one step across it; a wider one or asked-for segments more.
+    auto triangles = [](ShapeKind shape, float radius, int segments) {
+        ShapeDef def = Def(shape, Vec3(1.0f, 0.6f, 0.8f), radius);
+        def.segments = segments;
+        return ShapeKit::Generate(def)->Indices().size() / 3;
+    };
+    for (const ShapeKind shape : {ShapeKind::RoundedBox, ShapeKind::RoundedCylinder}) {
+        EXPECT_LT(triangles(shape, 0.02f, 0), triangles(shape, 0.1f, 0)) << static_cast<int>(shape);
+        EXPECT_LT(triangles(shape, 0.02f, 0), triangles(shape, 0.02f, 16)) << static_cast<int>(shape);
+    }
 }
 
 TEST(ShapeKitTest, AMeshRendererAsksForItsShapeByNameFromSceneData) {

@@ -336,6 +336,81 @@ TEST_F(GlRenderBackendTest, TheDarkSideOfAToyKeepsMostOfItsColour) {
     EXPECT_GE(dark, 0.4f * lit) << "the dark side never drops below about 40% of the lit colour";
 }
 
+TEST_F(GlRenderBackendTest, EachCameraDrawsLitPartsFromWhereItStands) {
+    // A camera drawing into a texture first, far away, then the screen's camera: the lit parts of
+    // the second pass are drawn with its own view, not the one before.
+    Camera& far = AddCamera("Far Camera", Vec3(100.0f, 0.0f, -5.0f));
+    CameraRendering& farRendering = *far.Object().GetComponent<CameraRendering>();
+    farRendering.depth = -1.0f;
+    farRendering.targetTexture = RenderTexture::Create({.width = 32, .height = 32, .depthBits = 16, .antiAliasing = 1, .name = {}});
+    AddShape("Far Card", PrimitiveShape::Quad, Vec3(100.0f, 0.0f, 0.0f), Color(0.0f, 1.0f, 0.0f, 1.0f), "Standard")
+        .GetNode()
+        .SetLocalScale(Vec3(3.0f));
+    AddCamera();
+    AddShape("Near Card", PrimitiveShape::Quad, Vec3(0.0f), Color(1.0f, 0.0f, 0.0f, 1.0f), "Standard");
+    for (int frame = 0; frame < 2; ++frame) {
+        world_->Step();
+        const Color centre = Centre();
+        EXPECT_GT(centre.r, 0.5f) << "frame " << frame << ": the near card where the screen's camera sees it";
+        EXPECT_LT(centre.b, 0.2f) << "frame " << frame;
+        ExpectColor(Pixel(1, 1), Color(0.0f, 0.0f, 1.0f, 1.0f), "around it, the screen camera's clear colour");
+    }
+}
+
+TEST_F(GlRenderBackendTest, ALitPartShowsItsTextureAndThePointLightsNearIt) {
+    // Each lit draw takes a program made for what it needs; each case needs a different one.
+    struct Case {
+        const char* what;
+        bool textured;
+        bool pointLight;
+        bool shadowedSun;
+    };
+    const Case cases[] = {
+        {"plain", false, false, false},
+        {"textured", true, false, false},
+        {"lit by a point light", false, true, false},
+        {"textured, lit by a point light, under a shadowing sun", true, true, true},
+    };
+    for (const Case& c : cases) {
+        Restart(kSize);
+        render_->Environment().ambientColor = Color(0.3f, 0.3f, 0.3f, 1.0f);
+        AddCamera();
+        if (c.shadowedSun) {
+            SceneObject& sun = world_->Spawn("Sun");
+            sun.GetNode().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));  // from behind the camera
+            sun.AddComponent<Light>()->shadows = LightShadows::Hard;
+        }
+        MeshRenderer& quad = AddShape("Card", PrimitiveShape::Quad, Vec3(0.0f), Color(1.0f), "Standard");
+        quad.GetNode().SetLocalScale(Vec3(3.0f));
+        if (c.textured) {
+            Asset<Texture> green = Texture::Create(1, 1);
+            green->SetPixel(0, 0, Color(0.0f, 1.0f, 0.0f, 1.0f));
+            green->Apply();
+            quad.SharedMaterial()->SetTexture("_MainTex", green);
+        }
+        if (c.pointLight) {
+            SceneObject& bulb = world_->Spawn("Bulb", Vec3(0.0f, 0.0f, -1.0f));
+            Light& light = *bulb.AddComponent<Light>();
+            light.type = LightType::Point;
+            light.range = 4.0f;
+            light.intensity = 1.0f;
+        }
+        world_->Step();
+        const Color centre = Centre();
+        const Color plain = Color(0.3f, 0.3f, 0.3f, 1.0f);  // the ambient alone, about
+        if (c.textured) {
+            EXPECT_LT(centre.r, 0.5f * centre.g) << c.what << ": the texture's green, not the white of the tint";
+        } else {
+            EXPECT_NEAR(centre.r, centre.g, 0.05f) << c.what;
+        }
+        if (c.pointLight) {
+            EXPECT_GT(centre.g, plain.g + 0.25f) << c.what << ": the light in front brightens the card";
+        } else if (!c.shadowedSun) {
+            EXPECT_LT(centre.g, plain.g + 0.15f) << c.what << ": nothing but the ambient lights it";
+        }
+    }
+}
+
 TEST_F(GlRenderBackendTest, APartIsDarkerWhereItMeetsWhatItStandsOn) {
     AddCamera("Camera", Vec3(0.0f, 0.0f, -6.0f));
     MeshRenderer& post = AddShape("Post", PrimitiveShape::Box, Vec3(0.0f), Color(1.0f), "Standard");

@@ -54,6 +54,17 @@ int SegmentsOr(const ShapeDef& def, int fallback, int most) {
     return fallback;
 }
 
+/// A rounding or bevel narrower than this (in units) is a few pixels wide at play distance: one
+/// step, its normals turning smoothly across it, shades it as round as more steps would.
+constexpr float kFineRounding = 0.05f;
+
+/// Steps across a rounded edge or bevel of radius r: the detail asked for, else one step for a fine
+/// rounding and fallback for a wider one.
+int RoundingSteps(const ShapeDef& def, float r, int fallback, int most) {
+    if (def.segments > 0 || r >= kFineRounding) return SegmentsOr(def, fallback, most);
+    return 1;
+}
+
 /// Scales a built shape (normals follow the inverse scale) and moves it by offset.
 void Transform(MeshBuilder& b, Vec3 scale, Vec3 offset) {
     for (Vec3& p : b.positions) p = p * scale + offset;
@@ -77,7 +88,7 @@ std::vector<float> BoxAxis(float half, float r, int segments) {
 void RoundedBox(MeshBuilder& b, const ShapeDef& def) {
     const Vec3 half = glm::max(def.size * 0.5f, Vec3(1e-4f));
     const float r = std::clamp(def.radius, 0.0f, std::min({half.x, half.y, half.z}));
-    const int segments = SegmentsOr(def, 2, 16);
+    const int segments = RoundingSteps(def, r, 2, 16);
     const Vec3 inner = half - Vec3(r);
     const std::array<Vec3, 6> normals{Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0),
                                       Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)};
@@ -127,7 +138,7 @@ void Frustum(MeshBuilder& b, const ShapeDef& def, float top) {
     const float y0 = -0.5f * h;
     const float y1 = 0.5f * h;
     const int around = SegmentsOr(def, 16, 128);
-    const int bevelSteps = def.segments > 0 ? std::clamp(def.segments / 8, 2, 8) : 3;
+    const int bevelSteps = def.segments > 0 ? std::clamp(def.segments / 8, 2, 8) : (def.radius < kFineRounding ? 1 : 3);
     // Outward normal of the side, in profile space (radius, height).
     const Vec2 side = glm::normalize(Vec2(h, r0 - r1));
     const float sideAngle = std::atan2(side.y, side.x);
@@ -302,7 +313,7 @@ void Extrusion(MeshBuilder& b, const ShapeDef& def) {
     const std::size_t count = outline.size();
     const float depth = std::max(def.size.z, 1e-4f);
     const float bevel = std::clamp(def.radius, 0.0f, 0.5f * depth);
-    const int steps = bevel > 0.0f ? SegmentsOr(def, 3, 16) : 0;
+    const int steps = bevel > 0.0f ? RoundingSteps(def, bevel, 3, 16) : 0;
 
     std::vector<Vec2> edgeNormals(count);
     for (std::size_t i = 0; i < count; ++i) {

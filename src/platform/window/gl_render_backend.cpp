@@ -172,7 +172,10 @@ private:
                    const Material* sky);
     void DrawSky(const Material& sky, const PassView& view);
     void DrawMesh(const DrawItem& item, const PassView& view, bool shadowed);
-    void SetToyShading(const MeshRenderer& renderer, const Mesh& mesh, const PassView& view);
+    /// The toy shading's uniforms of one draw: the contact darkening at the part's bottom.
+    void SetToyShading(const MeshRenderer& renderer, const Mesh& mesh);
+    /// The lit program's uniforms shared by every draw of a pass: camera, sun, ambient, shadow map.
+    void SetLitPassUniforms(const PassView& view);
     void DrawOutlines(const std::vector<DrawItem>& items, const PassView& view);
     void DrawSprite(const DrawItem& item, const PassView& view);
     void DrawParticles(RenderService& service, const PassView& view, std::uint32_t cullingMask);
@@ -181,14 +184,23 @@ private:
     void ApplyEffects(const CameraEffects& effects, const RenderTarget& source, unsigned destFbo, const PassView& dest);
     void BindMainTexture(const TextureBase* texture);
     unsigned WhiteTexture() const { return white_; }
-    void UseProgram(ProgramKind kind) { current_ = &programs_[static_cast<int>(kind)]; glUseProgram(current_->id); }
+    void UseProgram(ProgramKind kind) { UseProgram(programs_[static_cast<int>(kind)]); }
+    void UseProgram(Program& program) {
+        current_ = &program;
+        glUseProgram(program.id);
+    }
+    /// Picks the point lights of the pass nearest a lit draw (near_) and returns how many.
+    int NearPointLights(const MeshRenderer& renderer);
+    /// Hands the picked point lights to the program in use.
+    void SetPointLights();
 
     int width_;
     int height_;
     bool present_;
     bool initialised_ = false;
     bool frameDrawn_ = false;
-    std::array<Program, static_cast<int>(ProgramKind::Count)> programs_{};
+    std::array<Program, static_cast<int>(ProgramKind::Count)> programs_{};  // Lit's slot unused
+    std::array<Program, gl::kLitVariantCount> lit_{};  // by LitFeature bits
     Program* current_ = nullptr;
     gl::ResourceCache cache_;
     gl::StreamBuffer stream_;
@@ -215,6 +227,10 @@ private:
         Vec3 color;
     };
     std::vector<PointLight> points_;
+    std::array<const PointLight*, gl::kMaxPointLights> near_{};  // of the current draw
+    std::array<float, gl::kMaxPointLights> nearDistance_{};
+    int nearCount_ = 0;
+    std::uint64_t passStamp_ = 0;
     std::vector<Camera*> cameras_;
     std::vector<Camera*> cameraWalk_;
     std::vector<std::size_t> screenUiOrder_;
@@ -325,18 +341,28 @@ bool GlRenderBackend::Init(std::string* error) {
         if (error != nullptr) *error = "the GL context is older than OpenGL 3.3";
         return false;
     }
-    for (int i = 0; i < static_cast<int>(ProgramKind::Count); ++i) {
-        std::string log;
-        if (!gl::BuildProgram(static_cast<ProgramKind>(i), programs_[i], &log)) {
+    auto built = [this, error](bool ok, const Program& program, const std::string& log) {
+        if (!ok) {
             if (error != nullptr) *error = "a shader program did not build: " + log;
             for (Program& p : programs_) glDeleteProgram(p.id);
+            for (Program& p : lit_) glDeleteProgram(p.id);
             return false;
         }
-        glUseProgram(programs_[i].id);
-        glUniform1i(programs_[i].u.mainTex, kMainTexUnit);
-        glUniform1i(programs_[i].u.shadowMap, kShadowUnit);
-        glUniform1i(programs_[i].u.reflectionTex, kReflectionUnit);
-        glUniform1i(programs_[i].u.source, 0);
+        glUseProgram(program.id);
+        glUniform1i(program.u.mainTex, kMainTexUnit);
+        glUniform1i(program.u.shadowMap, kShadowUnit);
+        glUniform1i(program.u.reflectionTex, kReflectionUnit);
+        glUniform1i(program.u.source, 0);
+        return true;
+    };
+    for (int i = 0; i < static_cast<int>(ProgramKind::Count); ++i) {
+        if (static_cast<ProgramKind>(i) == ProgramKind::Lit) continue;  // drawn with its variants
+        std::string log;
+        if (!built(gl::BuildProgram(static_cast<ProgramKind>(i), programs_[i], &log), programs_[i], log)) return false;
+    }
+    for (unsigned features = 0; features < gl::kLitVariantCount; ++features) {
+        std::string log;
+        if (!built(gl::BuildLitProgram(features, lit_[features], &log), lit_[features], log)) return false;
     }
     glUseProgram(0);
     glGenVertexArrays(1, &emptyVao_);
@@ -399,7 +425,9 @@ void GlRenderBackend::Shutdown() {
     glDeleteTextures(4, textures);
     glDeleteFramebuffers(1, &shadowFbo_);
     for (Program& p : programs_) glDeleteProgram(p.id);
+    for (Program& p : lit_) glDeleteProgram(p.id);
     programs_ = {};
+    lit_ = {};
     emptyVao_ = white_ = softDot_ = shadowMap_ = noShadow_ = shadowFbo_ = 0;
 }
 
@@ -798,6 +826,7 @@ void GlRenderBackend::DrawSky(const Material& sky, const PassView& view) {
 
 void GlRenderBackend::DrawScene(RenderService& service, const CameraRendering& rendering, const PassView& view,
                                 PassLists& lists, const Material* sky) {
+    ++passStamp_;  // the lit programs take this pass's shared uniforms at their first draw
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glCullFace(GL_BACK);
@@ -845,19 +874,6 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
     if (gpu == nullptr) return;
     const Material* material = item.material;
     const ProgramKind kind = ProgramFor(material);
-    UseProgram(kind);
-    const gl::ProgramUniforms& u = current_->u;
-    SetBlend(material != nullptr ? material->Blend() : BlendMode::Opaque);
-    glEnable(GL_CULL_FACE);
-
-    const Mat4& model = renderer->GetNode().LocalToWorld();
-    const Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    SetColor(u.color, renderer->EffectiveColor("_Color"));
-    glUniform1i(u.useVertexColor, 0);
 
     const TextureBase* texture = nullptr;
     Vec2 offset(0.0f);
@@ -868,51 +884,52 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
         offset = p->offset;
         scale = p->scale;
     }
-    const float t = static_cast<float>(seconds_);
-    offset.x += FloatProperty(*renderer, material, "_ScrollXSpeed") * t;
-    offset.y += FloatProperty(*renderer, material, "_ScrollYSpeed") * t;
-    offset -= glm::floor(offset);
-    glUniform4f(u.uvTransform, scale.x, scale.y, offset.x, offset.y);
-    BindMainTexture(texture);
-    glUniform1i(u.hasTexture, texture != nullptr ? 1 : 0);
-
+    const bool receives = kind == ProgramKind::Lit && shadowed && shadowOn_ && renderer->receiveShadows &&
+                          renderer->Object().Layer() != kNoShadowLayer;
     if (kind == ProgramKind::Lit) {
-        SetToyShading(*renderer, *mesh, view);
-        glUniform3fv(u.ambient, 1, glm::value_ptr(ambient_));
-        glUniform3fv(u.sunDirection, 1, glm::value_ptr(sunDirection_));
-        glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor_));
-        const bool receives = shadowed && shadowOn_ && renderer->receiveShadows &&
-                              renderer->Object().Layer() != kNoShadowLayer;
-        glUniform1i(u.shadowOn, receives ? 1 : 0);
-        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-        glBindTexture(GL_TEXTURE_2D, receives ? shadowMap_ : noShadow_);
-        const Vec3 position = renderer->GetNode().Position();
-        std::array<const PointLight*, gl::kMaxPointLights> nearest{};
-        std::array<float, gl::kMaxPointLights> nearestDistance{};
-        int count = 0;
-        const int most = std::clamp(pixelLights_, 0, gl::kMaxPointLights);
-        for (const PointLight& light : points_) {
-            if (most == 0) break;
-            const float d = glm::length(light.position - position);
-            if (d > light.range * 2.0f + 10.0f) continue;
-            int slot = count < most ? count++ : -1;
-            if (slot < 0) {
-                slot = static_cast<int>(std::max_element(nearestDistance.begin(), nearestDistance.begin() + most) - nearestDistance.begin());
-                if (nearestDistance[static_cast<std::size_t>(slot)] <= d) continue;
-            }
-            nearest[static_cast<std::size_t>(slot)] = &light;
-            nearestDistance[static_cast<std::size_t>(slot)] = d;
+        // The variant with only what this draw needs; the point lights are set once it is in use.
+        unsigned features = (receives ? gl::kLitShadows : 0u) | (texture != nullptr ? gl::kLitTexture : 0u);
+        if (NearPointLights(*renderer) > 0) features |= gl::kLitPointLights;
+        UseProgram(lit_[features]);
+    } else {
+        UseProgram(kind);
+    }
+    const gl::ProgramUniforms& u = current_->u;
+    SetBlend(material != nullptr ? material->Blend() : BlendMode::Opaque);
+    glEnable(GL_CULL_FACE);
+
+    const Mat4& model = renderer->GetNode().LocalToWorld();
+    const Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    SetColor(u.color, renderer->EffectiveColor("_Color"));
+    // Each uniform call costs a software driver a state check: a lit draw sets only what is its
+    // own, and only what its variant reads.
+    const bool lit = kind == ProgramKind::Lit;
+    if (!lit) {
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+        glUniform1i(u.useVertexColor, 0);
+    } else if (current_->passStamp != passStamp_) {
+        current_->passStamp = passStamp_;
+        SetLitPassUniforms(view);
+    }
+    if (!lit || (current_->features & gl::kLitTexture) != 0) {
+        const float t = static_cast<float>(seconds_);
+        offset.x += FloatProperty(*renderer, material, "_ScrollXSpeed") * t;
+        offset.y += FloatProperty(*renderer, material, "_ScrollYSpeed") * t;
+        offset -= glm::floor(offset);
+        glUniform4f(u.uvTransform, scale.x, scale.y, offset.x, offset.y);
+        BindMainTexture(texture);
+    }
+
+    if (lit) {
+        SetToyShading(*renderer, *mesh);
+        if ((current_->features & gl::kLitShadows) != 0) {
+            glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+            glBindTexture(GL_TEXTURE_2D, shadowMap_);
         }
-        std::array<Vec4, gl::kMaxPointLights> positions{};
-        std::array<Vec3, gl::kMaxPointLights> colors{};
-        for (int i = 0; i < count; ++i) {
-            const PointLight& light = *nearest[static_cast<std::size_t>(i)];
-            positions[static_cast<std::size_t>(i)] = Vec4(light.position, light.range);
-            colors[static_cast<std::size_t>(i)] = light.color;
-        }
-        glUniform1i(u.pointCount, count);
-        glUniform4fv(u.pointPositions, gl::kMaxPointLights, glm::value_ptr(positions[0]));
-        glUniform3fv(u.pointColors, gl::kMaxPointLights, glm::value_ptr(colors[0]));
+        if ((current_->features & gl::kLitPointLights) != 0) SetPointLights();
     } else if (kind == ProgramKind::Mirror) {
         const TextureBase* reflection = nullptr;
         if (const auto* p = FindProperty(*renderer, material, "_ReflectionTex")) {
@@ -929,6 +946,40 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
     glBindVertexArray(0);
 }
 
+int GlRenderBackend::NearPointLights(const MeshRenderer& renderer) {
+    nearCount_ = 0;
+    const int most = std::clamp(pixelLights_, 0, gl::kMaxPointLights);
+    if (most == 0) return 0;
+    const Vec3 position = renderer.GetNode().Position();
+    for (const PointLight& light : points_) {
+        const float d = glm::length(light.position - position);
+        if (d > light.range * 2.0f + 10.0f) continue;
+        int slot = nearCount_ < most ? nearCount_++ : -1;
+        if (slot < 0) {
+            slot = static_cast<int>(std::max_element(nearDistance_.begin(), nearDistance_.begin() + most) -
+                                    nearDistance_.begin());
+            if (nearDistance_[static_cast<std::size_t>(slot)] <= d) continue;
+        }
+        near_[static_cast<std::size_t>(slot)] = &light;
+        nearDistance_[static_cast<std::size_t>(slot)] = d;
+    }
+    return nearCount_;
+}
+
+void GlRenderBackend::SetPointLights() {
+    const gl::ProgramUniforms& u = current_->u;
+    std::array<Vec4, gl::kMaxPointLights> positions{};
+    std::array<Vec3, gl::kMaxPointLights> colors{};
+    for (int i = 0; i < nearCount_; ++i) {
+        const PointLight& light = *near_[static_cast<std::size_t>(i)];
+        positions[static_cast<std::size_t>(i)] = Vec4(light.position, light.range);
+        colors[static_cast<std::size_t>(i)] = light.color;
+    }
+    glUniform1i(u.pointCount, nearCount_);
+    glUniform4fv(u.pointPositions, gl::kMaxPointLights, glm::value_ptr(positions[0]));
+    glUniform3fv(u.pointColors, gl::kMaxPointLights, glm::value_ptr(colors[0]));
+}
+
 // The sky and ground sides of the ambient: a touch of sky blue from above, of cream from below.
 constexpr Vec3 kSkyTint{0.86f, 0.96f, 1.06f};
 constexpr Vec3 kGroundTint{0.98f, 0.92f, 0.80f};
@@ -938,13 +989,22 @@ constexpr float kContactReach = 0.3f;
 // The outline is this many pixels wide on a 720-pixel-high picture, scaled with the height.
 constexpr float kOutlinePixelsAt720 = 2.0f;
 
-void GlRenderBackend::SetToyShading(const MeshRenderer& renderer, const Mesh& mesh, const PassView& view) {
+void GlRenderBackend::SetLitPassUniforms(const PassView& view) {
     const gl::ProgramUniforms& u = current_->u;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(ambient_));
+    glUniform3fv(u.sunDirection, 1, glm::value_ptr(sunDirection_));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor_));
     glUniform3fv(u.skyTint, 1, glm::value_ptr(kSkyTint));
     glUniform3fv(u.groundTint, 1, glm::value_ptr(kGroundTint));
     glUniform3fv(u.viewPosition, 1, glm::value_ptr(view.position));
     glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(std::max(shadowMapSize_, 1)));
     glUniform1f(u.shadowNormalOffset, shadowOn_ ? shadowWorldTexel_ * 1.5f : 0.0f);
+}
+
+void GlRenderBackend::SetToyShading(const MeshRenderer& renderer, const Mesh& mesh) {
+    const gl::ProgramUniforms& u = current_->u;
     // The part's lowest world point, from its bounds' corners.
     const Mat4& model = renderer.GetNode().LocalToWorld();
     const Vec3 low = mesh.BoundsMin();

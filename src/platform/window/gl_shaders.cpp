@@ -41,14 +41,23 @@ void main() {
 // Soft toy shading: wrapped diffuse over a sky-and-ground ambient, a faint rim, filtered shadows
 // that keep most of the lit colour, and contact darkening near the bottom of each part. The floors
 // (kDarkSideFloor, kShadowFloor) keep every colour of the palette recognisable in shade.
-constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vShadowPos;
-uniform vec4 uColor;
-uniform sampler2D uMainTex;
+// The light varies slowly over a toy's smooth parts, so it is worked out at the vertices: for each,
+// the light where the sun reaches it (vLit) and where the sun is shadowed (vShade). Pixels look up
+// the shadow map, blend the two, and darken where the part meets what it stands on.
+// A software rasteriser runs both sides of a branch over its whole block of pixels, so what a draw
+// does not need is left out of the program itself: SHADOWS (the sun's shadow map), TEXTURE (a
+// main texture) and POINT_LIGHTS (worked out per pixel, their falloff being quick) are set per
+// variant (see LitFeature).
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform mat4 uLightViewProj;
+uniform vec4 uUvTransform;  // scale xy, offset zw
+uniform float uShadowNormalOffset;  // world units along the normal, against shadow acne
 uniform vec3 uAmbient;
 uniform vec3 uSkyTint;
 uniform vec3 uGroundTint;
@@ -56,57 +65,118 @@ uniform vec3 uSunDirection;  // the way the sun's light travels
 uniform vec3 uSunColor;
 uniform vec3 uViewPosition;
 uniform vec3 uContact;  // world height of the part's bottom, fade height, strength
-uniform int uHasTexture;
+out vec3 vLit;
+out vec2 vContact;  // height above the part's bottom, strength of the darkening here
+#ifdef SHADOWS
+out vec3 vShade;
+out vec4 vShadowPos;  // its depth moved towards the sun against acne, more on slopes
+#endif
+#ifdef TEXTURE
+out vec2 vUv;
+#endif
+#ifdef POINT_LIGHTS
+out vec3 vWorldPos;
+out vec3 vNormal;
+#endif
+const float kWrap = 0.5;
+const float kDarkSideFloor = 0.42;
+const float kShadowFloor = 0.62;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 normal = uNormalMatrix * aNormal;
+    normal = length(normal) > 0.0 ? normalize(normal) : vec3(0.0);
+    vec3 toView = normalize(uViewPosition - world.xyz);
+    if (dot(normal, toView) < -0.2) normal = -normal;  // the far side of an open mesh
+    vec3 hemi = uAmbient * mix(uGroundTint, uSkyTint, normal.y * 0.5 + 0.5);
+    float wrapped = max((dot(normal, -uSunDirection) + kWrap) / (1.0 + kWrap), 0.0);
+    vec3 full = uAmbient + uSunColor;
+    vec3 lit = max(hemi + uSunColor * wrapped, full * kDarkSideFloor);
+    float edge = 1.0 - max(dot(normal, toView), 0.0);
+    vec3 rim = uSkyTint * uAmbient * (edge * edge * edge * 0.35);
+    // However bright a place's lights, a fully lit part shows its own palette colour, not white.
+    float bright = min(1.0, 1.08 / max(max(full.r, full.g), full.b));
+    vLit = (lit + rim) * bright;
+#ifdef SHADOWS
+    // A side turned from the sun has no sun to lose.
+    vShade = ((wrapped > 0.0 ? max(hemi, lit * kShadowFloor) : lit) + rim) * bright;
+    vShadowPos = uLightViewProj * vec4(world.xyz + normal * uShadowNormalOffset, 1.0);
+    float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);  // 0 facing the sun
+    vShadowPos.z -= 2.0 * (0.0008 + 0.002 * slope) * vShadowPos.w;  // of the map's 0-to-1 depth
+#endif
+    vContact = vec2(world.y - uContact.x, uContact.z * (1.0 - max(normal.y, 0.0)));
+#ifdef TEXTURE
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
+#ifdef POINT_LIGHTS
+    vWorldPos = world.xyz;
+    vNormal = normal;
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vLit;
+in vec2 vContact;
+#ifdef SHADOWS
+in vec3 vShade;
+in vec4 vShadowPos;
+#endif
+#ifdef TEXTURE
+in vec2 vUv;
+#endif
+#ifdef POINT_LIGHTS
+in vec3 vWorldPos;
+in vec3 vNormal;
+#endif
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec3 uContact;  // world height of the part's bottom, fade height, strength
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowOn;
 uniform float uShadowTexel;
+uniform vec3 uAmbient;
+uniform vec3 uSunColor;
 uniform int uPointCount;
 uniform vec4 uPointPositions[4];  // xyz position, w range
 uniform vec3 uPointColors[4];
 out vec4 fragColor;
 const float kWrap = 0.5;
-const float kDarkSideFloor = 0.42;
-const float kShadowFloor = 0.62;
-float SunShadow(vec3 normal) {
-    if (uShadowOn == 0) return 1.0;
+#ifdef SHADOWS
+float SunShadow() {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
-    float depth = p.z - 0.0008 - 0.002 * slope;
     // Two filtered taps (each already a 2 x 2 comparison) half a texel either side soften the
     // edge over about three texels; more taps cost a software rasteriser dearly for little.
     float r = 0.75 * uShadowTexel;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(r, r * 0.4), depth));
-    sum += texture(uShadowMap, vec3(p.xy - vec2(r, r * 0.4), depth));
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(r, r * 0.4), p.z));
+    sum += texture(uShadowMap, vec3(p.xy - vec2(r, r * 0.4), p.z));
     return sum * 0.5;
 }
+#endif
 void main() {
+#ifdef SHADOWS
+    vec3 light = mix(vShade, vLit, SunShadow());
+#else
+    vec3 light = vLit;
+#endif
+#ifdef POINT_LIGHTS
     vec3 normal = normalize(vNormal);
-    vec3 toView = normalize(uViewPosition - vWorldPos);
-    if (dot(normal, toView) < -0.2) normal = -normal;  // the far side of an open mesh
-    vec3 hemi = uAmbient * mix(uGroundTint, uSkyTint, normal.y * 0.5 + 0.5);
-    float wrapped = max((dot(normal, -uSunDirection) + kWrap) / (1.0 + kWrap), 0.0);
-    vec3 lit = hemi + uSunColor * wrapped;
     vec3 full = uAmbient + uSunColor;
-    lit = max(lit, full * kDarkSideFloor);
-    // A side turned from the sun has no sun to lose: it skips the shadow map.
-    float sun = wrapped > 0.0 ? SunShadow(normal) : 1.0;
-    vec3 light = mix(max(hemi, lit * kShadowFloor), lit, sun);
+    vec3 points = vec3(0.0);
     for (int i = 0; i < uPointCount; ++i) {
         vec3 toLight = uPointPositions[i].xyz - vWorldPos;
         float fade = clamp(1.0 - length(toLight) / uPointPositions[i].w, 0.0, 1.0);
         float facing = max((dot(normal, normalize(toLight)) + kWrap) / (1.0 + kWrap), 0.0);
-        light += uPointColors[i] * facing * fade * fade;
+        points += uPointColors[i] * facing * fade * fade;
     }
-    float edge = 1.0 - max(dot(normal, toView), 0.0);
-    float rim = edge * edge * edge;
-    light += uSkyTint * uAmbient * rim * 0.35;
-    float above = vWorldPos.y - uContact.x;
-    float contact = 1.0 - uContact.z * (1.0 - smoothstep(0.0, uContact.y, above)) * (1.0 - max(normal.y, 0.0));
-    // However bright a place's lights, a fully lit part shows its own palette colour, not white.
-    light *= min(1.0, 1.08 / max(max(full.r, full.g), full.b));
-    // Most toys are plain colours: the texture fetch is skipped for them.
-    vec4 base = uHasTexture != 0 ? uColor * texture(uMainTex, vUv) : uColor;
+    light += points * min(1.0, 1.08 / max(max(full.r, full.g), full.b));
+#endif
+    float contact = 1.0 - vContact.y * (1.0 - smoothstep(0.0, uContact.y, vContact.x));
+#ifdef TEXTURE
+    vec4 base = uColor * texture(uMainTex, vUv);
+#else
+    vec4 base = uColor;
+#endif
     fragColor = vec4(base.rgb * light * contact, base.a);
 }
 )";
@@ -291,7 +361,6 @@ void ReadUniforms(Program& p) {
     u.sunDirection = at("uSunDirection");
     u.sunColor = at("uSunColor");
     u.shadowMap = at("uShadowMap");
-    u.shadowOn = at("uShadowOn");
     u.pointCount = at("uPointCount");
     u.pointPositions = at("uPointPositions");
     u.pointColors = at("uPointColors");
@@ -313,30 +382,14 @@ void ReadUniforms(Program& p) {
     u.shadowTexel = at("uShadowTexel");
     u.shadowNormalOffset = at("uShadowNormalOffset");
     u.outlineWidth = at("uOutlineWidth");
-    u.hasTexture = at("uHasTexture");
 }
 
-}  // namespace
-
-bool BuildProgram(ProgramKind kind, Program& out, std::string* log) {
-    const char* vertex = kMeshVertex;
-    const char* fragment = kUnlitFragment;
-    switch (kind) {
-        case ProgramKind::Lit: fragment = kLitFragment; break;
-        case ProgramKind::Unlit: fragment = kUnlitFragment; break;
-        case ProgramKind::Mirror: fragment = kMirrorFragment; break;
-        case ProgramKind::Shadow: fragment = kShadowFragment; break;
-        case ProgramKind::Outline: vertex = kOutlineVertex; fragment = kOutlineFragment; break;
-        case ProgramKind::Sky: vertex = kSkyVertex; fragment = kSkyFragment; break;
-        case ProgramKind::Post: vertex = kFullScreenVertex; fragment = kPostFragment; break;
-        case ProgramKind::Blur: vertex = kFullScreenVertex; fragment = kBlurFragment; break;
-        case ProgramKind::Copy: vertex = kFullScreenVertex; fragment = kCopyFragment; break;
-        case ProgramKind::Count: return false;
-    }
+// Compiles vertex and fragment (the fragment after its version line and defines) and links them.
+bool Link(const char* vertex, const std::string& fragment, Program& out, std::string* log) {
     unsigned vs = 0;
     unsigned fs = 0;
     if (!Compile(GL_VERTEX_SHADER, vertex, vs, log)) return false;
-    if (!Compile(GL_FRAGMENT_SHADER, fragment, fs, log)) {
+    if (!Compile(GL_FRAGMENT_SHADER, fragment.c_str(), fs, log)) {
         glDeleteShader(vs);
         return false;
     }
@@ -360,6 +413,46 @@ bool BuildProgram(ProgramKind kind, Program& out, std::string* log) {
     }
     ReadUniforms(out);
     return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The version line and the defines of a lit variant, before either of its shaders.
+std::string LitHeader(unsigned features) {
+    std::string header = "#version 330 core\n";
+    if ((features & kLitShadows) != 0) header += "#define SHADOWS 1\n";
+    if ((features & kLitTexture) != 0) header += "#define TEXTURE 1\n";
+    if ((features & kLitPointLights) != 0) header += "#define POINT_LIGHTS 1\n";
+    return header;
+}
+
+}  // namespace
+
+bool BuildLitProgram(unsigned features, Program& out, std::string* log) {
+    const std::string header = LitHeader(features);
+    out.features = features;
+    return Link((header + kLitVertex).c_str(), header + kLitFragment, out, log);
+}
+
+bool BuildProgram(ProgramKind kind, Program& out, std::string* log) {
+    if (kind == ProgramKind::Lit) return BuildLitProgram(kLitAllFeatures, out, log);
+    const char* vertex = kMeshVertex;
+    const char* fragment = kUnlitFragment;
+    switch (kind) {
+        case ProgramKind::Lit: break;
+        case ProgramKind::Unlit: fragment = kUnlitFragment; break;
+        case ProgramKind::Mirror: fragment = kMirrorFragment; break;
+        case ProgramKind::Shadow: fragment = kShadowFragment; break;
+        case ProgramKind::Outline: vertex = kOutlineVertex; fragment = kOutlineFragment; break;
+        case ProgramKind::Sky: vertex = kSkyVertex; fragment = kSkyFragment; break;
+        case ProgramKind::Post: vertex = kFullScreenVertex; fragment = kPostFragment; break;
+        case ProgramKind::Blur: vertex = kFullScreenVertex; fragment = kBlurFragment; break;
+        case ProgramKind::Copy: vertex = kFullScreenVertex; fragment = kCopyFragment; break;
+        case ProgramKind::Count: return false;
+    }
+    return Link(vertex, fragment, out, log);
 }
 
 }  // namespace platform::gl

@@ -1,5 +1,6 @@
 #pragma once
 // The GLSL programs of the GL backend and the uniform locations each draw sets.
+#include <cstdint>
 #include <string>
 
 namespace platform::gl {
@@ -29,17 +30,31 @@ struct ProgramUniforms {
     int source = -1, texelStep = -1;
     int grading = -1, gradeTint = -1, aberration = -1, vignette = -1, vignetteColor = -1;
     int skyTint = -1, groundTint = -1, viewPosition = -1, contact = -1, shadowTexel = -1;
-    int shadowNormalOffset = -1, outlineWidth = -1, hasTexture = -1;
+    int shadowNormalOffset = -1, outlineWidth = -1;
 };
 
 /// A linked program with its uniforms.
 struct Program {
     unsigned id = 0;
     ProgramUniforms u;
+    std::uint64_t passStamp = 0;  ///< the backend's pass whose shared uniforms it holds (0: none)
+    unsigned features = 0;        ///< LitFeature bits of a lit variant
 };
 
-/// Compiles and links one program; false with log set to the compiler's words on failure.
+/// Compiles and links one program; false with log set to the compiler's words on failure. Lit is
+/// built with every feature of the toy shading (see BuildLitProgram).
 bool BuildProgram(ProgramKind kind, Program& out, std::string* log);
+
+/// What a variant of the toy shading computes; a draw takes the variant with only what it needs.
+enum LitFeature : unsigned {
+    kLitShadows = 1,      ///< looks the sun's shadow map up
+    kLitTexture = 2,      ///< multiplies "_MainTex" in
+    kLitPointLights = 4,  ///< adds the nearest point lights
+    kLitAllFeatures = 7,
+    kLitVariantCount = 8,
+};
+/// Compiles and links the lit program with the given LitFeature bits.
+bool BuildLitProgram(unsigned features, Program& out, std::string* log);
 /// Most point lights one lit draw takes (the nearest ones win).
 inline constexpr int kMaxPointLights = 4;
 
