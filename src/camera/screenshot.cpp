@@ -56,7 +56,11 @@ void Screenshot::Describe(platform::Schema<Screenshot>& s) {
     s.Method("TakeScreenshot", &Screenshot::TakeScreenshot);
 }
 
-void Screenshot::TakeScreenshot() { platform::StartRoutine(*this, &Screenshot::CopyScreen); }
+void Screenshot::TakeScreenshot() {
+    // Drawn at full resolution, however slow the frames have been: the copy is the child's photo.
+    if (platform::RenderService* render = GetWorld().Service<platform::RenderService>()) render->DrawFullResolutionThisFrame();
+    platform::StartRoutine(*this, &Screenshot::CopyScreen);
+}
 
 platform::Routine Screenshot::CopyScreen() {
     co_await platform::WaitEndOfFrame();

@@ -216,6 +216,25 @@ TEST_F(GlRenderBackendTest, FramesThatMissTheirBudgetDrawTheSceneSmallerWhileEve
     // The overlay is drawn at full size: its edge stays exact to the pixel.
     ExpectColor(Pixel(20, 10), Color(0.0f, 1.0f, 0.0f, 1.0f), "the overlay's last column");
     ExpectColor(Pixel(21, 10), Color(0.0f, 0.0f, 1.0f, 1.0f), "just past the overlay");
+
+    // Across the middle row the box's edges blur when scaled up; a frame asked for at full
+    // resolution (a photo's) has none, and the quality stays where it was for the next.
+    const auto blurredAcross = [&] {
+        int blurred = 0;
+        for (int x = 0; x < kSize; ++x) {
+            const Color c = Pixel(x, kSize / 2);
+            const bool red = c.r > 0.95f && c.b < 0.05f, blue = c.b > 0.95f && c.r < 0.05f;
+            if (!red && !blue) ++blurred;
+        }
+        return blurred;
+    };
+    EXPECT_GT(blurredAcross(), 0) << "the scaled-up picture";
+    render_->DrawFullResolutionThisFrame();
+    world_->Step();
+    EXPECT_EQ(blurredAcross(), 0) << "the frame drawn at full resolution";
+    EXPECT_FLOAT_EQ(render_->Backend().Quality().resolutionScale, 0.5f);
+    world_->Step();
+    EXPECT_GT(blurredAcross(), 0) << "the frame after";
 }
 
 TEST_F(GlRenderBackendTest, SpritesAndParticlesDrawAsTexturedQuadsFacingTheCamera) {

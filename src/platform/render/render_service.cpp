@@ -177,6 +177,7 @@ void RenderService::OnRenderPhase() {
     std::erase_if(cameraListeners_, [](const CameraListener& l) { return !l.camera.IsAlive() || !l.listener.IsAlive(); });
     backend_->Resize(ScreenWidth(), ScreenHeight());
     backend_->DrawFrame(*this);
+    fullResolutionFrame_ = false;
     ServeCaptures();
 }
 

@@ -71,6 +71,10 @@ public:
 
     /// Queues a capture served at the end of this frame's render phase.
     void RequestCapture(CaptureRequest request);
+    /// This frame is drawn at full resolution even while an adaptive backend has lowered it: a
+    /// picture read from the screen at its end (a photo) keeps every pixel. Captures ask for it too.
+    void DrawFullResolutionThisFrame() { fullResolutionFrame_ = true; }
+    bool FullResolutionThisFrame() const { return fullResolutionFrame_ || !captures_.empty(); }
     /// Copies a rectangle of the last finished frame into target at once (for end-of-frame code).
     /// False when nothing was drawn yet or target is empty.
     bool ReadPixels(Rect screenRect, Texture& target, int destX = 0, int destY = 0);
@@ -135,6 +139,7 @@ private:
     };
     std::vector<CameraListener> cameraListeners_;
     std::vector<CaptureRequest> captures_;
+    bool fullResolutionFrame_ = false;
     std::vector<std::uint8_t> captureScratch_;
     CameraRendering defaultRendering_;
     mutable std::vector<std::pair<float, Camera*>> sortScratch_;

@@ -27,9 +27,9 @@ void AdaptiveResolution::BeginFrame() {
     lastStart_ = now;
 }
 
-RenderTarget& AdaptiveResolution::SceneTarget(RenderTarget& frame) {
+RenderTarget& AdaptiveResolution::SceneTarget(RenderTarget& frame, bool fullResolution) {
     scaledThisFrame_ = false;
-    const float scale = Scale();
+    const float scale = fullResolution ? 1.0f : Scale();
     if (scale >= 1.0f) return frame;
     const int width = std::max(static_cast<int>(std::lround(static_cast<float>(frame.width) * scale)), 1);
     const int height = std::max(static_cast<int>(std::lround(static_cast<float>(frame.height) * scale)), 1);

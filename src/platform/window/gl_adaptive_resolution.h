@@ -22,7 +22,7 @@ public:
     void BeginFrame();
     /// The target the cameras drawing to the screen use this frame: frame itself at full
     /// resolution, else a smaller target of the same shape.
-    RenderTarget& SceneTarget(RenderTarget& frame);
+    RenderTarget& SceneTarget(RenderTarget& frame, bool fullResolution = false);
     /// Scales the smaller picture up into frame (nothing at full resolution).
     void FinishScene(RenderTarget& frame);
     /// At the end of a frame's drawing.

@@ -625,7 +625,7 @@ void GlRenderBackend::DrawFrame(RenderService& service) {
     service.CollectCameras(cameras_);
     DrawShadowMap(service);
 
-    screen_ = &adaptive_.SceneTarget(frame_);
+    screen_ = &adaptive_.SceneTarget(frame_, service.FullResolutionThisFrame());
     glBindFramebuffer(GL_FRAMEBUFFER, screen_->fbo);
     glViewport(0, 0, screen_->width, screen_->height);
     glDisable(GL_SCISSOR_TEST);
