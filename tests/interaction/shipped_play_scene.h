@@ -223,8 +223,10 @@ public:
     }
 
     /// Taps the button at path as a child would, on screen where a touch reaches it (dragging the
-    /// view along the street until it shows), and plays the move to its end.
-    void Take(const std::string& path) {
+    /// view along the street until it shows), and plays the move to its end, calling eachStep()
+    /// after every frame of it.
+    template <class EachStep = void (*)()>
+    void Take(const std::string& path, EachStep eachStep = [] {}) {
         const std::optional<platform::Vec2> at = DragTowards(Find(path), [&] { return TouchPointOf(path); });
         if (!at.has_value()) {
             const platform::Ref<platform::Collider> collider = Find(path).GetComponent<platform::Collider>();
@@ -234,7 +236,7 @@ public:
         }
         finger.Tap(*at);
         ASSERT_TRUE(Navigation().isNavigating()) << path << " started no move";
-        ASSERT_TRUE(StepUntil([&] { return !Navigation().isNavigating(); }, 10.0)) << path << " never arrived";
+        ASSERT_TRUE(StepUntil([&] { eachStep(); return !Navigation().isNavigating(); }, 10.0)) << path << " never arrived";
         world.StepSeconds(1.0);
     }
 

@@ -28,21 +28,10 @@ namespace {
 using Kestrova::Quennet::testing::ShippedPlayScene;
 
 struct ShippedPlaces : ShippedPlayScene {
-    /// Taps the button at path as a child would, on screen where a touch reaches it (dragging the
-    /// view along the street until it shows), and plays the move to its end.
+    /// Takes the way at path, checking at every frame of the move that what the camera looks into
+    /// is shown.
     void Take(const std::string& path) {
-        const std::optional<platform::Vec2> at = DragTowards(Find(path), [&] { return TouchPointOf(path); });
-        if (!at.has_value()) {
-            const platform::Ref<platform::Collider> collider = Find(path).GetComponent<platform::Collider>();
-            const platform::SceneObject* hit = collider ? TouchedAt(ScreenOf(collider->Bounds().Center())) : nullptr;
-            FAIL() << path << " cannot be touched from where the camera is; its middle is under "
-                   << (hit != nullptr ? hit->Path() : std::string("nothing"));
-        }
-        finger.Tap(*at);
-        ASSERT_TRUE(Navigation().isNavigating()) << path << " started no move";
-        ASSERT_TRUE(StepUntil([&] { ExpectWhatTheCameraShowsIsShown(path); return !Navigation().isNavigating(); }, 10.0))
-            << path << " never arrived";
-        world.StepSeconds(1.0);
+        ShippedPlayScene::Take(path, [&] { ExpectWhatTheCameraShowsIsShown(path); });
     }
 
     /// While the curtain is open, a room the camera stands in front of (within its scroll range, at
