@@ -104,8 +104,13 @@ struct ShippedDock : ShippedPlayScene {
         const int closes = Plays("CloseWindow");
         const platform::Collider& dropArea =
             *Find(std::string(kBar) + "/DropArea").GetComponent<platform::Collider>();
-        Carry(TouchPointOf(*character.Object().GetComponent<Interactable>()),
-              HoldPointOver(dropArea));
+        // Where a touch lands on the character itself: on the street it may stand low enough for
+        // the open dock to cover its middle.
+        const std::optional<platform::Vec2> grip = TouchPointOn(character.Object(), [&](const platform::SceneObject& hit) {
+            return hit.GetNode().IsChildOf(character.GetNode());
+        });
+        ASSERT_TRUE(grip.has_value()) << name << " cannot be touched" << where;
+        Carry(*grip, HoldPointOver(dropArea));
         world.StepSeconds(1.0);
         EXPECT_TRUE(character.isCharacterInDock()) << name << where;
         EXPECT_FALSE(character.characterLocation) << name << where;
@@ -237,11 +242,7 @@ TEST(ShippedDockTest, EachPlaceListsItsOwnTakesACharacterOutAndBackAndPlaysItsOw
         EXPECT_FALSE(game.Slider().dockOpened) << "a move closes the dock";
         game.TapHandle();
         game.ExpectEveryoneInThePlaceOrTheRow();
-        // Known fault, open: on the street (since its camera rose over the pavement) a character
-        // carried back over the open dock stays where it stood, so the round trip is left out there.
-        const bool carriesBack = std::string_view(way.arrivesIn) != "Street";
-        if (CharacterSelectionButton* button = game.FirstInView(); button != nullptr && carriesBack)
-            game.PullOutAndPutBack(*button);
+        if (CharacterSelectionButton* button = game.FirstInView()) game.PullOutAndPutBack(*button);
         game.TapHandle();
 
         std::string loudest = "scene";
