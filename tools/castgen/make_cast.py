@@ -1121,7 +1121,8 @@ def seat_objects():
                     dict(obj("Pose", (0, 0.2, 0.05)), id="duckPose")])])])
     seats.append(obj("DuckRide", (5.6, 0, -2.6), (0, -25, 0), children=[
         duck,
-        obj("Solid", components=[{"type": "BoxCollider", "size": [0.5, 0.7, 0.74], "center": [0, 0.5, 0]}]),
+        # Down to the floor under the spring: a ball must not wedge beneath it.
+        obj("Solid", components=[{"type": "BoxCollider", "size": [0.5, 0.85, 0.74], "center": [0, 0.425, 0]}]),
         sparkles("Stars", "#FFD23F"),
         captor("duckRide", "Captor", (0, 0, 0), "Seated", None, [0.9, 1.6, 1.0], [0, 1.0, 0], [0.8, 1.0, 0.9], [0, 0.9, 0],
                "sounds/props/rideWhee.wav", particles="#duckStars", ages=["Kid", "Baby", "NonHumanoid"],
