@@ -155,12 +155,6 @@ bool RestsOnSomethingAnimated(ShippedPlayScene& game, const Interactable& toy) {
 }
 
 TEST(PlayroomStormTest, AfterAStormOfTouchesEveryToyIsStillThereInsideTheRoomAndAtRest) {
-    // Known fault, open: a toy dragged fast upwards can pass through the thin invisible lid over the
-    // room and, let go above it, comes to rest on top of it, hanging over the room (the default
-    // storm ends with the wand there). Until that is mended the storm runs only when asked for
-    // (scripts/soak, or DOVREL_STORM_SEED / DOVREL_STORM_SECONDS set).
-    if (std::getenv("DOVREL_STORM_SEED") == nullptr && std::getenv("DOVREL_STORM_SECONDS") == nullptr)
-        GTEST_SKIP() << "the touch storm runs when DOVREL_STORM_SEED or DOVREL_STORM_SECONDS is set";
     const double seconds = EnvNumber("DOVREL_STORM_SECONDS", 180.0);
     const auto seed = static_cast<std::uint64_t>(EnvNumber("DOVREL_STORM_SEED", 20240611.0));
     ShippedPlayScene game;
