@@ -17,6 +17,7 @@
 #include "places/tap_reaction.h"
 #include "platform/audio/audio_service.h"
 #include "platform/canvas/graphic.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/input/raycasters.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
@@ -248,6 +249,24 @@ TEST(ShippedPlacesTest, TheStreetAtNightLightsTheLampsAndWindowsAndPutsTheDaytim
         }
     }
     EXPECT_EQ(game.world.LogSink().Count("no object at path"), 0);
+}
+
+TEST(ShippedPlacesTest, OnTheStreetATapOnTheSunAndMoonOpensTheTimeOfDaySelectorForAWhile) {
+    ShippedPlaces game;
+    ASSERT_NE(game.play, nullptr);
+    game.Take("Home/LivingRoom/Front Door");
+    AmbientLightSelectionUI& selector = *GameUIManager::instance()->ambientLightSelector;
+    ASSERT_TRUE(selector.isCollapsed());
+    const platform::SceneObject& icon = game.Find("Interface/Day And Night/Track/Icon");
+    ASSERT_TRUE(icon.ActiveInHierarchy()) << "the selector shows on the street";
+    platform::Vec3 corners[4];
+    icon.GetComponent<platform::RectTransform>()->WorldCorners(corners);
+    const platform::Vec2 middle = 0.5f * (platform::Vec2(corners[0]) + platform::Vec2(corners[2]));
+    game.finger.Tap(middle);
+    game.world.StepSeconds(1.0);
+    EXPECT_FALSE(selector.isCollapsed()) << "a tap at " << middle.x << ", " << middle.y << " opened nothing";
+    game.world.StepSeconds(AmbientLightSelectionUI::kCollapseSeconds + 1.0);
+    EXPECT_TRUE(selector.isCollapsed()) << "left alone, it folds away again";
 }
 
 TEST(ShippedPlacesTest, TheBathroomMirrorReflectsAndTheTelevisionShowsItsCamerasPicture) {
