@@ -27,11 +27,11 @@ std::string ReadText(const std::filesystem::path& path) {
 }
 
 TEST(UiartTest, TheCommittedAtlasAndSpriteFilesAreWhatTheArtDraws) {
-    std::vector<uiart::SpriteSpec> specs;
+    std::vector<uiart::SpriteRecipe> recipes;
     std::string error;
-    ASSERT_TRUE(uiart::ReadManifest(ReadText(kAssets / "ui/art/atlas.txt"), specs, &error)) << error;
+    ASSERT_TRUE(uiart::ReadManifest(ReadText(kAssets / "ui/art/atlas.txt"), recipes, &error)) << error;
     uiart::Atlas atlas;
-    ASSERT_TRUE(uiart::BuildAtlas(kAssets / "ui/art", specs, atlas, &error)) << error;
+    ASSERT_TRUE(uiart::BuildAtlas(kAssets / "ui/art", recipes, atlas, &error)) << error;
 
     const std::string committed = ReadText(kAssets / "ui/atlas.png");
     int width = 0, height = 0;
@@ -50,9 +50,9 @@ TEST(UiartTest, TheCommittedAtlasAndSpriteFilesAreWhatTheArtDraws) {
     EXPECT_LT(differing, pixels.size() / 1000) << "worst channel difference " << worst
                                                << "; run build/debug/tools/uiart/uiart assets after changing the art";
     for (const uiart::Placed& sprite : atlas.sprites) {
-        EXPECT_EQ(ReadText(kAssets / "ui/sprites" / (sprite.spec.name + ".json")),
+        EXPECT_EQ(ReadText(kAssets / "ui/sprites" / (sprite.recipe.name + ".json")),
                   uiart::SpriteFile(sprite, atlas, "ui/atlas.png"))
-            << sprite.spec.name;
+            << sprite.recipe.name;
     }
 }
 
@@ -65,16 +65,16 @@ TEST(UiartTest, AMalformedManifestLineIsReportedByNumber) {
         "play 192 4096 base.svg\n",
     };
     for (const char* text : cases) {
-        std::vector<uiart::SpriteSpec> specs;
+        std::vector<uiart::SpriteRecipe> recipes;
         std::string error;
-        EXPECT_FALSE(uiart::ReadManifest(text, specs, &error)) << text;
+        EXPECT_FALSE(uiart::ReadManifest(text, recipes, &error)) << text;
         EXPECT_NE(error.find("line "), std::string::npos) << text;
     }
-    std::vector<uiart::SpriteSpec> specs;
-    ASSERT_TRUE(uiart::ReadManifest("# art\n\nplay 192 160 base.svg icon.svg  # two layers\n", specs, nullptr));
-    ASSERT_EQ(specs.size(), 1u);
-    EXPECT_EQ(specs[0].height, 160);
-    EXPECT_EQ(specs[0].layers, (std::vector<std::string>{"base.svg", "icon.svg"}));
+    std::vector<uiart::SpriteRecipe> recipes;
+    ASSERT_TRUE(uiart::ReadManifest("# art\n\nplay 192 160 base.svg icon.svg  # two layers\n", recipes, nullptr));
+    ASSERT_EQ(recipes.size(), 1u);
+    EXPECT_EQ(recipes[0].height, 160);
+    EXPECT_EQ(recipes[0].layers, (std::vector<std::string>{"base.svg", "icon.svg"}));
 }
 
 TEST(UiartTest, LayersDrawInOrderAndMissingArtNamesTheSpriteAndFile) {
@@ -100,12 +100,12 @@ TEST(UiartTest, LayersDrawInOrderAndMissingArtNamesTheSpriteAndFile) {
 }
 
 TEST(UiartTest, TheApplicationIconDrawsSharpAtEveryDesktopSizeAndRefusesSizesNoDesktopUses) {
-    std::vector<uiart::SpriteSpec> specs;
+    std::vector<uiart::SpriteRecipe> recipes;
     std::string error;
-    ASSERT_TRUE(uiart::ReadManifest(ReadText(kAssets / "ui/art/icons.txt"), specs, &error)) << error;
-    const auto icon = std::find_if(specs.begin(), specs.end(),
-                                   [](const uiart::SpriteSpec& s) { return s.name == "org.dovrel.quennet"; });
-    ASSERT_NE(icon, specs.end()) << "the name the menu entry and the package install it under";
+    ASSERT_TRUE(uiart::ReadManifest(ReadText(kAssets / "ui/art/icons.txt"), recipes, &error)) << error;
+    const auto icon = std::find_if(recipes.begin(), recipes.end(),
+                                   [](const uiart::SpriteRecipe& s) { return s.name == "org.dovrel.quennet"; });
+    ASSERT_NE(icon, recipes.end()) << "the name the menu entry and the package install it under";
     for (const int size : {16, 48, 512}) {
         uiart::Atlas picture;
         ASSERT_TRUE(uiart::DrawPicture(kAssets / "ui/art", *icon, size, size, picture, &error)) << error;

@@ -56,7 +56,7 @@ void WriteToVector(void* context, void* data, int size) {
 
 }  // namespace
 
-bool ReadManifest(const std::string& text, std::vector<SpriteSpec>& out, std::string* error) {
+bool ReadManifest(const std::string& text, std::vector<SpriteRecipe>& out, std::string* error) {
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -66,16 +66,16 @@ bool ReadManifest(const std::string& text, std::vector<SpriteSpec>& out, std::st
         std::istringstream words(line);
         std::vector<std::string> parts{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
         if (parts.empty()) continue;
-        SpriteSpec spec;
-        if (parts.size() < 4 || !ParseInt(parts[1], spec.width) || !ParseInt(parts[2], spec.height)) {
+        SpriteRecipe recipe;
+        if (parts.size() < 4 || !ParseInt(parts[1], recipe.width) || !ParseInt(parts[2], recipe.height)) {
             if (error != nullptr) {
                 *error = "line " + std::to_string(number) + ": expected \"name width height layer.svg ...\"";
             }
             return false;
         }
-        spec.name = parts[0];
-        spec.layers.assign(parts.begin() + 3, parts.end());
-        out.push_back(std::move(spec));
+        recipe.name = parts[0];
+        recipe.layers.assign(parts.begin() + 3, parts.end());
+        out.push_back(std::move(recipe));
     }
     return true;
 }
@@ -89,15 +89,15 @@ bool DrawSprites(const std::filesystem::path& artDir, Atlas& out, std::string* e
     cairo_t* cr = cairo_create(surface);
     bool ok = true;
     for (const Placed& sprite : out.sprites) {
-        for (const std::string& layer : sprite.spec.layers) {
+        for (const std::string& layer : sprite.recipe.layers) {
             std::string svg;
             std::string why;
             if (!ReadFile(artDir / layer, svg)) {
                 why = "cannot read it";
-            } else if (DrawLayer(cr, svg, sprite.x, sprite.y, sprite.spec.width, sprite.spec.height, &why)) {
+            } else if (DrawLayer(cr, svg, sprite.x, sprite.y, sprite.recipe.width, sprite.recipe.height, &why)) {
                 continue;
             }
-            if (error != nullptr) *error = sprite.spec.name + ": " + layer + ": " + why;
+            if (error != nullptr) *error = sprite.recipe.name + ": " + layer + ": " + why;
             ok = false;
             break;
         }
@@ -131,26 +131,26 @@ bool DrawSprites(const std::filesystem::path& artDir, Atlas& out, std::string* e
 
 }  // namespace
 
-bool BuildAtlas(const std::filesystem::path& artDir, const std::vector<SpriteSpec>& specs, Atlas& out,
+bool BuildAtlas(const std::filesystem::path& artDir, const std::vector<SpriteRecipe>& recipes, Atlas& out,
                 std::string* error) {
     // Shelf packing, tallest first; equal heights keep the manifest's order so the layout is stable.
-    std::vector<std::size_t> order(specs.size());
+    std::vector<std::size_t> order(recipes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
-                     [&specs](std::size_t a, std::size_t b) { return specs[a].height > specs[b].height; });
+                     [&recipes](std::size_t a, std::size_t b) { return recipes[a].height > recipes[b].height; });
     out = Atlas{};
     out.width = kAtlasWidth;
     int x = kPadding, y = kPadding, shelf = 0;
     for (const std::size_t index : order) {
-        const SpriteSpec& spec = specs[index];
-        if (x + spec.width + kPadding > kAtlasWidth) {
+        const SpriteRecipe& recipe = recipes[index];
+        if (x + recipe.width + kPadding > kAtlasWidth) {
             x = kPadding;
             y += shelf + kPadding;
             shelf = 0;
         }
-        out.sprites.push_back({spec, x, y});
-        x += spec.width + kPadding;
-        shelf = std::max(shelf, spec.height);
+        out.sprites.push_back({recipe, x, y});
+        x += recipe.width + kPadding;
+        shelf = std::max(shelf, recipe.height);
     }
     int height = 1;
     while (height < y + shelf + kPadding) height *= 2;
@@ -160,21 +160,21 @@ bool BuildAtlas(const std::filesystem::path& artDir, const std::vector<SpriteSpe
     }
     out.height = height;
     std::sort(out.sprites.begin(), out.sprites.end(),
-              [](const Placed& a, const Placed& b) { return a.spec.name < b.spec.name; });
+              [](const Placed& a, const Placed& b) { return a.recipe.name < b.recipe.name; });
 
     return DrawSprites(artDir, out, error);
 }
 
-bool DrawPicture(const std::filesystem::path& artDir, const SpriteSpec& spec, int width, int height, Atlas& out,
+bool DrawPicture(const std::filesystem::path& artDir, const SpriteRecipe& recipe, int width, int height, Atlas& out,
                  std::string* error) {
     if (width <= 0 || height <= 0 || width > kMostHeight || height > kMostHeight) {
-        if (error != nullptr) *error = spec.name + ": a picture is 1 to 2048 pixels a side";
+        if (error != nullptr) *error = recipe.name + ": a picture is 1 to 2048 pixels a side";
         return false;
     }
     out = Atlas{};
     out.width = width;
     out.height = height;
-    SpriteSpec sized = spec;
+    SpriteRecipe sized = recipe;
     sized.width = width;
     sized.height = height;
     out.sprites.push_back({sized, 0, 0});
@@ -182,10 +182,10 @@ bool DrawPicture(const std::filesystem::path& artDir, const SpriteSpec& spec, in
 }
 
 std::string SpriteFile(const Placed& sprite, const Atlas& atlas, const std::string& texturePath) {
-    const int fromBottom = atlas.height - sprite.y - sprite.spec.height;
+    const int fromBottom = atlas.height - sprite.y - sprite.recipe.height;
     return "{\"texture\": \"" + texturePath + "\", \"rect\": [" + std::to_string(sprite.x) + ", " +
-           std::to_string(fromBottom) + ", " + std::to_string(sprite.spec.width) + ", " +
-           std::to_string(sprite.spec.height) + "]}\n";
+           std::to_string(fromBottom) + ", " + std::to_string(sprite.recipe.width) + ", " +
+           std::to_string(sprite.recipe.height) + "]}\n";
 }
 
 std::vector<std::uint8_t> EncodePng(const Atlas& atlas) {

@@ -8,7 +8,7 @@
 namespace uiart {
 
 /// One sprite of the atlas: its name, its size in pixels and the SVG files drawn into it, in order.
-struct SpriteSpec {
+struct SpriteRecipe {
     std::string name;
     int width = 0;
     int height = 0;
@@ -17,7 +17,7 @@ struct SpriteSpec {
 
 /// A sprite's place in the atlas, in pixels from the atlas's top-left corner.
 struct Placed {
-    SpriteSpec spec;
+    SpriteRecipe recipe;
     int x = 0;
     int y = 0;
 };
@@ -32,15 +32,15 @@ struct Atlas {
 
 /// Reads the manifest: one sprite a line, "name width height layer.svg [layer.svg ...]", with
 /// '#' comments. False with error set (naming the line) on a malformed line.
-bool ReadManifest(const std::string& text, std::vector<SpriteSpec>& out, std::string* error);
+bool ReadManifest(const std::string& text, std::vector<SpriteRecipe>& out, std::string* error);
 /// Packs the sprites into shelves (tallest first, 4 px apart) and draws each one's layers from
 /// artDir. False with error set when a layer cannot be read or drawn, or the sprites do not fit.
-bool BuildAtlas(const std::filesystem::path& artDir, const std::vector<SpriteSpec>& specs, Atlas& out,
+bool BuildAtlas(const std::filesystem::path& artDir, const std::vector<SpriteRecipe>& recipes, Atlas& out,
                 std::string* error);
-/// Draws one picture on its own, outside the atlas: spec's layers scaled to width x height (its own
+/// Draws one picture on its own, outside the atlas: recipe's layers scaled to width x height (its own
 /// size is ignored), so a vector source gives a sharp picture at every size (the application icon).
 /// False with error set when a layer cannot be read or drawn, or a side is not 1 to 2048 pixels.
-bool DrawPicture(const std::filesystem::path& artDir, const SpriteSpec& spec, int width, int height, Atlas& out,
+bool DrawPicture(const std::filesystem::path& artDir, const SpriteRecipe& recipe, int width, int height, Atlas& out,
                  std::string* error);
 /// The sprite file the engine loads for a placed sprite: texture path and a rectangle whose y
 /// counts from the bottom of the picture, as textures are read.

@@ -40,14 +40,14 @@ bool WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
 int DrawIcon(const std::filesystem::path& assets, const std::string& name, const std::string& sizeText,
              const std::filesystem::path& outPath) {
     const std::filesystem::path art = assets / "ui" / "art";
-    std::vector<uiart::SpriteSpec> specs;
+    std::vector<uiart::SpriteRecipe> recipes;
     std::string error;
-    if (!uiart::ReadManifest(ReadText(art / "icons.txt"), specs, &error)) {
+    if (!uiart::ReadManifest(ReadText(art / "icons.txt"), recipes, &error)) {
         std::fprintf(stderr, "uiart: %s: %s\n", (art / "icons.txt").c_str(), error.c_str());
         return 1;
     }
-    const auto spec = std::find_if(specs.begin(), specs.end(), [&](const uiart::SpriteSpec& s) { return s.name == name; });
-    if (spec == specs.end()) {
+    const auto recipe = std::find_if(recipes.begin(), recipes.end(), [&](const uiart::SpriteRecipe& s) { return s.name == name; });
+    if (recipe == recipes.end()) {
         std::fprintf(stderr, "uiart: %s names no picture %s\n", (art / "icons.txt").c_str(), name.c_str());
         return 1;
     }
@@ -55,7 +55,7 @@ int DrawIcon(const std::filesystem::path& assets, const std::string& name, const
     const auto [end, ec] = std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), size);
     if (ec != std::errc() || end != sizeText.data() + sizeText.size()) size = 0;
     uiart::Atlas picture;
-    if (!uiart::DrawPicture(art, *spec, size, size, picture, &error)) {
+    if (!uiart::DrawPicture(art, *recipe, size, size, picture, &error)) {
         std::fprintf(stderr, "uiart: %s\n", error.c_str());
         return 1;
     }
@@ -87,14 +87,14 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path assets = argv[argc - 1];
     const std::filesystem::path art = assets / "ui" / "art";
-    std::vector<uiart::SpriteSpec> specs;
+    std::vector<uiart::SpriteRecipe> recipes;
     std::string error;
-    if (!uiart::ReadManifest(ReadText(art / "atlas.txt"), specs, &error)) {
+    if (!uiart::ReadManifest(ReadText(art / "atlas.txt"), recipes, &error)) {
         std::fprintf(stderr, "uiart: %s: %s\n", (art / "atlas.txt").c_str(), error.c_str());
         return 1;
     }
     uiart::Atlas atlas;
-    if (!uiart::BuildAtlas(art, specs, atlas, &error)) {
+    if (!uiart::BuildAtlas(art, recipes, atlas, &error)) {
         std::fprintf(stderr, "uiart: %s\n", error.c_str());
         return 1;
     }
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(assets / "ui" / "sprites", ec);
     put(assets / "ui" / "atlas.png", std::string(png.begin(), png.end()));
     for (const uiart::Placed& sprite : atlas.sprites) {
-        put(assets / "ui" / "sprites" / (sprite.spec.name + ".json"), uiart::SpriteFile(sprite, atlas, "ui/atlas.png"));
+        put(assets / "ui" / "sprites" / (sprite.recipe.name + ".json"), uiart::SpriteFile(sprite, atlas, "ui/atlas.png"));
     }
     if (!check) std::printf("uiart: %zu sprites in a %d x %d atlas\n", atlas.sprites.size(), atlas.width, atlas.height);
     return differences == 0 ? 0 : 1;
