@@ -211,11 +211,7 @@ struct PlayRoom {
     }
 
     /// The object at path; a test failure (and a stand-in object) when there is none.
-    SceneObject& Find(std::string_view path) {
-        if (SceneObject* found = scene->FindByPath(path)) return *found;
-        ADD_FAILURE() << "no object at " << path;
-        return world.Spawn("Missing " + std::string(path));
-    }
+    SceneObject& Find(std::string_view path) { return world.FindIn(scene, path); }
     Interactable& InteractableOf(std::string_view path) { return *Find(path).GetComponent<Interactable>(); }
     GameManager& Manager() { return *Find("Manager").GetComponent<GameManager>(); }
     platform::Camera& Camera() { return *Find("Rig").GetComponent<platform::Camera>(); }

@@ -161,14 +161,7 @@ public:
     }
 
     /// The play scene's object at path (a failure, and a stand-in, when there is none).
-    platform::SceneObject& Find(const std::string& path) {
-        platform::SceneObject* found = play != nullptr ? play->FindByPath(path) : nullptr;
-        if (found == nullptr) {
-            ADD_FAILURE() << "no object at " << path;
-            return world.Spawn("Missing " + path);
-        }
-        return *found;
-    }
+    platform::SceneObject& Find(const std::string& path) { return world.FindIn(play, path); }
     Navigation::SceneNavigationController& Navigation() {
         return *Navigation::SceneNavigationController::instance();
     }

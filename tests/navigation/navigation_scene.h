@@ -122,11 +122,7 @@ struct NavigationScene {
     }
 
     /// The object at path; a test failure (and a stand-in object) when there is none.
-    SceneObject& Find(std::string_view path) {
-        if (SceneObject* found = scene->FindByPath(path)) return *found;
-        ADD_FAILURE() << "no object at " << path;
-        return world.Spawn("Missing " + std::string(path));
-    }
+    SceneObject& Find(std::string_view path) { return world.FindIn(scene, path); }
     template <class T>
     T& Get(std::string_view path) {
         const Ref<T> found = Find(path).GetComponent<T>();

@@ -67,11 +67,7 @@ struct PropsScene {
         world.Step(1);
     }
 
-    SceneObject& Find(std::string_view path) {
-        if (SceneObject* found = scene->FindByPath(path)) return *found;
-        ADD_FAILURE() << "no object at " << path;
-        return world.Spawn("Missing " + std::string(path));
-    }
+    SceneObject& Find(std::string_view path) { return world.FindIn(scene, path); }
     template <class T>
     T& Get(std::string_view path) {
         const Ref<T> found = Find(path).GetComponent<T>();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <gtest/gtest.h>
+
 #include "platform/engine/engine.h"
 
 namespace platform::testing {
@@ -75,6 +77,14 @@ TestWorld::~TestWorld() {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }
+}
+
+SceneObject& TestWorld::FindIn(Scene* scene, std::string_view path) {
+    if (scene != nullptr) {
+        if (SceneObject* found = scene->FindByPath(path)) return *found;
+    }
+    ADD_FAILURE() << "no object at " << path;
+    return Spawn("Missing " + std::string(path));
 }
 
 SceneObject& TestWorld::Spawn(std::string name, Vec3 position, Node* parent) {

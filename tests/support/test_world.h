@@ -68,6 +68,9 @@ public:
     /// A new active object with no components at position (world units), a root of the test scene
     /// or a child of parent (position is then local).
     SceneObject& Spawn(std::string name, Vec3 position = Vec3(0.0f), Node* parent = nullptr);
+    /// The object at path in scene (none when scene is null); a test failure, and a stand-in
+    /// object, when there is none.
+    SceneObject& FindIn(Scene* scene, std::string_view path);
     /// A child of parent at a local position.
     SceneObject& SpawnChild(SceneObject& parent, std::string name,
                             Vec3 localPosition = Vec3(0.0f)) {
