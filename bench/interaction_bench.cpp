@@ -179,32 +179,45 @@ struct RawHits final : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-void BM_DragEventAndPhysicsStepRawBullet(benchmark::State& state) {
-    bench::RestoreBulletGlobals();
+/// A raw Bullet world of toys on a floor, built as the engine builds the test rooms: each toy a
+/// compound of two boxes with a query-only touch box at the same place.
+struct RawToyWorld {
+    static constexpr int kSolid = 1, kQueryOnly = 2;
+    struct BulletDefaults {
+        BulletDefaults() { bench::RestoreBulletGlobals(); }
+    } defaults;  // first, so the world below is made with Bullet's own settings
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
+    btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    world.setForceUpdateAllAabbs(false);
-    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
-    constexpr int kSolid = 1, kQueryOnly = 2;
-    btBoxShape floorShape(btVector3(40.0f, 0.5f, 40.0f));
-    btBoxShape surfaceShape(btVector3(0.4f, 0.5f, 0.4f));
-    btBoxShape betweenShape(btVector3(0.35f, 0.45f, 0.35f));
-    btBoxShape touchShape(btVector3(0.5f, 0.5f, 0.5f));
-    btBoxShape receiverShape(btVector3(0.6f, 1.5f, 0.2f));
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape floorShape;
+    btBoxShape surfaceShape{btVector3(0.4f, 0.5f, 0.4f)};
+    btBoxShape betweenShape{btVector3(0.35f, 0.45f, 0.35f)};
+    btBoxShape touchShape{btVector3(0.5f, 0.5f, 0.5f)};
     std::vector<std::unique_ptr<btCompoundShape>> compounds;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
-    const auto addStatic = [&](btCollisionShape* shape, btVector3 at, int group, int mask) {
+
+    RawToyWorld(float floorHalfSize, btVector3 floorAt) : floorShape(btVector3(floorHalfSize, 0.5f, floorHalfSize)) {
+        world.setForceUpdateAllAabbs(false);
+        world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        AddStatic(&floorShape, floorAt, kSolid, kSolid);
+    }
+    RawToyWorld(const RawToyWorld&) = delete;
+    RawToyWorld& operator=(const RawToyWorld&) = delete;
+    ~RawToyWorld() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        for (auto& o : statics) world.removeCollisionObject(o.get());
+    }
+
+    void AddStatic(btCollisionShape* shape, btVector3 at, int group, int mask) {
         statics.push_back(std::make_unique<btCollisionObject>());
         statics.back()->setCollisionShape(shape);
         statics.back()->getWorldTransform().setOrigin(at);
         world.addCollisionObject(statics.back().get(), group, mask);
-    };
-    addStatic(&floorShape, btVector3(0.0f, -0.5f, 0.0f), kSolid, kSolid);
-    const auto addBody = [&](btVector3 at) {
+    }
+    void AddToy(btVector3 at) {
         compounds.push_back(std::make_unique<btCompoundShape>());
         compounds.back()->addChildShape(btTransform::getIdentity(), &surfaceShape);
         compounds.back()->addChildShape(btTransform::getIdentity(), &betweenShape);
@@ -215,18 +228,24 @@ void BM_DragEventAndPhysicsStepRawBullet(benchmark::State& state) {
         bodies.back()->getWorldTransform().setOrigin(at);
         bodies.back()->setAngularFactor(0.0f);
         world.addRigidBody(bodies.back().get(), kSolid, kSolid);
-        addStatic(&touchShape, at, kQueryOnly, 0);
-    };
-    addBody(btVector3(0.0f, 0.5f, -4.0f));
+        AddStatic(&touchShape, at, kQueryOnly, 0);
+    }
+};
+
+void BM_DragEventAndPhysicsStepRawBullet(benchmark::State& state) {
+    btBoxShape receiverShape(btVector3(0.6f, 1.5f, 0.2f));  // outlives the world that holds it
+    RawToyWorld raw(40.0f, btVector3(0.0f, -0.5f, 0.0f));
+    btDiscreteDynamicsWorld& world = raw.world;
+    raw.AddToy(btVector3(0.0f, 0.5f, -4.0f));
     for (int i = 0; i < 200; ++i) {
-        addBody(btVector3(-19.0f + 2.0f * static_cast<float>(i % 20), 0.5f, 2.0f + 2.0f * static_cast<float>(i / 20)));
+        raw.AddToy(btVector3(-19.0f + 2.0f * static_cast<float>(i % 20), 0.5f, 2.0f + 2.0f * static_cast<float>(i / 20)));
     }
     for (int i = 0; i < 50; ++i) {
-        addStatic(&receiverShape, btVector3(-6.0f + 1.5f * static_cast<float>(i % 9), 1.0f, 1.0f + 1.2f * static_cast<float>(i / 9)),
-                  kQueryOnly, 0);
+        raw.AddStatic(&receiverShape, btVector3(-6.0f + 1.5f * static_cast<float>(i % 9), 1.0f, 1.0f + 1.2f * static_cast<float>(i / 9)),
+                      RawToyWorld::kQueryOnly, 0);
     }
     for (int i = 0; i < 40; ++i) world.stepSimulation(0.02f, 0, 0.02f);
-    btRigidBody& dragged = *bodies.front();
+    btRigidBody& dragged = *raw.bodies.front();
     dragged.setGravity(btVector3(0.0f, 0.0f, 0.0f));
     btSphereShape sphere(0.2f);
     const btVector3 camera(0.0f, 2.0f, -10.0f);
@@ -240,7 +259,7 @@ void BM_DragEventAndPhysicsStepRawBullet(benchmark::State& state) {
         from.setOrigin(camera);
         to.setOrigin(camera + (dragged.getWorldTransform().getOrigin() - camera).normalized() * 20.0f);
         RawHits hits;
-        hits.m_collisionFilterMask = kQueryOnly;
+        hits.m_collisionFilterMask = RawToyWorld::kQueryOnly;
         world.convexSweepTest(&sphere, from, to, hits);
         found = hits.count;
         dragged.activate(true);
@@ -252,8 +271,6 @@ void BM_DragEventAndPhysicsStepRawBullet(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(Allocations() - before) / static_cast<double>(state.iterations()));
     state.counters["hits"] = found;
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
-    for (auto& b : bodies) world.removeRigidBody(b.get());
-    for (auto& o : statics) world.removeCollisionObject(o.get());
 }
 BENCHMARK(BM_DragEventAndPhysicsStepRawBullet)->Unit(benchmark::kMicrosecond);
 
@@ -336,54 +353,20 @@ BENCHMARK(BM_IdleRoomWorstOf60Frames)->Arg(800)->Arg(3200)->Iterations(3)->Unit(
 /// Raw Bullet stepping the same resting rooms (Bullet's defaults): each toy a compound of two boxes
 /// on the floor, with a query-only touch box; everything asleep before timing.
 void BM_IdleRoomStepRawBullet(benchmark::State& state) {
-    bench::RestoreBulletGlobals();
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    world.setForceUpdateAllAabbs(false);
-    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
-    constexpr int kSolid = 1, kQueryOnly = 2;
-    btBoxShape floorShape(btVector3(150.0f, 0.5f, 150.0f));
-    btBoxShape surfaceShape(btVector3(0.4f, 0.5f, 0.4f));
-    btBoxShape betweenShape(btVector3(0.35f, 0.45f, 0.35f));
-    btBoxShape touchShape(btVector3(0.5f, 0.5f, 0.5f));
-    std::vector<std::unique_ptr<btCompoundShape>> compounds;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<btCollisionObject>> statics;
-    statics.push_back(std::make_unique<btCollisionObject>());
-    statics.back()->setCollisionShape(&floorShape);
-    statics.back()->getWorldTransform().setOrigin(btVector3(0.0f, -0.5f, 100.0f));
-    world.addCollisionObject(statics.back().get(), kSolid, kSolid);
+    RawToyWorld raw(150.0f, btVector3(0.0f, -0.5f, 100.0f));
+    btDiscreteDynamicsWorld& world = raw.world;
     const int toys = static_cast<int>(state.range(0));
     const int columns = toys <= 200 ? 20 : static_cast<int>(std::ceil(std::sqrt(static_cast<double>(toys))));
     for (int i = 0; i < toys; ++i) {
-        const btVector3 at(-static_cast<float>(columns - 1) + 2.0f * static_cast<float>(i % columns), 0.5f,
-                           2.0f + 2.0f * static_cast<float>(i / columns));
-        compounds.push_back(std::make_unique<btCompoundShape>());
-        compounds.back()->addChildShape(btTransform::getIdentity(), &surfaceShape);
-        compounds.back()->addChildShape(btTransform::getIdentity(), &betweenShape);
-        btVector3 inertia;
-        compounds.back()->calculateLocalInertia(0.5f, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(0.5f, nullptr, compounds.back().get(), inertia);
-        bodies.push_back(std::make_unique<btRigidBody>(info));
-        bodies.back()->getWorldTransform().setOrigin(at);
-        bodies.back()->setAngularFactor(0.0f);
-        world.addRigidBody(bodies.back().get(), kSolid, kSolid);
-        statics.push_back(std::make_unique<btCollisionObject>());
-        statics.back()->setCollisionShape(&touchShape);
-        statics.back()->getWorldTransform().setOrigin(at);
-        world.addCollisionObject(statics.back().get(), kQueryOnly, 0);
+        raw.AddToy(btVector3(-static_cast<float>(columns - 1) + 2.0f * static_cast<float>(i % columns), 0.5f,
+                             2.0f + 2.0f * static_cast<float>(i / columns)));
     }
     for (int i = 0; i < 200; ++i) world.stepSimulation(0.02f, 0, 0.02f);
     int awake = 0;
-    for (const auto& b : bodies) awake += b->isActive() ? 1 : 0;
+    for (const auto& b : raw.bodies) awake += b->isActive() ? 1 : 0;
     for (auto _ : state) world.stepSimulation(0.02f, 0, 0.02f);
     state.counters["awake"] = awake;
     state.counters["toys"] = toys;
-    for (auto& b : bodies) world.removeRigidBody(b.get());
-    for (auto& o : statics) world.removeCollisionObject(o.get());
 }
 BENCHMARK(BM_IdleRoomStepRawBullet)->Arg(50)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMicrosecond);
 
