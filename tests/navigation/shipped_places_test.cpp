@@ -1,7 +1,8 @@
 // The shipped street and home, played as the game plays them: every way between the places, tapped
 // where it shows, leads where it says and gives input back, only the place and what is seen from it
 // stay active, every prop that answers a tap answers with a sound, the street's night and the home's
-// mirror and television.
+// mirror and television; what a child sees answers where it shows: each room's sign out whole at
+// every window shape, the front door and whoever is seated before it, the back button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
