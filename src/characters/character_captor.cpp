@@ -151,6 +151,10 @@ void CharacterCaptor::CaptureCharacter(const Ref<Interactable>& interactable, bo
     if (seated == nullptr || character == nullptr) return;
     if (platform::Collider* between = seated->betweenInteractablesCollider().Get())
         between->SetEnabled(false);
+    // The body's box is the standing body's: seated it rises above the head, lying it stands up out
+    // of the bed, an invisible pillar that takes the taps on what is behind and holds toys in mid-air.
+    // The seat's touch area takes the taps on whoever it holds.
+    if (platform::Collider* surface = seated->surfaceCollider().Get()) surface->SetEnabled(false);
     if (platform::Collider* detector = seated->touchDetector().Get())
         detector->Object().SetActive(false);
     character->SetTouchDetectorsState(false);
@@ -200,6 +204,7 @@ void CharacterCaptor::ReleaseCapturedCharacter(platform::PointerEventData* event
     if (seated == nullptr || character == nullptr) return;
     if (platform::Collider* between = seated->betweenInteractablesCollider().Get())
         between->SetEnabled(true);
+    if (platform::Collider* surface = seated->surfaceCollider().Get()) surface->SetEnabled(true);
     if (CharacterStateController* controller = character->stateController().Get()) {
         controller->SetState(CharacterState::Idle, true);
     }

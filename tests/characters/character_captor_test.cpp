@@ -41,6 +41,8 @@ TEST(CharacterCaptorTest, ADroppedCharacterSitsAtTheSeatPoseWithItsReceiversMove
     EXPECT_FALSE(ana.interactable()->interactableRigidbody()->UseGravity());
     EXPECT_FALSE(ana.interactable()->touchDetector()->Object().ActiveSelf());
     EXPECT_FALSE(ana.interactable()->betweenInteractablesCollider()->Enabled());
+    EXPECT_FALSE(ana.interactable()->surfaceCollider()->Enabled())
+        << "the standing body's box would rise above the seated head, taking taps meant for what is behind";
     EXPECT_TRUE(room.Find("Chair/TouchArea").GetComponent<platform::Collider>()->Enabled());
     EXPECT_EQ(room.Plays("characterCaptured"), 1);
     EXPECT_EQ(room.Recorder("Chair").events, (std::vector<std::string>{"Over", "Captured(sound)"}));
@@ -66,6 +68,7 @@ TEST(CharacterCaptorTest, DraggedOffTheSeatTheCharacterStandsFacingTheCameraAndT
         << "faces along the camera";
     EXPECT_TRUE(ana.interactable()->isDragging()) << "the finger goes on with the character";
     EXPECT_TRUE(ana.interactable()->touchDetector()->Object().ActiveSelf());
+    EXPECT_TRUE(ana.interactable()->surfaceCollider()->Enabled());
     EXPECT_FALSE(room.Find("Chair/TouchArea").GetComponent<platform::Collider>()->Enabled());
     EXPECT_EQ(room.Recorder("Chair").events.back(), "Released(touch)");
 

@@ -160,7 +160,7 @@ TEST(CharacterPropertyTest, TheDockRemembersTheFirstPoseAndTheWayBackSeatsTheCha
         << "re-seated silently";
     EXPECT_EQ(room.Plays("characterCaptured"), 0);
     EXPECT_EQ(ana.interactable()->view()->Layer(), 0);
-    EXPECT_TRUE(ana.interactable()->surfaceCollider()->Enabled());
+    EXPECT_FALSE(ana.interactable()->surfaceCollider()->Enabled()) << "seated again, the seat's touch area stands for the body";
 }
 
 TEST(CharacterPropertyTest, AFreeCharacterBackFromTheDockStandsWhereItStood) {

@@ -70,7 +70,14 @@ void Store(ShippedPlayScene& game, const StorableProperty& storable, const Recei
     if (storable.isStored()) TakeOut(game, storable);
     game.world.StepSeconds(1.0);  // let it come to rest
     game.Uncover(*storable.interactable());
-    game.Carry(game.TouchPointOf(*storable.interactable()), game.HoldPointOver(*storage.Object().GetComponent<platform::Collider>()));
+    const Vec2 over = game.HoldPointOver(*storage.Object().GetComponent<platform::Collider>());
+    if (glm::distance(game.TouchPointOf(*storable.interactable()), over) < 60.0f) {
+        // Resting just before the storage, where a finger holds it over the storage: too short a way
+        // for a drag to begin. Put it down elsewhere first.
+        game.Carry(game.TouchPointOf(*storable.interactable()), game.FreeDropPoint());
+        game.world.StepSeconds(1.0);
+    }
+    game.Carry(game.TouchPointOf(*storable.interactable()), over);
 }
 
 TEST(ShippedPlayRoomTest, EveryStorableGoesIntoEveryStorageThatTakesItAndComesOutAgain) {

@@ -33,7 +33,8 @@ namespace Kestrova::Quennet::testing {
 
 class ShippedPlayScene {
 public:
-    ShippedPlayScene() {
+    /// options give the window's shape (1280 x 720 unless said otherwise).
+    explicit ShippedPlayScene(platform::testing::TestWorldOptions options = {}) : world(options) {
         platform::testing::SceneDataOf(world.GetWorld());
         const platform::Ref<platform::AsyncOperation> start =
             world->Scenes().LoadSceneAsync("Start");

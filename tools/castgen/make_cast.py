@@ -1028,8 +1028,9 @@ def seat_objects():
     seats.append(obj("Chair", (-3.8, 0, -3.4), (0, 25, 0), children=[
         chair("Mesh", pal("wood_brown"), pal("tomato_red")),
         obj("Solid", components=[{"type": "BoxCollider", "size": [0.58, 0.55, 0.52], "center": [0, 0.27, 0]}]),
-        captor("chair", "Captor", (0, 0, 0), "Seated", (0, 0.13, -0.05), [0.9, 1.6, 0.9], [0, 0.9, 0], [0.7, 1.1, 0.7],
-               [0, 0.7, 0], "sounds/props/chairSit.wav")]))
+        # Its touch area reaches the floor and the feet in front, for whoever sits there is touched through it.
+        captor("chair", "Captor", (0, 0, 0), "Seated", (0, 0.13, -0.05), [0.9, 1.6, 0.9], [0, 0.9, 0], [0.7, 1.25, 0.85],
+               [0, 0.625, -0.075], "sounds/props/chairSit.wav")]))
     # A second chair, free for whoever a child brings.
     seats.append(obj("ChairFront", (2.9, 0, -4.0), (0, -15, 0), children=[
         chair("Mesh", pal("wood_brown"), pal("sky_blue")),
@@ -1085,7 +1086,9 @@ def seat_objects():
     seats.append(obj("Bed", (-5.6, 0, -1.2), (0, 10, 0), children=[
         bed_mesh,
         obj("Solid", components=[{"type": "BoxCollider", "size": [1.2, 0.5, 2.1], "center": [0, 0.25, 0]}]),
-        captor("bed", "Captor", (0, 0, 0), "LyingDown", (0, 0.5, -0.75), [1.3, 1.4, 2.2], [0, 0.8, 0], [1.2, 0.8, 2.1], [0, 0.6, 0],
+        # Its touch area keeps to the mattress and whoever lies on it (0.3 to 0.8 m up): any higher and it
+        # reaches over the front door on the wall beside the bed, taking taps meant for the door.
+        captor("bed", "Captor", (0, 0, 0), "LyingDown", (0, 0.5, -0.75), [1.3, 1.4, 2.2], [0, 0.8, 0], [1.0, 0.5, 2.0], [0, 0.55, 0],
                "sounds/props/bedBoing.wav", release=(0.9, 0, -0.9),
                reactors=[{"type": "CloseEyesOnCharacterCaptured"}])]))
     # A baby seat: a high chair for babies and kids.

@@ -51,12 +51,15 @@ def location_root(name, settings, children, comps=()):
                children=[obj("Interactables")] + children)
 
 
-def arrow_sign(name, pos, rot, button, steps, pointing=0, colour="tangerine"):
-    """A signpost with an arrow: a location button that plays steps when tapped near enough."""
-    return obj(name, pos, rot, comps=[box((1.3, 2.4, 0.6), (0, 1.2, 0)), button] + steps, children=[
-        part("Post", "RoundedCylinder", (0.12, 1.6, 0.12), "wood_brown", (0, 0.8, 0.05), outline=True),
-        part("Board", "RoundedBox", (1.2, 0.6, 0.1), colour, (0, 1.75, 0.05), radius=0.1, outline=True),
-        obj("Pointer", (0, 1.75, -0.08), (0, 0, pointing), children=[P.arrow()]),
+def arrow_sign(name, pos, rot, button, steps, pointing=0, colour="tangerine", board_y=1.75):
+    """A signpost with an arrow: a location button that plays steps when tapped near enough. board_y
+    is the height of the board's middle."""
+    post = board_y - 0.15
+    top = board_y + 0.4  # a finger's width above the board, no higher: what stands behind keeps its taps
+    return obj(name, pos, rot, comps=[box((1.3, top, 0.6), (0, top / 2, 0)), button] + steps, children=[
+        part("Post", "RoundedCylinder", (0.12, post, 0.12), "wood_brown", (0, post / 2, 0.05), outline=True),
+        part("Board", "RoundedBox", (1.2, 0.6, 0.1), colour, (0, board_y, 0.05), radius=0.1, outline=True),
+        obj("Pointer", (0, board_y, -0.08), (0, 0, pointing), children=[P.arrow()]),
     ])
 
 
@@ -585,6 +588,10 @@ def living_room():
 
 BACK = 3.0  # the back wall's inner face in the kitchen, the bedroom and the bathroom
 ROOM_DEPTH, ROOM_ZC = 8.0, -1.0
+# The sign back out in the kitchen, the bedroom and the bathroom stands near the front on the left, its
+# x (given by each room, whose starting view differs) far enough in that the view a child arrives at
+# shows it whole on a 4:3 screen too.
+SIGN_OUT_Z = -3.0
 
 
 def chair(name, path, pos, turn, colour):
@@ -645,7 +652,7 @@ def kitchen():
          for i in range(4)] + [chair("Chair L", "Table/Chair L", (-1.3, 0, 0), 90, "sunflower_yellow"),
                                chair("Chair R", "Table/Chair R", (1.3, 0, 0), -90, "grass_green"),
                                chair("Chair B", "Table/Chair B", (0, 0, 0.95), 180, "sky_blue")])
-    arrow = arrow_sign("To Living Room", (-6.6, 0, -3.0), (0, 20, 0),
+    arrow = arrow_sign("To Living Room", (-4.4, 0, SIGN_OUT_Z), (0, 20, 0),
                        {"type": "LocationNavigationButton", "locationEntryPoint": "Home/LivingRoom/From Kitchen",
                         "maxCameraDistance": 30},
                        [step("MoveCamera", cameraTargetPosition=[HOME_X - KITCHEN_X, 0, 0], isRelative=True, duration=0.5,
@@ -717,14 +724,14 @@ def bedroom():
         transition("NavigationButtonTransitionSetLocationVisible", locations=["Bathroom"]),
         transition("NavigationButtonTransitionHorizontalMovement", delayForNextTransition=0.55),
     ])
-    stairs_down = arrow_sign("Stairs Down", (-6.2, 0, -3.0), (0, 20, 0),
+    stairs_down = arrow_sign("Stairs Down", (-3.6, 0, -4.0), (0, 20, 0),
                              {"type": "LocationNavigationButton", "locationEntryPoint": "Home/LivingRoom/From Stairs",
                               "maxCameraDistance": 30},
                              [step("RotateCamera", cameraTargetRotation=[34, 0, 0], time=0.35, easingMethod="InQuad"),
                               step("MoveForwardCamera", cameraForwardMovement=2.0, duration=0.4, easingMethod="InQuad"),
                               step("PlayClip", stepAudioClip=clip("places/stairsSteps")),
                               step("FadeCurtain", target=CURTAIN, alphaValue=1.0, duration=0.3, delayForNextStep=0.4)],
-                             pointing=-90, colour="sky_blue")
+                             pointing=-90, colour="sky_blue", board_y=1.15)  # low, below the dressing-up wardrobe
     children = [floor(w, ROOM_DEPTH, "floorboard", ROOM_ZC)] + \
         walls(w, ROOM_DEPTH, 7.0, "night_wall", right_door=(1.0, 2.0), zc=ROOM_ZC) + [
         bed, bedside, books, bathroom_leaf, bathroom_door,
@@ -774,7 +781,7 @@ def bathroom():
         transition("NavigationButtonTransitionHorizontalMovement", delayForNextTransition=0.55),
     ], pre=[{"type": "NavigationButtonPreTransitionCloseWC", "wcDoorTapReaction": "Cubicle/Door",
              "wcDoorMoveTransform": "Cubicle/Door", "wcGroup": "Cubicle/Inside", "locationNavigationController": "."}])
-    to_bedroom = arrow_sign("To Bedroom", (-6.6, 0, -3.0), (0, 20, 0),
+    to_bedroom = arrow_sign("To Bedroom", (-3.8, 0, SIGN_OUT_Z), (0, 20, 0),
                             {"type": "LocationNavigationButton", "locationEntryPoint": "Bedroom/Navigation/From Bathroom",
                              "maxCameraDistance": 30},
                             [step("MoveCamera", cameraTargetPosition=[HOME_X - BATHROOM_X, 0, 0], isRelative=True,
