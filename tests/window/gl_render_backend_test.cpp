@@ -11,6 +11,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/window/frame_budget.h"
 #include "platform/window/gl_context.h"
+#include "platform/window/png_file.h"
 #include "support/test_world.h"
 
 // Mesa, LLVM and SDL2 keep allocations for the whole process.
@@ -265,6 +266,36 @@ TEST_F(GlRenderBackendTest, SpritesAndParticlesDrawAsTexturedQuadsFacingTheCamer
                 "the sprite");
     ExpectColor(Pixel(static_cast<int>(sparkPixel.x), static_cast<int>(sparkPixel.y)), Color(0.0f, 1.0f, 0.0f, 1.0f),
                 "the particle's centre");
+}
+
+// A picture read from a file lets go of its decoded pixels once the GPU has them, keeps showing,
+// reads them back when asked, and shows an edit made after that.
+TEST_F(GlRenderBackendTest, APictureFromAFileLetsGoOfItsPixelsOnceDrawnAndStillShowsAndTakesEdits) {
+    const std::uint8_t red[2 * 2 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const std::string path = ::testing::TempDir() + "gl_backend_red.png";
+    std::string error;
+    ASSERT_TRUE(WritePng(path, red, 2, 2, &error)) << error;
+    std::unique_ptr<Texture> loaded = Texture::LoadFile(path, &error);
+    ASSERT_NE(loaded, nullptr) << error;
+    const Asset<Texture> picture(path, std::shared_ptr<Texture>(std::move(loaded)));
+
+    AddCamera();
+    SceneObject& flag = world_->Spawn("Flag", Vec3(0.0f, 0.0f, 0.0f));
+    flag.AddComponent<SpriteRenderer>()->sprite = Sprite::Create(picture, Rect{0.0f, 0.0f, 2.0f, 2.0f}, Vec2(0.5f), 1.0f);
+    world_->Step();
+    ExpectColor(Centre(), Color(1.0f, 0.0f, 0.0f), "the picture as drawn");
+    EXPECT_FALSE(picture->HoldsPixels()) << "the GPU holds the picture; the decoded copy is let go";
+    world_->Step();
+    ExpectColor(Centre(), Color(1.0f, 0.0f, 0.0f), "the picture a frame later");
+    EXPECT_EQ(picture->GetPixel(1, 1), Color(1.0f, 0.0f, 0.0f)) << "read back from the file";
+
+    picture->SetPixel(0, 0, Color(0.0f, 1.0f, 0.0f));
+    picture->SetPixel(1, 0, Color(0.0f, 1.0f, 0.0f));
+    picture->Apply();
+    world_->Step();
+    ExpectColor(Pixel(kSize / 2, kSize / 2 - 8), Color(0.0f, 1.0f, 0.0f), "the edited bottom row");
+    ExpectColor(Pixel(kSize / 2, kSize / 2 + 8), Color(1.0f, 0.0f, 0.0f), "the top row the file gave");
+    EXPECT_TRUE(picture->HoldsPixels()) << "an edited picture keeps its pixels";
 }
 
 TEST_F(GlRenderBackendTest, TheBlurMixesColoursAcrossAnEdgeOnlyWhileEnabled) {

@@ -151,6 +151,8 @@ unsigned ResourceCache::TextureFor(const TextureBase& base) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.Pixels().data());
+    // A picture from a file reads its pixels back from the file's bytes if anything asks for them.
+    texture.ReleasePixels();
     ApplySampling(texture);
     gpu.version = texture.Version();
     gpu.asset = texture.Handle();
