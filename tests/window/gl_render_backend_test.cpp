@@ -315,6 +315,32 @@ TEST_F(GlRenderBackendTest, TheBlurMixesColoursAcrossAnEdgeOnlyWhileEnabled) {
     EXPECT_GT(blurred.b, 0.15f);
 }
 
+// Tens of thousands of triangles in one pass are sent to the driver in chunks while the pass goes
+// on; every part still shows in its place, frame after frame.
+TEST_F(GlRenderBackendTest, APassOfManyTrianglesSentInChunksStillDrawsEveryPart) {
+    AddCamera();
+    const Color colours[] = {Color(1.0f, 0.0f, 0.0f), Color(0.0f, 1.0f, 0.0f), Color(1.0f, 1.0f, 0.0f)};
+    constexpr int kSide = 6;
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column) {
+            const Vec3 at(-2.25f + 0.9f * column, -2.25f + 0.9f * row, 0.0f);
+            MeshRenderer& ball = AddShape("Ball", PrimitiveShape::Sphere, at, colours[(row + column) % 3]);
+            ball.GetNode().SetLocalScale(Vec3(0.6f));
+        }
+    }
+    const Camera& camera = *world_->GetWorld().FindFirstActive<Camera>();
+    for (int frame = 0; frame < 3; ++frame) {
+        world_->Step();
+        for (int row = 0; row < kSide; ++row) {
+            for (int column = 0; column < kSide; ++column) {
+                const Vec3 pixel = camera.WorldToScreenPoint(Vec3(-2.25f + 0.9f * column, -2.25f + 0.9f * row, 0.0f));
+                ExpectColor(Pixel(static_cast<int>(pixel.x), static_cast<int>(pixel.y)), colours[(row + column) % 3],
+                            "a ball's centre");
+            }
+        }
+    }
+}
+
 TEST_F(GlRenderBackendTest, ReadingPixelsOffTheScreenGivesTransparentBlack) {
     AddCamera();
     world_->Step();

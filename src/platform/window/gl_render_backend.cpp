@@ -203,6 +203,7 @@ private:
     std::array<Program, gl::kLitVariantCount> lit_{};  // by LitFeature bits
     Program* current_ = nullptr;
     gl::ResourceCache cache_;
+    gl::QueuePacer pacer_{10'000, 2};  // about 20 MB of llvmpipe's binned triangles in flight
     gl::StreamBuffer stream_;
     std::vector<Vertex> vertices_;
     RenderTarget frame_;
@@ -414,6 +415,7 @@ void GlRenderBackend::Shutdown() {
     if (!initialised_) return;
     initialised_ = false;
     cache_.Clear();
+    pacer_.Destroy();
     stream_.Destroy();
     frame_.Destroy();
     adaptive_.Destroy();
@@ -872,6 +874,7 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
     const Mesh* mesh = renderer->GetMesh();
     const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
     if (gpu == nullptr) return;
+    pacer_.Submitted(gpu->indexCount / 3);
     const Material* material = item.material;
     const ProgramKind kind = ProgramFor(material);
 

@@ -209,6 +209,29 @@ void ResourceCache::Clear() {
     targets_.clear();
 }
 
+void QueuePacer::Cut() {
+    pending_ = 0;
+    // Waiting for the oldest chunk bounds what is queued; making the fence sends the current one off.
+    void*& slot = fences_[next_];
+    if (slot != nullptr) {
+        const auto oldest = static_cast<GLsync>(slot);
+        constexpr GLuint64 kLongestWaitNs = 1'000'000'000;  // a driver that never signals does not hang the game
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWaitNs);
+        glDeleteSync(oldest);
+    }
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    next_ = (next_ + 1) % depth_;
+}
+
+void QueuePacer::Destroy() {
+    for (void*& fence : fences_) {
+        if (fence != nullptr) glDeleteSync(static_cast<GLsync>(fence));
+        fence = nullptr;
+    }
+    next_ = 0;
+}
+
 void StreamBuffer::Draw(const Vertex* vertices, int count) {
     if (count <= 0) return;
     if (vao_ == 0) {
