@@ -604,6 +604,7 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
         const Mesh* mesh = r->GetMesh();
         const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
         if (gpu == nullptr) continue;
+        pacer_.Submitted(gpu->indexCount / 3);
         glUniformMatrix4fv(current_->u.model, 1, GL_FALSE, glm::value_ptr(r->GetNode().LocalToWorld()));
         glBindVertexArray(gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -1054,6 +1055,7 @@ void GlRenderBackend::DrawOutlines(const std::vector<DrawItem>& items, const Pas
         const Color albedo = renderer->EffectiveColor("_Color");
         const Vec3 ink = glm::max(Vec3(albedo.r, albedo.g, albedo.b) * 0.45f, Vec3(0.09f, 0.11f, 0.2f));
         glUniform4f(u.color, ink.x, ink.y, ink.z, 1.0f);
+        pacer_.Submitted(gpu->indexCount / 3);
         glBindVertexArray(gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     }
