@@ -166,7 +166,7 @@ const std::vector<std::int16_t>& AudioClip::Samples() const {
     if (again && again->sampleRate_ == sampleRate_ && again->channels_ == channels_ && again->frames_ == frames_) {
         samples_ = std::move(again->samples_);
     } else {
-        Log::Warning("The sound file " + source_ + " changed or went away while the game ran; the clip \"" + name_ +
+        Log::WarningOnce("audio.reload." + source_, "The sound file " + source_ + " changed or went away while the game ran; the clip \"" + name_ +
                      "\" plays as silence. Keep the assets folder as it was while the game runs.");
         samples_.assign(static_cast<std::size_t>(frames_ * channels_), 0);
     }
