@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -276,6 +277,8 @@ TEST_F(GlRenderBackendTest, APictureFromAFileLetsGoOfItsPixelsOnceDrawnAndStillS
     std::string error;
     ASSERT_TRUE(WritePng(path, red, 2, 2, &error)) << error;
     std::unique_ptr<Texture> loaded = Texture::LoadFile(path, &error);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);  // the picture keeps the file's bytes, not the file
     ASSERT_NE(loaded, nullptr) << error;
     const Asset<Texture> picture(path, std::shared_ptr<Texture>(std::move(loaded)));
 
