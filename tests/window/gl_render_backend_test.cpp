@@ -319,7 +319,7 @@ TEST_F(GlRenderBackendTest, TheBlurMixesColoursAcrossAnEdgeOnlyWhileEnabled) {
 }
 
 // Tens of thousands of triangles in one pass are sent to the driver in chunks while the pass goes
-// on; every part still shows in its place, frame after frame.
+// on (on llvmpipe, which the tests draw with); every part still shows in its place, frame after frame.
 TEST_F(GlRenderBackendTest, APassOfManyTrianglesSentInChunksStillDrawsEveryPart) {
     AddCamera();
     const Color colours[] = {Color(1.0f, 0.0f, 0.0f), Color(0.0f, 1.0f, 0.0f), Color(1.0f, 1.0f, 0.0f)};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
@@ -209,8 +210,18 @@ void ResourceCache::Clear() {
     targets_.clear();
 }
 
+bool QueuePacer::Paces() {
+    if (paces_ < 0) {
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string_view name = renderer != nullptr ? renderer : "";
+        paces_ = name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos ? 1 : 0;
+    }
+    return paces_ == 1;
+}
+
 void QueuePacer::Cut() {
     pending_ = 0;
+    if (!Paces()) return;
     // Waiting for the oldest chunk bounds what is queued; making the fence sends the current one off.
     void*& slot = fences_[next_];
     if (slot != nullptr) {

@@ -78,10 +78,11 @@ private:
     std::vector<Vertex> scratch_;
 };
 
-/// Bounds the triangles queued in the driver. Every trianglesPerChunk submitted triangles it sends
-/// the chunk off to be drawn, first waiting until no more than chunksQueued - 1 earlier chunks are
-/// still being drawn. A software rasteriser stores each queued triangle, with every screen tile it
-/// touches, until it is drawn: unpaced, a frame of many triangles holds most of them at once.
+/// Bounds the triangles queued in a software rasteriser (llvmpipe, softpipe). Every
+/// trianglesPerChunk submitted triangles it sends the chunk off to be drawn, first waiting until no
+/// more than chunksQueued - 1 earlier chunks are still being drawn. Such a driver stores each queued
+/// triangle, with every screen tile it touches, until it is drawn: unpaced, a frame of many
+/// triangles holds most of them at once. A GPU driver is left to queue as it likes.
 class QueuePacer {
 public:
     QueuePacer(int trianglesPerChunk, int chunksQueued) : chunk_(trianglesPerChunk), depth_(std::clamp(chunksQueued, 1, 4)) {}
@@ -93,6 +94,8 @@ public:
         pending_ += triangles;
         if (pending_ >= chunk_) Cut();
     }
+    /// True when the current context draws in software, so chunks are paced.
+    bool Paces();
     /// Drops the fences it holds (needs the context current).
     void Destroy();
 
@@ -103,6 +106,7 @@ private:
     int depth_;
     int pending_ = 0;
     int next_ = 0;
+    int paces_ = -1;  // unknown until the first chunk, then 0 or 1
     void* fences_[4] = {};  // the ends of the chunks still queued, oldest at next_ (GLsync)
 };
 
