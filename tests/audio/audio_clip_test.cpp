@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/data/asset.h"
+#include "platform/data/data_issues.h"
+#include "platform/data/read_context.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -79,6 +83,51 @@ TEST(AudioClipTest, LengthIsFramesOverTheSampleRate) {
     EXPECT_DOUBLE_EQ(clip->Length(), 1.5);
     EXPECT_EQ(clip->LengthUs(), 1'500'000);
     EXPECT_NEAR(AudioClip::Silence("s", 0.25)->Length(), 0.25, 1.0 / 22050);
+}
+
+// A loaded clip holds no samples until asked, decodes them from its file then, and never plays
+// what a file changed under it has become: it plays silence of the length it was loaded with.
+TEST(AudioClipTest, ALoadedClipDecodesItsFileWhenAskedAndPlaysSilenceWhenTheFileChanged) {
+    const std::vector<std::uint8_t> pcm = {0x10, 0x00, 0x20, 0x00, 0x30, 0x00, 0x40, 0x00};
+    const std::vector<std::uint8_t> wav = Wav(1, 1, 8000, 16, pcm);
+    const std::vector<std::int16_t> decoded = {16, 32, 48, 64};
+    enum class Afterwards { Unchanged, Removed, Shortened };
+    const struct {
+        const char* name;
+        Afterwards afterwards;
+        std::vector<std::int16_t> played;
+    } cases[] = {
+        {"the file as it was", Afterwards::Unchanged, decoded},
+        {"the file removed", Afterwards::Removed, {0, 0, 0, 0}},
+        {"a shorter sound in its place", Afterwards::Shortened, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "audio_clip_reload.wav";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+        DataIssues issues;
+        ReadContext context(issues, "sounds/reload.wav");
+        const AssetFile file{"sounds/reload.wav", path.string(), std::string(wav.begin(), wav.end())};
+        const std::unique_ptr<AudioClip> clip = AudioClip::LoadAsset(file, context);
+        ASSERT_NE(clip, nullptr) << c.name;
+        EXPECT_FALSE(clip->HoldsSamples()) << c.name;
+        EXPECT_EQ(clip->Frames(), 4) << c.name;
+        EXPECT_EQ(clip->Samples(), decoded) << c.name;
+        clip->ReleaseSamples();
+
+        std::error_code ec;
+        if (c.afterwards == Afterwards::Removed) std::filesystem::remove(path, ec);
+        if (c.afterwards == Afterwards::Shortened) {
+            const std::vector<std::uint8_t> shorter = Wav(1, 1, 8000, 16, {0x01, 0x00});
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(shorter.data()), static_cast<std::streamsize>(shorter.size()));
+        }
+        EXPECT_EQ(clip->Samples(), c.played) << c.name;
+        EXPECT_EQ(clip->Frames(), 4) << c.name;
+        std::filesystem::remove(path, ec);
+    }
+    std::string error;
+    const auto inMemory = DecodeAudioClip(wav, "memory", error);
+    inMemory->ReleaseSamples();
+    EXPECT_EQ(inMemory->Samples(), decoded) << "a clip with no file keeps its samples";
 }
 
 TEST(AudioClipTest, RefusesFilesItCannotReadWithAReason) {

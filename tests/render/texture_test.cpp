@@ -1,4 +1,5 @@
-// Textures: pixels bottom row first, clipped block writes, decoding, render texture settings.
+// Textures: pixels bottom row first, clipped block writes, decoding, released and restored pixels,
+// render texture settings.
 #include <gtest/gtest.h>
 
 #include <stb/stb_image_write.h>
@@ -9,6 +10,18 @@
 
 namespace platform {
 namespace {
+
+// A PNG file's bytes for a width x height RGBA picture given top row first.
+std::vector<std::uint8_t> Png(const std::uint8_t* rgba, int width, int height) {
+    std::vector<std::uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+            out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+        },
+        &png, width, height, 4, rgba, width * 4);
+    return png;
+}
 
 TEST(TextureTest, BlockWritesAreClippedToTheTexture) {
     Texture texture(4, 4);
@@ -25,13 +38,7 @@ TEST(TextureTest, BlockWritesAreClippedToTheTexture) {
 TEST(TextureTest, DecodedPicturesKeepTheirBottomRowFirst) {
     // A 1 x 2 PNG: top pixel red, bottom pixel blue.
     const std::uint8_t rgba[8] = {255, 0, 0, 255, 0, 0, 255, 255};
-    std::vector<std::uint8_t> png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-            out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-        },
-        &png, 1, 2, 4, rgba, 4);
+    const std::vector<std::uint8_t> png = Png(rgba, 1, 2);
     std::string error;
     std::unique_ptr<Texture> texture = Texture::Decode(png.data(), png.size(), &error);
     ASSERT_NE(texture, nullptr) << error;
@@ -41,6 +48,64 @@ TEST(TextureTest, DecodedPicturesKeepTheirBottomRowFirst) {
     const std::uint8_t junk[4] = {1, 2, 3, 4};
     EXPECT_EQ(Texture::Decode(junk, sizeof(junk), &error), nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+TEST(TextureTest, APictureFromAFileReadsTheSamePixelsAfterLettingThemGo) {
+    // 2 x 2, top row red and green, bottom row blue and white.
+    const std::uint8_t rgba[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const std::vector<std::uint8_t> png = Png(rgba, 2, 2);
+    std::unique_ptr<Texture> texture = Texture::Decode(png.data(), png.size());
+    ASSERT_NE(texture, nullptr);
+    const std::vector<std::uint8_t> decoded = texture->Pixels();
+    const std::uint64_t version = texture->Version();
+
+    texture->ReleasePixels();
+    EXPECT_FALSE(texture->HoldsPixels());
+    EXPECT_EQ(texture->GetPixel(1, 1), Color(0.0f, 1.0f, 0.0f)) << "a read decodes the file again";
+    EXPECT_TRUE(texture->HoldsPixels());
+    texture->ReleasePixels();
+    EXPECT_EQ(texture->Pixels(), decoded);
+    EXPECT_EQ(texture->Version(), version) << "decoding again is not a change the GPU must upload";
+}
+
+// Once written to, a picture no longer matches its file: it keeps its pixels, the written ones and
+// the ones it had, whether its pixels had been let go or not.
+TEST(TextureTest, AWrittenPictureKeepsItsPixels) {
+    const std::uint8_t rgba[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const std::vector<std::uint8_t> png = Png(rgba, 2, 2);
+    const std::uint8_t black[4] = {0, 0, 0, 255};
+    const struct {
+        const char* write;
+        void (*apply)(Texture&, const std::uint8_t*);
+        bool keepsFileColours;
+    } cases[] = {
+        {"SetPixel", [](Texture& t, const std::uint8_t*) { t.SetPixel(0, 0, Color(0.0f, 0.0f, 0.0f)); }, true},
+        {"WriteBlock", [](Texture& t, const std::uint8_t* b) { t.WriteBlock(0, 0, 1, 1, b); }, true},
+        {"MutablePixels", [](Texture& t, const std::uint8_t*) { t.MutablePixels()[0] = t.MutablePixels()[1] = t.MutablePixels()[2] = 0; }, true},
+        {"Fill", [](Texture& t, const std::uint8_t*) { t.Fill(Color(0.0f, 0.0f, 0.0f)); }, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool releasedFirst : {false, true}) {
+            std::unique_ptr<Texture> texture = Texture::Decode(png.data(), png.size());
+            ASSERT_NE(texture, nullptr);
+            if (releasedFirst) texture->ReleasePixels();
+            c.apply(*texture, black);
+            texture->ReleasePixels();
+            EXPECT_TRUE(texture->HoldsPixels()) << c.write;
+            EXPECT_EQ(texture->GetPixel(0, 0), Color(0.0f, 0.0f, 0.0f)) << c.write << ", released first: " << releasedFirst;
+            if (c.keepsFileColours) {
+                EXPECT_EQ(texture->GetPixel(1, 1), Color(0.0f, 1.0f, 0.0f)) << c.write << ", released first: " << releasedFirst;
+            }
+        }
+    }
+    Texture made(2, 2);
+    made.ReleasePixels();
+    EXPECT_TRUE(made.HoldsPixels()) << "a texture made in code has no file to read back from";
+    std::unique_ptr<Texture> resized = Texture::Decode(png.data(), png.size());
+    resized->Resize(3, 3);
+    resized->ReleasePixels();
+    EXPECT_TRUE(resized->HoldsPixels());
+    EXPECT_EQ(resized->Pixels().size(), 3u * 3u * 4u);
 }
 
 TEST(TextureTest, RenderTexturesKeepOnlySupportedSettings) {

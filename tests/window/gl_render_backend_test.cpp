@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/window/frame_budget.h"
 #include "platform/window/gl_context.h"
+#include "platform/window/png_file.h"
 #include "support/test_world.h"
 
 // Mesa, LLVM and SDL2 keep allocations for the whole process.
@@ -267,6 +269,38 @@ TEST_F(GlRenderBackendTest, SpritesAndParticlesDrawAsTexturedQuadsFacingTheCamer
                 "the particle's centre");
 }
 
+// A picture read from a file lets go of its decoded pixels once the GPU has them, keeps showing,
+// reads them back when asked, and shows an edit made after that.
+TEST_F(GlRenderBackendTest, APictureFromAFileLetsGoOfItsPixelsOnceDrawnAndStillShowsAndTakesEdits) {
+    const std::uint8_t red[2 * 2 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const std::string path = ::testing::TempDir() + "gl_backend_red.png";
+    std::string error;
+    ASSERT_TRUE(WritePng(path, red, 2, 2, &error)) << error;
+    std::unique_ptr<Texture> loaded = Texture::LoadFile(path, &error);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);  // the picture keeps the file's bytes, not the file
+    ASSERT_NE(loaded, nullptr) << error;
+    const Asset<Texture> picture(path, std::shared_ptr<Texture>(std::move(loaded)));
+
+    AddCamera();
+    SceneObject& flag = world_->Spawn("Flag", Vec3(0.0f, 0.0f, 0.0f));
+    flag.AddComponent<SpriteRenderer>()->sprite = Sprite::Create(picture, Rect{0.0f, 0.0f, 2.0f, 2.0f}, Vec2(0.5f), 1.0f);
+    world_->Step();
+    ExpectColor(Centre(), Color(1.0f, 0.0f, 0.0f), "the picture as drawn");
+    EXPECT_FALSE(picture->HoldsPixels()) << "the GPU holds the picture; the decoded copy is let go";
+    world_->Step();
+    ExpectColor(Centre(), Color(1.0f, 0.0f, 0.0f), "the picture a frame later");
+    EXPECT_EQ(picture->GetPixel(1, 1), Color(1.0f, 0.0f, 0.0f)) << "read back from the file";
+
+    picture->SetPixel(0, 0, Color(0.0f, 1.0f, 0.0f));
+    picture->SetPixel(1, 0, Color(0.0f, 1.0f, 0.0f));
+    picture->Apply();
+    world_->Step();
+    ExpectColor(Pixel(kSize / 2, kSize / 2 - 8), Color(0.0f, 1.0f, 0.0f), "the edited bottom row");
+    ExpectColor(Pixel(kSize / 2, kSize / 2 + 8), Color(1.0f, 0.0f, 0.0f), "the top row the file gave");
+    EXPECT_TRUE(picture->HoldsPixels()) << "an edited picture keeps its pixels";
+}
+
 TEST_F(GlRenderBackendTest, TheBlurMixesColoursAcrossAnEdgeOnlyWhileEnabled) {
     Camera& camera = AddCamera();
     // Red covers the left half of the picture, the blue clear colour the right half.
@@ -282,6 +316,32 @@ TEST_F(GlRenderBackendTest, TheBlurMixesColoursAcrossAnEdgeOnlyWhileEnabled) {
     EXPECT_LT(sharp.r, 0.05f);
     EXPECT_GT(blurred.r, 0.15f);
     EXPECT_GT(blurred.b, 0.15f);
+}
+
+// Tens of thousands of triangles in one pass are sent to the driver in chunks while the pass goes
+// on (on llvmpipe, which the tests draw with); every part still shows in its place, frame after frame.
+TEST_F(GlRenderBackendTest, APassOfManyTrianglesSentInChunksStillDrawsEveryPart) {
+    AddCamera();
+    const Color colours[] = {Color(1.0f, 0.0f, 0.0f), Color(0.0f, 1.0f, 0.0f), Color(1.0f, 1.0f, 0.0f)};
+    constexpr int kSide = 6;
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column) {
+            const Vec3 at(-2.25f + 0.9f * column, -2.25f + 0.9f * row, 0.0f);
+            MeshRenderer& ball = AddShape("Ball", PrimitiveShape::Sphere, at, colours[(row + column) % 3]);
+            ball.GetNode().SetLocalScale(Vec3(0.6f));
+        }
+    }
+    const Camera& camera = *world_->GetWorld().FindFirstActive<Camera>();
+    for (int frame = 0; frame < 3; ++frame) {
+        world_->Step();
+        for (int row = 0; row < kSide; ++row) {
+            for (int column = 0; column < kSide; ++column) {
+                const Vec3 pixel = camera.WorldToScreenPoint(Vec3(-2.25f + 0.9f * column, -2.25f + 0.9f * row, 0.0f));
+                ExpectColor(Pixel(static_cast<int>(pixel.x), static_cast<int>(pixel.y)), colours[(row + column) % 3],
+                            "a ball's centre");
+            }
+        }
+    }
 }
 
 TEST_F(GlRenderBackendTest, ReadingPixelsOffTheScreenGivesTransparentBlack) {

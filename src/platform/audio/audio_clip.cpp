@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+
+#include "platform/scene/log.h"
 // Debian's libstb carries the decoder; the header must not compile a second copy of it.
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -152,8 +155,29 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     : name_(std::move(name)),
       sampleRate_(std::max(sampleRate, 1)),
       channels_(std::clamp(channels, 1, 2)),
+      frames_(static_cast<std::int64_t>(samples.size()) / channels_),
       samples_(std::move(samples)),
       id_(NextClipId()) {}
+
+const std::vector<std::int16_t>& AudioClip::Samples() const {
+    if (!samples_.empty() || frames_ == 0 || source_.empty()) return samples_;
+    std::string error;
+    const std::shared_ptr<AudioClip> again = LoadAudioClipFile(source_, error);
+    if (again && again->sampleRate_ == sampleRate_ && again->channels_ == channels_ && again->frames_ == frames_) {
+        samples_ = std::move(again->samples_);
+    } else {
+        Log::WarningOnce("audio.reload." + source_, "The sound file " + source_ + " changed or went away while the game ran; the clip \"" + name_ +
+                     "\" plays as silence. Keep the assets folder as it was while the game runs.");
+        samples_.assign(static_cast<std::size_t>(frames_ * channels_), 0);
+    }
+    return samples_;
+}
+
+void AudioClip::ReleaseSamples() const {
+    if (source_.empty()) return;
+    samples_.clear();
+    samples_.shrink_to_fit();
+}
 
 std::unique_ptr<AudioClip> AudioClip::LoadAsset(const AssetFile& file, ReadContext& context) {
     std::string error;
@@ -165,7 +189,15 @@ std::unique_ptr<AudioClip> AudioClip::LoadAsset(const AssetFile& file, ReadConte
         context.Issue("cannot read the sound: " + error, "no clip");
         return nullptr;
     }
-    return std::make_unique<AudioClip>(std::move(*clip));
+    auto loaded = std::make_unique<AudioClip>(std::move(*clip));
+    // The decode above checked the file; its samples wait in the file until a sound device asks.
+    std::error_code ec;
+    const std::filesystem::path source = file.fullPath.empty() ? std::filesystem::path() : std::filesystem::absolute(file.fullPath, ec);
+    if (!source.empty() && !ec) {
+        loaded->source_ = source.string();
+        loaded->ReleaseSamples();
+    }
+    return loaded;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Silence(std::string name, double seconds, int sampleRate) {
@@ -173,7 +205,7 @@ std::shared_ptr<AudioClip> AudioClip::Silence(std::string name, double seconds, 
     return std::make_shared<AudioClip>(std::move(name), sampleRate, 1, std::vector<std::int16_t>(frames, 0));
 }
 
-std::int64_t AudioClip::Frames() const { return static_cast<std::int64_t>(samples_.size()) / channels_; }
+std::int64_t AudioClip::Frames() const { return frames_; }
 
 double AudioClip::Length() const { return static_cast<double>(Frames()) / sampleRate_; }
 

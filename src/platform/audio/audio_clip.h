@@ -14,6 +14,10 @@ class ReadContext;
 
 /// A decoded sound: interleaved signed 16-bit samples, mono or stereo. Immutable once made; the
 /// asset database owns loaded clips and components point at them.
+///
+/// A clip loaded from a sound file keeps no samples until something asks for them (the sound
+/// device does when it first plays the clip, and lets them go once it holds its own copy): they
+/// are decoded from the file again then. A run without a sound device never holds them.
 class AudioClip {
 public:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
@@ -34,7 +38,14 @@ public:
     double Length() const;
     /// Length in microseconds.
     std::int64_t LengthUs() const;
-    const std::vector<std::int16_t>& Samples() const { return samples_; }
+    /// The samples, decoded from the clip's file again when they were let go. Should the file have
+    /// changed or gone since the clip was loaded, the clip plays as silence of its length.
+    const std::vector<std::int16_t>& Samples() const;
+    /// Lets the samples of a clip loaded from a file go (the next Samples() decodes them again);
+    /// does nothing for a clip made in memory.
+    void ReleaseSamples() const;
+    /// False while the samples are let go.
+    bool HoldsSamples() const { return !samples_.empty() || frames_ == 0; }
     /// Process-wide identity of this clip, never reused (backends key their buffers on it).
     std::uint64_t Id() const { return id_; }
 
@@ -42,7 +53,10 @@ private:
     std::string name_;
     int sampleRate_;
     int channels_;
-    std::vector<std::int16_t> samples_;
+    std::int64_t frames_;
+    // A cache of the decoded file while source_ names one: let go and restored by const calls.
+    mutable std::vector<std::int16_t> samples_;
+    std::string source_;  // the sound file to decode again; empty for a clip made in memory
     std::uint64_t id_;
 };
 

@@ -119,6 +119,7 @@ private:
             alDeleteBuffers(1, &buffer);
             return 0;
         }
+        clip->ReleaseSamples();  // OpenAL keeps its own copy for as long as the buffer lives
         // Buffers live until shutdown: clips are few and shared, and a buffer cannot be deleted
         // while any source still holds it.
         buffers_[clip->Id()] = buffer;

@@ -36,6 +36,10 @@ private:
 
 /// An RGBA picture, 8 bits per channel, rows stored bottom-up (row 0 is the bottom, like screen
 /// pixels). Pixel writes change only the CPU copy; Apply() hands them to the GPU.
+///
+/// A picture decoded from a file keeps the file's bytes, so its decoded pixels can be let go once
+/// the GPU holds a copy (ReleasePixels) and are decoded again by the next read. Writing to it makes
+/// it an edited picture, which always keeps its pixels.
 class Texture final : public TextureBase {
 public:
     /// A width x height texture of transparent black; sizes below 1 become 1.
@@ -43,9 +47,16 @@ public:
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
-    /// The pixels, width x height x 4 bytes, bottom row first.
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
-    std::vector<std::uint8_t>& MutablePixels() { return pixels_; }
+    /// The pixels, width x height x 4 bytes, bottom row first (decoded again when released).
+    const std::vector<std::uint8_t>& Pixels() const;
+    /// The pixels for writing; the picture no longer matches its file and keeps them from now on.
+    std::vector<std::uint8_t>& MutablePixels();
+
+    /// Frees the decoded pixels of an unedited picture decoded from a file (the GPU backend calls
+    /// it after each upload); does nothing for any other texture.
+    void ReleasePixels() const;
+    /// False while a picture's pixels are released (its next read decodes them again).
+    bool HoldsPixels() const { return !pixels_.empty(); }
 
     /// The pixel at (x, y); transparent black outside the texture.
     Color GetPixel(int x, int y) const;
@@ -71,9 +82,15 @@ public:
     static std::unique_ptr<Texture> Decode(const std::uint8_t* bytes, std::size_t size, std::string* error = nullptr);
 
 private:
+    Texture(int width, int height, std::vector<std::uint8_t> pixels, std::vector<std::uint8_t> source);
+    void Edit();
+
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    // A cache of the decoded picture while source_ is kept: released and restored by const reads.
+    mutable std::vector<std::uint8_t> pixels_;
+    // The encoded file this picture was decoded from; empty once edited or for made textures.
+    std::vector<std::uint8_t> source_;
 };
 
 /// Settings of a render texture.

@@ -203,6 +203,7 @@ private:
     std::array<Program, gl::kLitVariantCount> lit_{};  // by LitFeature bits
     Program* current_ = nullptr;
     gl::ResourceCache cache_;
+    gl::QueuePacer pacer_{10'000, 2};  // about 20 MB of llvmpipe's binned triangles in flight
     gl::StreamBuffer stream_;
     std::vector<Vertex> vertices_;
     RenderTarget frame_;
@@ -414,6 +415,7 @@ void GlRenderBackend::Shutdown() {
     if (!initialised_) return;
     initialised_ = false;
     cache_.Clear();
+    pacer_.Destroy();
     stream_.Destroy();
     frame_.Destroy();
     adaptive_.Destroy();
@@ -602,6 +604,7 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
         const Mesh* mesh = r->GetMesh();
         const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
         if (gpu == nullptr) continue;
+        pacer_.Submitted(gpu->indexCount / 3);
         glUniformMatrix4fv(current_->u.model, 1, GL_FALSE, glm::value_ptr(r->GetNode().LocalToWorld()));
         glBindVertexArray(gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -872,6 +875,7 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
     const Mesh* mesh = renderer->GetMesh();
     const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
     if (gpu == nullptr) return;
+    pacer_.Submitted(gpu->indexCount / 3);
     const Material* material = item.material;
     const ProgramKind kind = ProgramFor(material);
 
@@ -1051,6 +1055,7 @@ void GlRenderBackend::DrawOutlines(const std::vector<DrawItem>& items, const Pas
         const Color albedo = renderer->EffectiveColor("_Color");
         const Vec3 ink = glm::max(Vec3(albedo.r, albedo.g, albedo.b) * 0.45f, Vec3(0.09f, 0.11f, 0.2f));
         glUniform4f(u.color, ink.x, ink.y, ink.z, 1.0f);
+        pacer_.Submitted(gpu->indexCount / 3);
         glBindVertexArray(gpu->vao);
         glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     }

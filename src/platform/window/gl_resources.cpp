@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
@@ -151,6 +152,8 @@ unsigned ResourceCache::TextureFor(const TextureBase& base) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.Pixels().data());
+    // A picture from a file reads its pixels back from the file's bytes if anything asks for them.
+    texture.ReleasePixels();
     ApplySampling(texture);
     gpu.version = texture.Version();
     gpu.asset = texture.Handle();
@@ -205,6 +208,39 @@ void ResourceCache::Clear() {
     meshes_.clear();
     textures_.clear();
     targets_.clear();
+}
+
+bool QueuePacer::Paces() {
+    if (paces_ < 0) {
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string_view name = renderer != nullptr ? renderer : "";
+        paces_ = name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos ? 1 : 0;
+    }
+    return paces_ == 1;
+}
+
+void QueuePacer::Cut() {
+    pending_ = 0;
+    if (!Paces()) return;
+    // Waiting for the oldest chunk bounds what is queued; making the fence sends the current one off.
+    void*& slot = fences_[next_];
+    if (slot != nullptr) {
+        const auto oldest = static_cast<GLsync>(slot);
+        constexpr GLuint64 kLongestWaitNs = 1'000'000'000;  // a driver that never signals does not hang the game
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWaitNs);
+        glDeleteSync(oldest);
+    }
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    next_ = (next_ + 1) % depth_;
+}
+
+void QueuePacer::Destroy() {
+    for (void*& fence : fences_) {
+        if (fence != nullptr) glDeleteSync(static_cast<GLsync>(fence));
+        fence = nullptr;
+    }
+    next_ = 0;
 }
 
 void StreamBuffer::Draw(const Vertex* vertices, int count) {

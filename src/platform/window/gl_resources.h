@@ -1,5 +1,6 @@
 #pragma once
 // GPU copies of render assets (meshes, textures, render textures) kept in step with their versions.
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -75,6 +76,38 @@ private:
     std::unordered_map<const void*, GpuTexture> textures_;
     std::unordered_map<const void*, RenderTarget> targets_;
     std::vector<Vertex> scratch_;
+};
+
+/// Bounds the triangles queued in a software rasteriser (llvmpipe, softpipe). Every
+/// trianglesPerChunk submitted triangles it sends the chunk off to be drawn, first waiting until no
+/// more than chunksQueued - 1 earlier chunks are still being drawn. Such a driver stores each queued
+/// triangle, with every screen tile it touches, until it is drawn: unpaced, a frame of many
+/// triangles holds most of them at once. A GPU driver is left to queue as it likes.
+class QueuePacer {
+public:
+    QueuePacer(int trianglesPerChunk, int chunksQueued) : chunk_(trianglesPerChunk), depth_(std::clamp(chunksQueued, 1, 4)) {}
+    ~QueuePacer() { Destroy(); }
+    QueuePacer(const QueuePacer&) = delete;
+    QueuePacer& operator=(const QueuePacer&) = delete;
+    /// Counts triangles about to be submitted; may wait for an earlier chunk and send this one off.
+    void Submitted(int triangles) {
+        pending_ += triangles;
+        if (pending_ >= chunk_) Cut();
+    }
+    /// True when the current context draws in software, so chunks are paced.
+    bool Paces();
+    /// Drops the fences it holds (needs the context current).
+    void Destroy();
+
+private:
+    void Cut();
+
+    int chunk_;
+    int depth_;
+    int pending_ = 0;
+    int next_ = 0;
+    int paces_ = -1;  // unknown until the first chunk, then 0 or 1
+    void* fences_[4] = {};  // the ends of the chunks still queued, oldest at next_ (GLsync)
 };
 
 /// A vertex buffer refilled every draw (sprites, particles, UI quads).
