@@ -315,4 +315,22 @@ TEST_F(TweenCore, KillingASequenceKillsItsPartsWithoutCompleting) {
     EXPECT_EQ(tweens.ActiveTweens(), 0);
 }
 
+TEST_F(TweenCore, APartWhoseTargetIsDestroyedBeforeItsTurnIsSkippedAndTheRestPlays) {
+    platform::SceneObject& later = scene.CreateObject("Later");
+    const platform::TweenHandle doomed = tweens.LocalMoveX(later.GetNode(), 5.0f, {.duration = 0.04f});
+    tweens.CreateSequence()
+        .Append(tweens.LocalMoveX(node, 10.0f, {.duration = 0.04f, .ease = Ease::Linear}))
+        .Append(doomed)
+        .Append(tweens.LocalMoveY(node, 10.0f, {.duration = 0.04f, .ease = Ease::Linear}))
+        .OnComplete(probe, &Probe::Completed);
+    Frames(1);
+    world.Destroy(later);
+    EXPECT_FALSE(doomed.IsActive());
+    Frames(6);  // the object's memory goes in the first of these; its part's turn comes after
+    EXPECT_EQ(node.LocalPosition(), Vec3(10.0f, 10.0f, 0.0f));
+    EXPECT_EQ(probe.calls, (std::vector<std::string>{"complete@5"}));
+    EXPECT_EQ(tweens.ActiveTweens(), 0);
+    EXPECT_EQ(tweens.ActiveSequences(), 0);
+}
+
 }  // namespace

@@ -267,6 +267,22 @@ struct TweenService::Runner {
         return true;
     }
 
+    // The same for a started sequence without an update callback: inside its lap it only moves
+    // its playhead (no lap ends, so nothing else is owed). False: take the full path.
+    bool SequenceWithinLap(std::uint32_t slot, TweenSlot& t, double e) {
+        constexpr std::uint8_t kUpdateBit = 1u << TweenHandle::kOnUpdate;
+        if (!t.started || (t.callbackMask & kUpdateBit) != 0 || e < t.delay || t.duration <= 0.0) return false;
+        const double p = e - t.delay;
+        const double lapStart = static_cast<double>(t.completedLaps) * t.duration;
+        if (p < lapStart || p >= lapStart + t.duration) return false;
+        if (t.loops >= 0 && t.completedLaps >= t.loops) return false;
+        const bool backward = t.loopType == LoopType::Yoyo && t.completedLaps % 2 == 1;
+        t.elapsed = e;
+        t.complete = false;
+        DriveSequence(slot, t.completedLaps, backward ? t.duration - (p - lapStart) : p - lapStart);
+        return true;
+    }
+
     // Puts a tween at e seconds since its creation (delay included), writing and calling back.
     void Goto(std::uint32_t slot, double e) {
         if (!GotoWithinLap(m.At(slot), e)) GotoAnywhere(slot, e);
@@ -310,7 +326,7 @@ struct TweenService::Runner {
                 done = true;
                 lap = t.loops - 1;
             } else {
-                const double whole = std::floor(laps);
+                const double whole = laps < 4.0e9 ? static_cast<double>(static_cast<std::uint32_t>(laps)) : std::floor(laps);
                 lap = whole > static_cast<double>(std::numeric_limits<int>::max() - 1)
                           ? std::numeric_limits<int>::max() - 1
                           : static_cast<int>(whole);
@@ -388,15 +404,18 @@ struct TweenService::Runner {
                 }
                 continue;
             }
+            // Only the parts the playhead crosses are looked at; a part whose target or callback
+            // owner is gone dies when it is reached (its handle reads inactive from the start).
+            const double a = std::clamp(from - item.start, 0.0, item.span);
+            const double b = std::clamp(to - item.start, 0.0, item.span);
+            if (a == b) continue;
             TweenSlot* child = Get(item.slot, item.generation);
             if (!child) continue;
             if (!TargetAlive(*child) || OwnerLost(m, item.slot, *child)) {
                 Kill(item.slot);
                 continue;
             }
-            const double a = std::clamp(from - item.start, 0.0, item.span);
-            const double b = std::clamp(to - item.start, 0.0, item.span);
-            if (a != b) Goto(item.slot, b);
+            Goto(item.slot, b);
         }
         return m.At(slot).generation == generation;
     }
@@ -411,7 +430,7 @@ struct TweenService::Runner {
         t.lastClockUs = clock;
         if (t.paused) return;
         const double e = t.elapsed + static_cast<double>(delta) * static_cast<double>(t.speed);
-        if (GotoWithinLap(t, e)) return;  // it cannot complete there
+        if (t.kind == TweenKind::Sequence ? SequenceWithinLap(slot, t, e) : GotoWithinLap(t, e)) return;  // it cannot complete there
         const std::uint32_t generation = t.generation;
         GotoAnywhere(slot, e);
         if (t.generation == generation && t.complete) Kill(slot);
@@ -433,7 +452,10 @@ void TweenService::OnTweenPhase() {
     --m.busy;
     if (m.orderHasDead) {
         m.orderHasDead = false;
-        std::erase_if(m.order, [&](const Impl::Ordered& o) { return run.Get(o.slot, o.generation) == nullptr; });
+        std::erase_if(m.order, [&](const Impl::Ordered& o) {
+            const TweenSlot* t = run.Get(o.slot, o.generation);
+            return t == nullptr || t->inSequence;
+        });
     }
     m.freeSlots.insert(m.freeSlots.end(), m.pendingFree.begin(), m.pendingFree.end());
     m.pendingFree.clear();
@@ -595,6 +617,7 @@ void Place(TweenService::Impl& m, TweenSlot& sequence, std::uint32_t sequenceSlo
     }
     child.inSequence = true;
     child.paused = false;
+    m.orderHasDead = true;  // its sequence runs it from now on: it leaves the creation-order walk
     SequenceData& data = m.sequences[sequence.sequence];
     SequenceItem item;
     item.slot = tween.Slot();

@@ -124,8 +124,8 @@ struct TweenService::Impl {
         std::uint32_t slot;
         std::uint32_t generation;
     };
-    std::vector<Ordered> order;  // creation order
-    bool orderHasDead = false;   // a tween on it was killed since it was last compacted
+    std::vector<Ordered> order;  // creation order of the tweens the walk advances (no sequence parts)
+    bool orderHasDead = false;   // a tween on it was killed or joined a sequence since it was last compacted
     int busy = 0;                // > 0 while tweens advance (callbacks may run)
 
     std::vector<SequenceData> sequences;
