@@ -161,6 +161,40 @@ TEST_F(TweenCore, DiesSilentlyWhenItsTargetOrACallbackOwnerIsDestroyed) {
     EXPECT_TRUE(probe.calls.empty());
 }
 
+TEST_F(TweenCore, OnlyTheOwnersOfTheCallbacksSetNowDecideWhetherATweenLives) {
+    // Owners: 'D' is destroyed after the first frame, 'S' survives. Callbacks are set in the order given.
+    struct Case {
+        const char* onLoop;      // owners of the on-loop callbacks set, in order
+        const char* onComplete;  // owners of the on-complete callbacks set, in order
+        bool lives;
+    };
+    const Case cases[] = {
+        {"D", "D", false},   // one owner
+        {"S", "D", false},   // two owners: the destroyed one was noted second
+        {"D", "S", false},
+        {"", "DS", true},    // replaced: the destroyed owner no longer calls back
+        {"DS", "S", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("loop ") + c.onLoop + ", complete " + c.onComplete);
+        probe.calls.clear();
+        node.SetLocalPosition(Vec3(0.0f));
+        platform::SceneObject& doomed = scene.CreateObject("Doomed");
+        Probe& byDoomed = *doomed.AddComponent<Probe>();
+        const auto owner = [&](char o) -> Probe& { return o == 'D' ? byDoomed : probe; };
+        const platform::TweenHandle h = tweens.LocalMoveX(node, 10.0f, {.duration = 0.04f, .ease = Ease::Linear});
+        for (const char* o = c.onLoop; *o; ++o) h.OnLoop(owner(*o), &Probe::Looped);
+        for (const char* o = c.onComplete; *o; ++o) h.OnComplete(owner(*o), &Probe::Completed);
+        Frames(1);
+        world.Destroy(doomed);
+        EXPECT_EQ(h.IsActive(), c.lives);
+        Frames(2);
+        EXPECT_EQ(node.LocalPosition().x, c.lives ? 10.0f : 5.0f);
+        EXPECT_EQ(probe.Count("complete"), c.lives ? 1 : 0);
+        EXPECT_EQ(tweens.ActiveTweens(), 0);
+    }
+}
+
 TEST_F(TweenCore, CallbacksStillReachAnInactiveOwnerAndTweensRunOnInactiveTargets) {
     tweens.LocalMoveX(node, 10.0f, {.duration = 0.04f}).OnComplete(probe, &Probe::Completed);
     object.SetActive(false);

@@ -33,7 +33,28 @@ bool TargetAlive(const TweenSlot& t) {
 }
 
 inline bool OwnerLost(TweenService::Impl& m, std::uint32_t slot, const TweenSlot& t) {
-    return t.callbackMask != 0 && CallbackOwnerLost(m, slot, t.callbackMask);
+    if (t.callbackMask == 0) return false;
+    if (!t.mixedOwners) return t.callbackOwner.generation != 0 && !detail::SlotTable::IsAlive(t.callbackOwner);
+    return CallbackOwnerLost(m, slot, t.callbackMask);
+}
+
+// Notes the owner the tween's callbacks share (the usual case: a component's own callbacks), so
+// the check each frame reads one handle; callbacks of several owners are checked one by one.
+void NoteCallbackOwners(TweenService::Impl& m, std::uint32_t slot, TweenSlot& t) {
+    t.callbackOwner = {};
+    t.mixedOwners = false;
+    const TweenService::Impl::Callbacks& callbacks = m.CallbacksOf(slot);
+    for (std::size_t i = 0; i < callbacks.size(); ++i) {
+        if ((t.callbackMask & (1u << i)) == 0 || callbacks[i].Owner().RawPointer() == nullptr) continue;
+        const SlotHandle owner = callbacks[i].Owner().Handle();
+        if (owner.generation == 0) {
+            t.mixedOwners = true;  // not a live owner's handle: the one-by-one check decides
+        } else if (t.callbackOwner.generation == 0) {
+            t.callbackOwner = owner;
+        } else if (!(t.callbackOwner == owner)) {
+            t.mixedOwners = true;
+        }
+    }
 }
 
 // Seconds to whole microseconds (negative and non-finite values become 0).
@@ -136,6 +157,7 @@ TweenHandle TweenService::CreateDelayedCall(float seconds, Callback<> callback, 
     t.kind = TweenKind::Call;
     impl_->CallbacksOf(handle.slot_)[TweenHandle::kOnComplete] = std::move(callback);
     t.callbackMask |= 1u << TweenHandle::kOnComplete;
+    NoteCallbackOwners(*impl_, handle.slot_, t);
     return handle;
 }
 
@@ -583,6 +605,7 @@ TweenHandle TweenHandle::SetCallback(CallbackKind kind, Callback<> callback) con
         if (t.kind != TweenKind::Call || kind == kOnComplete) {
             s->impl_->CallbacksOf(slot_)[kind] = std::move(callback);
             t.callbackMask = static_cast<std::uint8_t>(t.callbackMask | (1u << kind));
+            NoteCallbackOwners(*s->impl_, slot_, t);
         }
     }
     return *this;

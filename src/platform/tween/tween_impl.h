@@ -66,6 +66,7 @@ struct TweenSlot {
     Ease ease = Ease::Default;
     LoopType loopType = LoopType::Restart;
     std::uint8_t callbackMask = 0;  // bit i: callbacks[i] is set
+    bool mixedOwners = false;       // the callbacks set have different owners (see callbackOwner)
     bool unscaled = false;
     bool paused = false;
     bool started = false;
@@ -82,6 +83,7 @@ struct TweenSlot {
     double perMicrosecond = 0.0;  // 1 / duration of a value tween, set with it
     double elapsed = 0.0;  // since creation, speed applied, delay included
     std::int64_t lastClockUs = 0;
+    SlotHandle callbackOwner{};  // the one owner of the callbacks set, when they share one
     detail::TweenRecord record;
     std::uint32_t sequence = 0;  // index of its sequence data (kind Sequence)
     Curve curve;  // its keys' storage is kept across reuses of the slot
