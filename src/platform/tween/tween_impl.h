@@ -23,7 +23,7 @@ inline Vec3 MaskedAxes(Vec3 current, Vec3 value, std::uint8_t axes) {
 
 /// The writer of the common node properties (target.direct): the update calls it inline, and it is
 /// also the record's write function for every other path.
-inline void WriteNodeProperty(TweenRecord& r, float eased) {
+[[gnu::always_inline]] inline void WriteNodeProperty(TweenRecord& r, float eased) {
     Node& node = *static_cast<Node*>(r.target.pointer);
     const Vec3 blended(r.from.x + (r.to.x - r.from.x) * eased, r.from.y + (r.to.y - r.from.y) * eased,
                        r.from.z + (r.to.z - r.from.z) * eased);
