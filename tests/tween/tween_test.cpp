@@ -103,6 +103,49 @@ TEST_F(TweenCore, LaterTweensOnTheSamePropertyWriteLast) {
     EXPECT_NEAR(node.LocalPosition().x, -0.4f, 1e-4f);
 }
 
+TEST_F(TweenCore, ATweenPausedAndPlayedAgainStillWritesInCreationOrder) {
+    // Running tweens live in arrays by property; a tween that leaves its place there and comes back
+    // may take a place freed by another. Its turn in the frame stays that of its creation.
+    platform::SceneObject& other = scene.CreateObject("Other");
+    const platform::TweenHandle first = tweens.LocalMoveX(node, 10.0f, {.duration = 1.0f, .ease = Ease::Linear});
+    tweens.LocalMoveX(node, -10.0f, {.duration = 1.0f, .ease = Ease::Linear});
+    const platform::TweenHandle third = tweens.LocalMoveX(other.GetNode(), 1.0f, {.duration = 1.0f});
+    Frames(2);
+    first.Pause();
+    third.Kill();
+    first.Play();
+    node.SetLocalPosition(Vec3(0.0f));
+    Frames(1);
+    // The first writes 10 * 0.06 = 0.6; the second blends from its start (the first's 0.2 of frame
+    // one) towards -10 and writes last: 0.2 + (-10.2 * 0.06).
+    EXPECT_NEAR(node.LocalPosition().x, 0.2f - 10.2f * 0.06f, 1e-4f);
+}
+
+TEST_F(TweenCore, CallbacksDuringTheUpdateReachTweensThatRunOnTheirOwn) {
+    // Three running tweens, then a call that kills one, speeds one up and destroys the target of
+    // the last, all while the frame's update is walking them.
+    platform::SceneObject& doomed = scene.CreateObject("Doomed");
+    const platform::TweenHandle killed = tweens.LocalMoveY(node, 10.0f, {.duration = 1.0f, .ease = Ease::Linear});
+    const platform::TweenHandle faster = tweens.LocalMoveZ(node, 10.0f, {.duration = 1.0f, .ease = Ease::Linear});
+    const platform::TweenHandle onDoomed = tweens.LocalMoveX(doomed.GetNode(), 10.0f, {.duration = 1.0f});
+    platform::TweenHandle started;
+    tweens.DelayedCall(probe, 0.06f, [&] {
+        killed.Kill();
+        faster.SetSpeed(2.0f);
+        world.Destroy(doomed);
+        started = tweens.LocalMoveX(node, 5.0f, {.duration = 0.04f, .ease = Ease::Linear});
+    });
+    Frames(3);
+    EXPECT_NEAR(node.LocalPosition().y, 0.6f, 1e-4f);
+    EXPECT_FALSE(onDoomed.IsActive());
+    Frames(1);  // the destroyed object's memory is gone: nothing may write it now
+    EXPECT_NEAR(node.LocalPosition().y, 0.6f, 1e-4f);
+    EXPECT_NEAR(faster.Elapsed(), 0.10f, 1e-6f);
+    EXPECT_NEAR(node.LocalPosition().z, 1.0f, 1e-4f);
+    EXPECT_NEAR(node.LocalPosition().x, 2.5f, 1e-4f);  // made during the update: first advanced now
+    EXPECT_EQ(tweens.ActiveTweens(), 2);
+}
+
 TEST_F(TweenCore, LoopsRestartOrRunBackAndForthTheirCount) {
     struct Case {
         LoopType type;

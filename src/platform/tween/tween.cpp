@@ -212,6 +212,69 @@ struct TweenService::Runner {
 
     explicit Runner(TweenService& s) : m(*s.impl_), world(*s.world_), liveTweens(s.liveTweens_), liveSequences(s.liveSequences_) {}
 
+    // A frame of a tween with a running entry: false when it leaves its lap (or its target or
+    // callback owner is gone), untouched then, for the full path to take it from there.
+    [[gnu::always_inline]] bool StepRunning(detail::RunningTween& r, std::uint8_t lane) const {
+        if (!detail::SlotTable::IsAlive(r.target) || (r.owner.generation != 0 && !detail::SlotTable::IsAlive(r.owner))) {
+            return false;
+        }
+        const std::int64_t clock = ClockOf(world, r.unscaled);
+        const double e = r.elapsed + static_cast<double>(clock - r.lastClockUs) * static_cast<double>(r.speed);
+        const double p = e - r.delay;
+        if (p < r.lapStart || p >= r.lapEnd) return false;
+        r.lastClockUs = clock;
+        r.elapsed = e;
+        const double fraction = (p - r.lapStart) * r.perMicrosecond;
+        detail::WriteNode(*r.node, detail::PropertyOfLane(lane), r.axes, r.from, r.to,
+                          EvaluateEase(r.ease, static_cast<float>(r.backward ? 1.0 - fraction : fraction)));
+        return true;
+    }
+
+    // Gives a tween that the full path has just advanced a running entry when the next frames may
+    // take the lean path: a started tween of a common node property, outside a sequence, not
+    // paused, without a curve, an update callback or callbacks of several owners, laps left.
+    void Enter(std::uint32_t slot, TweenSlot& t, Impl::Ordered& o) {
+        constexpr std::uint8_t kUpdateBit = 1u << TweenHandle::kOnUpdate;
+        if (t.kind != TweenKind::Value || t.record.target.direct == detail::NodeProperty::None || !t.record.target.tracked ||
+            t.inSequence || !t.started || t.paused || t.complete || t.hasCurve || (t.callbackMask & kUpdateBit) != 0 ||
+            t.mixedOwners || t.duration <= 0.0 || (t.loops >= 0 && t.completedLaps >= t.loops) || t.lane != detail::kNoLane) {
+            return;
+        }
+        const std::uint8_t lane = detail::LaneOf(t.record.target.direct);
+        std::vector<detail::RunningTween>& entries = m.lanes[lane];
+        std::uint32_t index = 0;
+        if (!m.freeRunning[lane].empty()) {
+            index = m.freeRunning[lane].back();
+            m.freeRunning[lane].pop_back();
+        } else {
+            index = static_cast<std::uint32_t>(entries.size());
+            entries.emplace_back();
+        }
+        detail::RunningTween& r = entries[index];
+        r.node = static_cast<Node*>(t.record.target.pointer);
+        r.target = t.record.target.handle;
+        r.owner = t.callbackMask != 0 ? t.callbackOwner : SlotHandle{};
+        r.slot = slot;
+        r.generation = t.generation;
+        r.from = t.record.from;
+        r.to = t.record.to;
+        r.elapsed = t.elapsed;
+        r.delay = t.delay;
+        r.lapStart = static_cast<double>(t.completedLaps) * t.duration;
+        r.lapEnd = r.lapStart + t.duration;
+        r.perMicrosecond = t.perMicrosecond;
+        r.lastClockUs = t.lastClockUs;
+        r.speed = t.speed;
+        r.ease = t.ease;
+        r.axes = t.record.target.axes;
+        r.backward = t.loopType == LoopType::Yoyo && t.completedLaps % 2 == 1;
+        r.unscaled = t.unscaled;
+        t.lane = lane;
+        t.laneIndex = index;
+        o.lane = lane;
+        o.index = index;
+    }
+
     TweenSlot* Get(std::uint32_t slot, std::uint32_t generation) {
         if (generation == 0 || slot >= m.slotCount) return nullptr;
         TweenSlot& t = m.At(slot);
@@ -221,6 +284,7 @@ struct TweenService::Runner {
     void Kill(std::uint32_t slot) {
         TweenSlot& t = m.At(slot);
         if (!t.IsAlive()) return;
+        m.Settle(t);
         t.generation = 0;
         m.orderHasDead = true;
         if (t.kind == TweenKind::Sequence) {
@@ -467,9 +531,19 @@ void TweenService::OnTweenPhase() {
     const std::size_t count = m.order.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Impl::Ordered o = m.order[i];
+        if (o.lane != detail::kNoLane) {
+            // Its running entry, unless it was settled since (and perhaps reused by another tween).
+            detail::RunningTween& r = m.lanes[o.lane][o.index];
+            if (r.generation == o.generation) {
+                if (run.StepRunning(r, o.lane)) continue;
+                m.Settle(m.At(o.slot));
+            }
+            m.order[i].lane = detail::kNoLane;
+        }
         TweenSlot* t = run.Get(o.slot, o.generation);
         if (!t || t->inSequence) continue;
         run.Advance(o.slot, *t);
+        if (t->generation == o.generation) run.Enter(o.slot, *t, m.order[i]);  // callbacks may have grown the order
     }
     --m.busy;
     if (m.orderHasDead) {
@@ -550,7 +624,11 @@ void TweenHandle::Kill() const {
 }
 
 void TweenHandle::Pause() const {
-    if (TweenService* s = Service()) s->impl_->At(slot_).paused = true;
+    if (TweenService* s = Service()) {
+        TweenSlot& t = s->impl_->At(slot_);
+        s->impl_->Settle(t);
+        t.paused = true;
+    }
 }
 
 void TweenHandle::Play() const {
@@ -563,6 +641,7 @@ void TweenHandle::Goto(float seconds, bool andPlay) const {
     TweenService::Impl& m = *s->impl_;
     TweenSlot& t = m.At(slot_);
     if (t.inSequence) return;  // its sequence owns its time
+    m.Settle(t);
     TweenService::Runner run(*s);
     ++m.busy;
     t.lastClockUs = ClockOf(*s->world_, t.unscaled);
@@ -586,12 +665,19 @@ float TweenHandle::Speed() const {
 }
 
 void TweenHandle::SetSpeed(float speed) const {
-    if (TweenService* s = Service()) s->impl_->At(slot_).speed = std::isfinite(speed) ? std::max(speed, 0.0f) : 1.0f;
+    if (TweenService* s = Service()) {
+        TweenSlot& t = s->impl_->At(slot_);
+        s->impl_->Settle(t);
+        t.speed = std::isfinite(speed) ? std::max(speed, 0.0f) : 1.0f;
+    }
 }
 
 float TweenHandle::Elapsed() const {
     TweenService* s = Service();
-    return s ? static_cast<float>(s->impl_->At(slot_).elapsed * 1e-6) : 0.0f;
+    if (!s) return 0.0f;
+    TweenSlot& t = s->impl_->At(slot_);
+    s->impl_->Settle(t);
+    return static_cast<float>(t.elapsed * 1e-6);
 }
 
 float TweenHandle::Duration() const {
@@ -602,6 +688,7 @@ float TweenHandle::Duration() const {
 TweenHandle TweenHandle::SetCallback(CallbackKind kind, Callback<> callback) const {
     if (TweenService* s = Service()) {
         TweenSlot& t = s->impl_->At(slot_);
+        s->impl_->Settle(t);  // its callbacks decide whether it may keep a running entry
         if (t.kind != TweenKind::Call || kind == kOnComplete) {
             s->impl_->CallbacksOf(slot_)[kind] = std::move(callback);
             t.callbackMask = static_cast<std::uint8_t>(t.callbackMask | (1u << kind));
