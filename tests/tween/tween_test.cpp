@@ -392,6 +392,33 @@ TEST_F(TweenCore, KillingASequenceKillsItsPartsWithoutCompleting) {
     EXPECT_EQ(tweens.ActiveTweens(), 0);
 }
 
+TEST_F(TweenCore, ASequenceKilledByItsOwnCallbackStopsThereWhileANewOneTakesItsPlace) {
+    for (const bool fromAPart : {false, true}) {
+        SCOPED_TRACE(fromAPart ? "a part's on-complete" : "a timeline callback");
+        node.SetLocalPosition(Vec3(0.0f));
+        probe.calls.clear();
+        platform::SequenceHandle s = tweens.CreateSequence();
+        const auto replace = [this, &s] {
+            s.Kill();
+            // Most likely in the storage the killed one freed; its parts are more than the old ones.
+            platform::SequenceHandle next = tweens.CreateSequence();
+            for (int i = 0; i < 8; ++i) next.Append(tweens.ScaleX(node, 2.0f + static_cast<float>(i), {.duration = 0.02f}));
+        };
+        const platform::TweenHandle first = tweens.LocalMoveX(node, 1.0f, {.duration = 0.02f});
+        if (fromAPart) first.OnComplete(probe, replace);
+        s.Append(first);
+        if (!fromAPart) s.AppendCallback(probe, replace);
+        s.Join(tweens.LocalMoveY(node, 1.0f, {.duration = 0.02f})).Append(tweens.LocalMoveZ(node, 1.0f, {.duration = 0.02f}));
+        Frames(1);
+        EXPECT_EQ(node.LocalPosition(), Vec3(1.0f, 0.0f, 0.0f));  // nothing after the kill ran
+        Frames(10);
+        EXPECT_EQ(node.LocalPosition(), Vec3(1.0f, 0.0f, 0.0f));
+        EXPECT_FLOAT_EQ(node.LocalScale().x, 9.0f);
+        EXPECT_EQ(tweens.ActiveSequences(), 0);
+        node.SetLocalScale(Vec3(1.0f));
+    }
+}
+
 TEST_F(TweenCore, APartWhoseTargetIsDestroyedBeforeItsTurnIsSkippedAndTheRestPlays) {
     platform::SceneObject& later = scene.CreateObject("Later");
     const platform::TweenHandle doomed = tweens.LocalMoveX(later.GetNode(), 5.0f, {.duration = 0.04f});

@@ -473,13 +473,15 @@ struct TweenService::Runner {
 
     // False when the sequence died on the way.
     bool Move(std::uint32_t slot, std::uint32_t generation, double from, double to) {
-        const std::uint32_t index = m.At(slot).sequence;
-        const auto count = m.sequences[index].items.size();
+        // The slot stays put, and so do the parts: a started sequence takes no more, and a callback
+        // that kills it (the only way its parts change) is seen before the next part is read.
+        const TweenSlot& sequence = m.At(slot);
+        SequenceItem* const items = m.sequences[sequence.sequence].items.data();
+        const auto count = m.sequences[sequence.sequence].items.size();
         const bool forward = to >= from;
         for (std::size_t k = 0; k < count; ++k) {
-            if (m.At(slot).generation != generation) return false;
-            const std::size_t i = forward ? k : count - 1 - k;
-            SequenceItem& item = m.sequences[index].items[i];
+            if (sequence.generation != generation) return false;
+            SequenceItem& item = items[forward ? k : count - 1 - k];
             if (item.isCallback) {
                 // Going back before a callback (or to the very start) lets it run again when passed.
                 if (!forward && (to < item.start || to <= 0.0)) item.fired = false;
@@ -503,7 +505,7 @@ struct TweenService::Runner {
             }
             Goto(item.slot, b);
         }
-        return m.At(slot).generation == generation;
+        return sequence.generation == generation;
     }
 
     void Advance(std::uint32_t slot, TweenSlot& t) {
