@@ -508,20 +508,27 @@ struct TweenService::Runner {
         return sequence.generation == generation;
     }
 
-    void Advance(std::uint32_t slot, TweenSlot& t) {
+    // True when the tween stayed inside its lap with nothing owed: the frames after may take the
+    // running entry (a tween that lives a frame or two, or ends a lap, never pays for one).
+    bool Advance(std::uint32_t slot, TweenSlot& t) {
         if (!TargetAlive(t) || OwnerLost(m, slot, t)) {
             Kill(slot);
-            return;
+            return false;
         }
         const std::int64_t clock = ClockOf(world, t.unscaled);
         const std::int64_t delta = clock - t.lastClockUs;
         t.lastClockUs = clock;
-        if (t.paused) return;
+        if (t.paused) return false;
         const double e = t.elapsed + static_cast<double>(delta) * static_cast<double>(t.speed);
-        if (t.kind == TweenKind::Sequence ? SequenceWithinLap(slot, t, e) : GotoWithinLap(t, e)) return;  // it cannot complete there
+        if (t.kind == TweenKind::Sequence) {
+            if (SequenceWithinLap(slot, t, e)) return false;
+        } else if (GotoWithinLap(t, e)) {
+            return true;  // it cannot complete there
+        }
         const std::uint32_t generation = t.generation;
         GotoAnywhere(slot, e);
         if (t.generation == generation && t.complete) Kill(slot);
+        return false;
     }
 };
 
@@ -544,8 +551,7 @@ void TweenService::OnTweenPhase() {
         }
         TweenSlot* t = run.Get(o.slot, o.generation);
         if (!t || t->inSequence) continue;
-        run.Advance(o.slot, *t);
-        if (t->generation == o.generation) run.Enter(o.slot, *t, m.order[i]);  // callbacks may have grown the order
+        if (run.Advance(o.slot, *t)) run.Enter(o.slot, *t, m.order[i]);  // no callback ran: m.order[i] is its own
     }
     --m.busy;
     if (m.orderHasDead) {
