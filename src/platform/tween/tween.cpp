@@ -92,6 +92,11 @@ void TweenService::SetCapacity(int tweens, int sequences) {
     m.pendingFree.reserve(m.blocks.size() * Impl::kBlock);
     m.sequences.reserve(static_cast<std::size_t>(m.capacitySequences));
     m.freeSequences.reserve(static_cast<std::size_t>(m.capacitySequences));
+    // Any property may have every tween running at once (untouched room costs address space only).
+    for (std::size_t lane = 0; lane < detail::kLaneCount; ++lane) {
+        m.lanes[lane].reserve(static_cast<std::size_t>(m.capacityTweens));
+        m.freeRunning[lane].reserve(static_cast<std::size_t>(m.capacityTweens));
+    }
 }
 
 namespace {
