@@ -103,6 +103,49 @@ TEST_F(TweenCore, LaterTweensOnTheSamePropertyWriteLast) {
     EXPECT_NEAR(node.LocalPosition().x, -0.4f, 1e-4f);
 }
 
+TEST_F(TweenCore, ATweenPausedAndPlayedAgainStillWritesInCreationOrder) {
+    // Running tweens live in arrays by property; a tween that leaves its place there and comes back
+    // may take a place freed by another. Its turn in the frame stays that of its creation.
+    platform::SceneObject& other = scene.CreateObject("Other");
+    const platform::TweenHandle first = tweens.LocalMoveX(node, 10.0f, {.duration = 1.0f, .ease = Ease::Linear});
+    tweens.LocalMoveX(node, -10.0f, {.duration = 1.0f, .ease = Ease::Linear});
+    const platform::TweenHandle third = tweens.LocalMoveX(other.GetNode(), 1.0f, {.duration = 1.0f});
+    Frames(2);
+    first.Pause();
+    third.Kill();
+    first.Play();
+    node.SetLocalPosition(Vec3(0.0f));
+    Frames(1);
+    // The first writes 10 * 0.06 = 0.6; the second blends from its start (the first's 0.2 of frame
+    // one) towards -10 and writes last: 0.2 + (-10.2 * 0.06).
+    EXPECT_NEAR(node.LocalPosition().x, 0.2f - 10.2f * 0.06f, 1e-4f);
+}
+
+TEST_F(TweenCore, CallbacksDuringTheUpdateReachTweensThatRunOnTheirOwn) {
+    // Three running tweens, then a call that kills one, speeds one up and destroys the target of
+    // the last, all while the frame's update is walking them.
+    platform::SceneObject& doomed = scene.CreateObject("Doomed");
+    const platform::TweenHandle killed = tweens.LocalMoveY(node, 10.0f, {.duration = 1.0f, .ease = Ease::Linear});
+    const platform::TweenHandle faster = tweens.LocalMoveZ(node, 10.0f, {.duration = 1.0f, .ease = Ease::Linear});
+    const platform::TweenHandle onDoomed = tweens.LocalMoveX(doomed.GetNode(), 10.0f, {.duration = 1.0f});
+    platform::TweenHandle started;
+    tweens.DelayedCall(probe, 0.06f, [&] {
+        killed.Kill();
+        faster.SetSpeed(2.0f);
+        world.Destroy(doomed);
+        started = tweens.LocalMoveX(node, 5.0f, {.duration = 0.04f, .ease = Ease::Linear});
+    });
+    Frames(3);
+    EXPECT_NEAR(node.LocalPosition().y, 0.6f, 1e-4f);
+    EXPECT_FALSE(onDoomed.IsActive());
+    Frames(1);  // the destroyed object's memory is gone: nothing may write it now
+    EXPECT_NEAR(node.LocalPosition().y, 0.6f, 1e-4f);
+    EXPECT_NEAR(faster.Elapsed(), 0.10f, 1e-6f);
+    EXPECT_NEAR(node.LocalPosition().z, 1.0f, 1e-4f);
+    EXPECT_NEAR(node.LocalPosition().x, 2.5f, 1e-4f);  // made during the update: first advanced now
+    EXPECT_EQ(tweens.ActiveTweens(), 2);
+}
+
 TEST_F(TweenCore, LoopsRestartOrRunBackAndForthTheirCount) {
     struct Case {
         LoopType type;
@@ -159,6 +202,40 @@ TEST_F(TweenCore, DiesSilentlyWhenItsTargetOrACallbackOwnerIsDestroyed) {
     EXPECT_EQ(tweens.ActiveTweens(), 0);
     EXPECT_EQ(node.LocalPosition().x, stopped);
     EXPECT_TRUE(probe.calls.empty());
+}
+
+TEST_F(TweenCore, OnlyTheOwnersOfTheCallbacksSetNowDecideWhetherATweenLives) {
+    // Owners: 'D' is destroyed after the first frame, 'S' survives. Callbacks are set in the order given.
+    struct Case {
+        const char* onLoop;      // owners of the on-loop callbacks set, in order
+        const char* onComplete;  // owners of the on-complete callbacks set, in order
+        bool lives;
+    };
+    const Case cases[] = {
+        {"D", "D", false},   // one owner
+        {"S", "D", false},   // two owners: the destroyed one was noted second
+        {"D", "S", false},
+        {"", "DS", true},    // replaced: the destroyed owner no longer calls back
+        {"DS", "S", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("loop ") + c.onLoop + ", complete " + c.onComplete);
+        probe.calls.clear();
+        node.SetLocalPosition(Vec3(0.0f));
+        platform::SceneObject& doomed = scene.CreateObject("Doomed");
+        Probe& byDoomed = *doomed.AddComponent<Probe>();
+        const auto owner = [&](char o) -> Probe& { return o == 'D' ? byDoomed : probe; };
+        const platform::TweenHandle h = tweens.LocalMoveX(node, 10.0f, {.duration = 0.04f, .ease = Ease::Linear});
+        for (const char* o = c.onLoop; *o; ++o) h.OnLoop(owner(*o), &Probe::Looped);
+        for (const char* o = c.onComplete; *o; ++o) h.OnComplete(owner(*o), &Probe::Completed);
+        Frames(1);
+        world.Destroy(doomed);
+        EXPECT_EQ(h.IsActive(), c.lives);
+        Frames(2);
+        EXPECT_EQ(node.LocalPosition().x, c.lives ? 10.0f : 5.0f);
+        EXPECT_EQ(probe.Count("complete"), c.lives ? 1 : 0);
+        EXPECT_EQ(tweens.ActiveTweens(), 0);
+    }
 }
 
 TEST_F(TweenCore, CallbacksStillReachAnInactiveOwnerAndTweensRunOnInactiveTargets) {
@@ -313,6 +390,51 @@ TEST_F(TweenCore, KillingASequenceKillsItsPartsWithoutCompleting) {
     EXPECT_EQ(node.LocalPosition().x, stopped);
     EXPECT_TRUE(probe.calls.empty());
     EXPECT_EQ(tweens.ActiveTweens(), 0);
+}
+
+TEST_F(TweenCore, ASequenceKilledByItsOwnCallbackStopsThereWhileANewOneTakesItsPlace) {
+    for (const bool fromAPart : {false, true}) {
+        SCOPED_TRACE(fromAPart ? "a part's on-complete" : "a timeline callback");
+        node.SetLocalPosition(Vec3(0.0f));
+        probe.calls.clear();
+        platform::SequenceHandle s = tweens.CreateSequence();
+        const auto replace = [this, &s] {
+            s.Kill();
+            // Most likely in the storage the killed one freed; its parts are more than the old ones.
+            platform::SequenceHandle next = tweens.CreateSequence();
+            for (int i = 0; i < 8; ++i) next.Append(tweens.ScaleX(node, 2.0f + static_cast<float>(i), {.duration = 0.02f}));
+        };
+        const platform::TweenHandle first = tweens.LocalMoveX(node, 1.0f, {.duration = 0.02f});
+        if (fromAPart) first.OnComplete(probe, replace);
+        s.Append(first);
+        if (!fromAPart) s.AppendCallback(probe, replace);
+        s.Join(tweens.LocalMoveY(node, 1.0f, {.duration = 0.02f})).Append(tweens.LocalMoveZ(node, 1.0f, {.duration = 0.02f}));
+        Frames(1);
+        EXPECT_EQ(node.LocalPosition(), Vec3(1.0f, 0.0f, 0.0f));  // nothing after the kill ran
+        Frames(10);
+        EXPECT_EQ(node.LocalPosition(), Vec3(1.0f, 0.0f, 0.0f));
+        EXPECT_FLOAT_EQ(node.LocalScale().x, 9.0f);
+        EXPECT_EQ(tweens.ActiveSequences(), 0);
+        node.SetLocalScale(Vec3(1.0f));
+    }
+}
+
+TEST_F(TweenCore, APartWhoseTargetIsDestroyedBeforeItsTurnIsSkippedAndTheRestPlays) {
+    platform::SceneObject& later = scene.CreateObject("Later");
+    const platform::TweenHandle doomed = tweens.LocalMoveX(later.GetNode(), 5.0f, {.duration = 0.04f});
+    tweens.CreateSequence()
+        .Append(tweens.LocalMoveX(node, 10.0f, {.duration = 0.04f, .ease = Ease::Linear}))
+        .Append(doomed)
+        .Append(tweens.LocalMoveY(node, 10.0f, {.duration = 0.04f, .ease = Ease::Linear}))
+        .OnComplete(probe, &Probe::Completed);
+    Frames(1);
+    world.Destroy(later);
+    EXPECT_FALSE(doomed.IsActive());
+    Frames(6);  // the object's memory goes in the first of these; its part's turn comes after
+    EXPECT_EQ(node.LocalPosition(), Vec3(10.0f, 10.0f, 0.0f));
+    EXPECT_EQ(probe.calls, (std::vector<std::string>{"complete@5"}));
+    EXPECT_EQ(tweens.ActiveTweens(), 0);
+    EXPECT_EQ(tweens.ActiveSequences(), 0);
 }
 
 }  // namespace

@@ -33,7 +33,28 @@ bool TargetAlive(const TweenSlot& t) {
 }
 
 inline bool OwnerLost(TweenService::Impl& m, std::uint32_t slot, const TweenSlot& t) {
-    return t.callbackMask != 0 && CallbackOwnerLost(m, slot, t.callbackMask);
+    if (t.callbackMask == 0) return false;
+    if (!t.mixedOwners) return t.callbackOwner.generation != 0 && !detail::SlotTable::IsAlive(t.callbackOwner);
+    return CallbackOwnerLost(m, slot, t.callbackMask);
+}
+
+// Notes the owner the tween's callbacks share (the usual case: a component's own callbacks), so
+// the check each frame reads one handle; callbacks of several owners are checked one by one.
+void NoteCallbackOwners(TweenService::Impl& m, std::uint32_t slot, TweenSlot& t) {
+    t.callbackOwner = {};
+    t.mixedOwners = false;
+    const TweenService::Impl::Callbacks& callbacks = m.CallbacksOf(slot);
+    for (std::size_t i = 0; i < callbacks.size(); ++i) {
+        if ((t.callbackMask & (1u << i)) == 0 || callbacks[i].Owner().RawPointer() == nullptr) continue;
+        const SlotHandle owner = callbacks[i].Owner().Handle();
+        if (owner.generation == 0) {
+            t.mixedOwners = true;  // not a live owner's handle: the one-by-one check decides
+        } else if (t.callbackOwner.generation == 0) {
+            t.callbackOwner = owner;
+        } else if (!(t.callbackOwner == owner)) {
+            t.mixedOwners = true;
+        }
+    }
 }
 
 // Seconds to whole microseconds (negative and non-finite values become 0).
@@ -71,6 +92,11 @@ void TweenService::SetCapacity(int tweens, int sequences) {
     m.pendingFree.reserve(m.blocks.size() * Impl::kBlock);
     m.sequences.reserve(static_cast<std::size_t>(m.capacitySequences));
     m.freeSequences.reserve(static_cast<std::size_t>(m.capacitySequences));
+    // Any property may have every tween running at once (untouched room costs address space only).
+    for (std::size_t lane = 0; lane < detail::kLaneCount; ++lane) {
+        m.lanes[lane].reserve(static_cast<std::size_t>(m.capacityTweens));
+        m.freeRunning[lane].reserve(static_cast<std::size_t>(m.capacityTweens));
+    }
 }
 
 namespace {
@@ -136,6 +162,7 @@ TweenHandle TweenService::CreateDelayedCall(float seconds, Callback<> callback, 
     t.kind = TweenKind::Call;
     impl_->CallbacksOf(handle.slot_)[TweenHandle::kOnComplete] = std::move(callback);
     t.callbackMask |= 1u << TweenHandle::kOnComplete;
+    NoteCallbackOwners(*impl_, handle.slot_, t);
     return handle;
 }
 
@@ -190,6 +217,69 @@ struct TweenService::Runner {
 
     explicit Runner(TweenService& s) : m(*s.impl_), world(*s.world_), liveTweens(s.liveTweens_), liveSequences(s.liveSequences_) {}
 
+    // A frame of a tween with a running entry: false when it leaves its lap (or its target or
+    // callback owner is gone), untouched then, for the full path to take it from there.
+    [[gnu::always_inline]] bool StepRunning(detail::RunningTween& r, std::uint8_t lane) const {
+        if (!detail::SlotTable::IsAlive(r.target) || (r.owner.generation != 0 && !detail::SlotTable::IsAlive(r.owner))) {
+            return false;
+        }
+        const std::int64_t clock = ClockOf(world, r.unscaled);
+        const double e = r.elapsed + static_cast<double>(clock - r.lastClockUs) * static_cast<double>(r.speed);
+        const double p = e - r.delay;
+        if (p < r.lapStart || p >= r.lapEnd) return false;
+        r.lastClockUs = clock;
+        r.elapsed = e;
+        const double fraction = (p - r.lapStart) * r.perMicrosecond;
+        detail::WriteNode(*r.node, detail::PropertyOfLane(lane), r.axes, r.from, r.to,
+                          EvaluateEase(r.ease, static_cast<float>(r.backward ? 1.0 - fraction : fraction)));
+        return true;
+    }
+
+    // Gives a tween that the full path has just advanced a running entry when the next frames may
+    // take the lean path: a started tween of a common node property, outside a sequence, not
+    // paused, without a curve, an update callback or callbacks of several owners, laps left.
+    void Enter(std::uint32_t slot, TweenSlot& t, Impl::Ordered& o) {
+        constexpr std::uint8_t kUpdateBit = 1u << TweenHandle::kOnUpdate;
+        if (t.kind != TweenKind::Value || t.record.target.direct == detail::NodeProperty::None || !t.record.target.tracked ||
+            t.inSequence || !t.started || t.paused || t.complete || t.hasCurve || (t.callbackMask & kUpdateBit) != 0 ||
+            t.mixedOwners || t.duration <= 0.0 || (t.loops >= 0 && t.completedLaps >= t.loops) || t.lane != detail::kNoLane) {
+            return;
+        }
+        const std::uint8_t lane = detail::LaneOf(t.record.target.direct);
+        std::vector<detail::RunningTween>& entries = m.lanes[lane];
+        std::uint32_t index = 0;
+        if (!m.freeRunning[lane].empty()) {
+            index = m.freeRunning[lane].back();
+            m.freeRunning[lane].pop_back();
+        } else {
+            index = static_cast<std::uint32_t>(entries.size());
+            entries.emplace_back();
+        }
+        detail::RunningTween& r = entries[index];
+        r.node = static_cast<Node*>(t.record.target.pointer);
+        r.target = t.record.target.handle;
+        r.owner = t.callbackMask != 0 ? t.callbackOwner : SlotHandle{};
+        r.slot = slot;
+        r.generation = t.generation;
+        r.from = t.record.from;
+        r.to = t.record.to;
+        r.elapsed = t.elapsed;
+        r.delay = t.delay;
+        r.lapStart = static_cast<double>(t.completedLaps) * t.duration;
+        r.lapEnd = r.lapStart + t.duration;
+        r.perMicrosecond = t.perMicrosecond;
+        r.lastClockUs = t.lastClockUs;
+        r.speed = t.speed;
+        r.ease = t.ease;
+        r.axes = t.record.target.axes;
+        r.backward = t.loopType == LoopType::Yoyo && t.completedLaps % 2 == 1;
+        r.unscaled = t.unscaled;
+        t.lane = lane;
+        t.laneIndex = index;
+        o.lane = lane;
+        o.index = index;
+    }
+
     TweenSlot* Get(std::uint32_t slot, std::uint32_t generation) {
         if (generation == 0 || slot >= m.slotCount) return nullptr;
         TweenSlot& t = m.At(slot);
@@ -199,6 +289,7 @@ struct TweenService::Runner {
     void Kill(std::uint32_t slot) {
         TweenSlot& t = m.At(slot);
         if (!t.IsAlive()) return;
+        m.Settle(t);
         t.generation = 0;
         m.orderHasDead = true;
         if (t.kind == TweenKind::Sequence) {
@@ -267,6 +358,22 @@ struct TweenService::Runner {
         return true;
     }
 
+    // The same for a started sequence without an update callback: inside its lap it only moves
+    // its playhead (no lap ends, so nothing else is owed). False: take the full path.
+    bool SequenceWithinLap(std::uint32_t slot, TweenSlot& t, double e) {
+        constexpr std::uint8_t kUpdateBit = 1u << TweenHandle::kOnUpdate;
+        if (!t.started || (t.callbackMask & kUpdateBit) != 0 || e < t.delay || t.duration <= 0.0) return false;
+        const double p = e - t.delay;
+        const double lapStart = static_cast<double>(t.completedLaps) * t.duration;
+        if (p < lapStart || p >= lapStart + t.duration) return false;
+        if (t.loops >= 0 && t.completedLaps >= t.loops) return false;
+        const bool backward = t.loopType == LoopType::Yoyo && t.completedLaps % 2 == 1;
+        t.elapsed = e;
+        t.complete = false;
+        DriveSequence(slot, t.completedLaps, backward ? t.duration - (p - lapStart) : p - lapStart);
+        return true;
+    }
+
     // Puts a tween at e seconds since its creation (delay included), writing and calling back.
     void Goto(std::uint32_t slot, double e) {
         if (!GotoWithinLap(m.At(slot), e)) GotoAnywhere(slot, e);
@@ -310,7 +417,7 @@ struct TweenService::Runner {
                 done = true;
                 lap = t.loops - 1;
             } else {
-                const double whole = std::floor(laps);
+                const double whole = laps < 4.0e9 ? static_cast<double>(static_cast<std::uint32_t>(laps)) : std::floor(laps);
                 lap = whole > static_cast<double>(std::numeric_limits<int>::max() - 1)
                           ? std::numeric_limits<int>::max() - 1
                           : static_cast<int>(whole);
@@ -371,13 +478,15 @@ struct TweenService::Runner {
 
     // False when the sequence died on the way.
     bool Move(std::uint32_t slot, std::uint32_t generation, double from, double to) {
-        const std::uint32_t index = m.At(slot).sequence;
-        const auto count = m.sequences[index].items.size();
+        // The slot stays put, and so do the parts: a started sequence takes no more, and a callback
+        // that kills it (the only way its parts change) is seen before the next part is read.
+        const TweenSlot& sequence = m.At(slot);
+        SequenceItem* const items = m.sequences[sequence.sequence].items.data();
+        const auto count = m.sequences[sequence.sequence].items.size();
         const bool forward = to >= from;
         for (std::size_t k = 0; k < count; ++k) {
-            if (m.At(slot).generation != generation) return false;
-            const std::size_t i = forward ? k : count - 1 - k;
-            SequenceItem& item = m.sequences[index].items[i];
+            if (sequence.generation != generation) return false;
+            SequenceItem& item = items[forward ? k : count - 1 - k];
             if (item.isCallback) {
                 // Going back before a callback (or to the very start) lets it run again when passed.
                 if (!forward && (to < item.start || to <= 0.0)) item.fired = false;
@@ -388,33 +497,43 @@ struct TweenService::Runner {
                 }
                 continue;
             }
+            // Only the parts the playhead crosses are looked at; a part whose target or callback
+            // owner is gone dies when it is reached (its handle reads inactive from the start).
+            const double a = std::clamp(from - item.start, 0.0, item.span);
+            const double b = std::clamp(to - item.start, 0.0, item.span);
+            if (a == b) continue;
             TweenSlot* child = Get(item.slot, item.generation);
             if (!child) continue;
             if (!TargetAlive(*child) || OwnerLost(m, item.slot, *child)) {
                 Kill(item.slot);
                 continue;
             }
-            const double a = std::clamp(from - item.start, 0.0, item.span);
-            const double b = std::clamp(to - item.start, 0.0, item.span);
-            if (a != b) Goto(item.slot, b);
+            Goto(item.slot, b);
         }
-        return m.At(slot).generation == generation;
+        return sequence.generation == generation;
     }
 
-    void Advance(std::uint32_t slot, TweenSlot& t) {
+    // True when the tween stayed inside its lap with nothing owed: the frames after may take the
+    // running entry (a tween that lives a frame or two, or ends a lap, never pays for one).
+    bool Advance(std::uint32_t slot, TweenSlot& t) {
         if (!TargetAlive(t) || OwnerLost(m, slot, t)) {
             Kill(slot);
-            return;
+            return false;
         }
         const std::int64_t clock = ClockOf(world, t.unscaled);
         const std::int64_t delta = clock - t.lastClockUs;
         t.lastClockUs = clock;
-        if (t.paused) return;
+        if (t.paused) return false;
         const double e = t.elapsed + static_cast<double>(delta) * static_cast<double>(t.speed);
-        if (GotoWithinLap(t, e)) return;  // it cannot complete there
+        if (t.kind == TweenKind::Sequence) {
+            if (SequenceWithinLap(slot, t, e)) return false;
+        } else if (GotoWithinLap(t, e)) {
+            return true;  // it cannot complete there
+        }
         const std::uint32_t generation = t.generation;
         GotoAnywhere(slot, e);
         if (t.generation == generation && t.complete) Kill(slot);
+        return false;
     }
 };
 
@@ -426,14 +545,26 @@ void TweenService::OnTweenPhase() {
     const std::size_t count = m.order.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Impl::Ordered o = m.order[i];
+        if (o.lane != detail::kNoLane) {
+            // Its running entry, unless it was settled since (and perhaps reused by another tween).
+            detail::RunningTween& r = m.lanes[o.lane][o.index];
+            if (r.generation == o.generation) {
+                if (run.StepRunning(r, o.lane)) continue;
+                m.Settle(m.At(o.slot));
+            }
+            m.order[i].lane = detail::kNoLane;
+        }
         TweenSlot* t = run.Get(o.slot, o.generation);
         if (!t || t->inSequence) continue;
-        run.Advance(o.slot, *t);
+        if (run.Advance(o.slot, *t)) run.Enter(o.slot, *t, m.order[i]);  // no callback ran: m.order[i] is its own
     }
     --m.busy;
     if (m.orderHasDead) {
         m.orderHasDead = false;
-        std::erase_if(m.order, [&](const Impl::Ordered& o) { return run.Get(o.slot, o.generation) == nullptr; });
+        std::erase_if(m.order, [&](const Impl::Ordered& o) {
+            const TweenSlot* t = run.Get(o.slot, o.generation);
+            return t == nullptr || t->inSequence;
+        });
     }
     m.freeSlots.insert(m.freeSlots.end(), m.pendingFree.begin(), m.pendingFree.end());
     m.pendingFree.clear();
@@ -506,7 +637,11 @@ void TweenHandle::Kill() const {
 }
 
 void TweenHandle::Pause() const {
-    if (TweenService* s = Service()) s->impl_->At(slot_).paused = true;
+    if (TweenService* s = Service()) {
+        TweenSlot& t = s->impl_->At(slot_);
+        s->impl_->Settle(t);
+        t.paused = true;
+    }
 }
 
 void TweenHandle::Play() const {
@@ -519,6 +654,7 @@ void TweenHandle::Goto(float seconds, bool andPlay) const {
     TweenService::Impl& m = *s->impl_;
     TweenSlot& t = m.At(slot_);
     if (t.inSequence) return;  // its sequence owns its time
+    m.Settle(t);
     TweenService::Runner run(*s);
     ++m.busy;
     t.lastClockUs = ClockOf(*s->world_, t.unscaled);
@@ -542,12 +678,19 @@ float TweenHandle::Speed() const {
 }
 
 void TweenHandle::SetSpeed(float speed) const {
-    if (TweenService* s = Service()) s->impl_->At(slot_).speed = std::isfinite(speed) ? std::max(speed, 0.0f) : 1.0f;
+    if (TweenService* s = Service()) {
+        TweenSlot& t = s->impl_->At(slot_);
+        s->impl_->Settle(t);
+        t.speed = std::isfinite(speed) ? std::max(speed, 0.0f) : 1.0f;
+    }
 }
 
 float TweenHandle::Elapsed() const {
     TweenService* s = Service();
-    return s ? static_cast<float>(s->impl_->At(slot_).elapsed * 1e-6) : 0.0f;
+    if (!s) return 0.0f;
+    TweenSlot& t = s->impl_->At(slot_);
+    s->impl_->Settle(t);
+    return static_cast<float>(t.elapsed * 1e-6);
 }
 
 float TweenHandle::Duration() const {
@@ -558,9 +701,11 @@ float TweenHandle::Duration() const {
 TweenHandle TweenHandle::SetCallback(CallbackKind kind, Callback<> callback) const {
     if (TweenService* s = Service()) {
         TweenSlot& t = s->impl_->At(slot_);
+        s->impl_->Settle(t);  // its callbacks decide whether it may keep a running entry
         if (t.kind != TweenKind::Call || kind == kOnComplete) {
             s->impl_->CallbacksOf(slot_)[kind] = std::move(callback);
             t.callbackMask = static_cast<std::uint8_t>(t.callbackMask | (1u << kind));
+            NoteCallbackOwners(*s->impl_, slot_, t);
         }
     }
     return *this;
@@ -595,6 +740,7 @@ void Place(TweenService::Impl& m, TweenSlot& sequence, std::uint32_t sequenceSlo
     }
     child.inSequence = true;
     child.paused = false;
+    m.orderHasDead = true;  // its sequence runs it from now on: it leaves the creation-order walk
     SequenceData& data = m.sequences[sequence.sequence];
     SequenceItem item;
     item.slot = tween.Slot();

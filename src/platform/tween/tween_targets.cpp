@@ -358,7 +358,9 @@ void ReadSpeed(TweenRecord& r) {
 void WriteSpeed(TweenRecord& r, float eased) {
     auto& m = *static_cast<TweenService::Impl*>(r.target.pointer);
     TweenSlot& other = m.At(r.otherSlot);
-    if (other.generation == r.otherGeneration) other.speed = std::max(0.0f, r.from.x + (r.to.x - r.from.x) * eased);
+    if (other.generation != r.otherGeneration) return;
+    m.Settle(other);  // a running entry keeps its own copy of the speed
+    other.speed = std::max(0.0f, r.from.x + (r.to.x - r.from.x) * eased);
 }
 }  // namespace
 
