@@ -236,6 +236,7 @@ private:
     std::vector<ShadowCaster> shadowCasters_;
     std::int64_t shadowFrame_ = 0;
     std::uint64_t stillSignature_ = 0;
+    bool copyImage_ = false;  // the driver copies textures directly (glCopyImageSubData)
     bool shadowOn_ = false;
     Mat4 lightViewProj_{1.0f};
     Vec3 sunDirection_{0.0f, -1.0f, 0.0f};
@@ -317,8 +318,8 @@ bool WorldSphere(const Renderer& renderer, Vec3& centre, float& radius) {
 
 // A part's facets may stray this far (pixels of the picture, texels of the shadow map) from the
 // round surface they stand for: a coarser version of its mesh is drawn while it stays within that.
-constexpr float kFacetPixels = 0.5f;
-constexpr float kFacetTexels = 0.5f;
+constexpr float kFacetPixels = 1.0f;
+constexpr float kFacetTexels = 1.0f;
 
 float LargestScale(const Node& node) {
     const Vec3 scale = glm::abs(node.LossyScale());
@@ -413,6 +414,7 @@ bool GlRenderBackend::Init(std::string* error) {
     }
     glUseProgram(0);
     glGenVertexArrays(1, &emptyVao_);
+    copyImage_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -703,10 +705,15 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
         drawCasters(false);
     }
     if (anyMoving) {
-        // The moving casters over a copy of the still ones.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
-        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        // The moving casters over a copy of the still ones: a plain copy of the texture where the
+        // driver has one (a blit runs a shader over every texel on a software rasteriser).
+        if (copyImage_) {
+            glCopyImageSubData(stillMap_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowMap_, GL_TEXTURE_2D, 0, 0, 0, 0, size, size, 1);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+            glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         drawCasters(true);
     }
@@ -937,6 +944,7 @@ void GlRenderBackend::DrawScene(RenderService& service, const CameraRendering& r
     // Meshes wind clockwise seen from the front; a mirrored view flips that.
     glFrontFace(rendering.invertCulling ? GL_CCW : GL_CW);
     for (const DrawItem& item : lists.opaque) DrawMesh(item, view, true);
+    glBindVertexArray(0);
     DrawOutlines(lists.opaque, view);
     if (sky != nullptr) {
         DrawSky(*sky, view);
@@ -949,6 +957,7 @@ void GlRenderBackend::DrawScene(RenderService& service, const CameraRendering& r
             DrawMesh(item, view, true);
         }
     }
+    glBindVertexArray(0);
     DrawParticles(service, view, rendering.cullingMask);
     if (!lists.onTop.empty()) {
         glDepthMask(GL_TRUE);
@@ -960,6 +969,7 @@ void GlRenderBackend::DrawScene(RenderService& service, const CameraRendering& r
                 DrawMesh(item, view, false);
             }
         }
+        glBindVertexArray(0);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -1046,9 +1056,10 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
         glBindTexture(GL_TEXTURE_2D, id != 0 ? id : white_);
         glActiveTexture(GL_TEXTURE0);
     }
+    // The mesh's vertex array stays bound for the next draw: a software driver checks its vertex
+    // layout anew at every change of it (the pass unbinds it at its end).
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
 }
 
 int GlRenderBackend::NearPointLights(const MeshRenderer& renderer) {
@@ -1279,6 +1290,9 @@ void GlRenderBackend::DrawUiLayer(const UiLayer& layer, const Mat4& pixelToClip,
         vertices_.clear();
     };
     for (const UiQuad& quad : layer.quads) {
+        // A quad faded out entirely (a hidden overlay, a cleared fade) leaves every pixel as it
+        // was; blended over the whole screen it would still cost a software rasteriser dearly.
+        if (quad.color.a <= 0.0f) continue;
         const TextureBase* texture = quad.texture.Get();
         const unsigned id = texture != nullptr ? cache_.TextureFor(*texture) : 0;
         if (id != batchTexture || quad.clip != batchClip) {
