@@ -2,7 +2,9 @@
 // once per set of numbers and asked for by name from scene data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <map>
 #include <tuple>
 
@@ -108,14 +110,18 @@ std::vector<ShapeCase> Cases() {
     };
 }
 
+// Every detail level too: the coarser versions drawn for small parts fill the same box, give or
+// take the facet error they state.
 TEST(ShapeKitTest, EveryShapeIsClosedWoundOutwardsWithUnitNormalsAndTheBoundsAskedFor) {
     for (const ShapeCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        const std::unique_ptr<Mesh> mesh = ShapeKit::Generate(c.def);
+      for (int level = 0; level <= Mesh::kMaxCoarser; ++level) {
+        SCOPED_TRACE(std::string(c.name) + ", detail level " + std::to_string(level));
+        const std::unique_ptr<Mesh> mesh = ShapeKit::Generate(c.def, level);
         ASSERT_GE(mesh->Indices().size(), 3u);
+        const float slack = 2e-3f + (level > 0 ? mesh->FacetError() : 0.0f);
         for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(mesh->BoundsMin()[axis], c.min[axis], 2e-3f) << "axis " << axis;
-            EXPECT_NEAR(mesh->BoundsMax()[axis], c.max[axis], 2e-3f) << "axis " << axis;
+            EXPECT_NEAR(mesh->BoundsMin()[axis], c.min[axis], slack) << "axis " << axis;
+            EXPECT_NEAR(mesh->BoundsMax()[axis], c.max[axis], slack) << "axis " << axis;
         }
         for (const Vec3& n : mesh->Normals()) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f);
         const auto& p = mesh->Positions();
@@ -133,6 +139,63 @@ TEST(ShapeKitTest, EveryShapeIsClosedWoundOutwardsWithUnitNormalsAndTheBoundsAsk
             EXPECT_GT(t.signedVolume, 0.0f) << "faces point outwards";
         } else {
             EXPECT_GT(t.openEdges, 0);
+        }
+      }
+    }
+}
+
+TEST(ShapeKitTest, CoarserVersionsSaveTrianglesAndStrayNoFurtherThanTheySay) {
+    for (const ShapeCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const Mesh* mesh = ShapeKit::Get(c.def);
+        ASSERT_NE(mesh, nullptr);
+        const Mesh* finer = mesh;
+        for (int i = 0; i < mesh->CoarserCount(); ++i) {
+            const Mesh& coarser = mesh->Coarser(i);
+            EXPECT_LT(coarser.Indices().size(), finer->Indices().size()) << "version " << i;
+            EXPECT_GE(coarser.FacetError(), finer->FacetError()) << "version " << i;
+            finer = &coarser;
+        }
+        // The coarsest version whose stated error is allowed, else the shape itself.
+        EXPECT_EQ(&mesh->ForFacetError(0.0f), mesh);
+        EXPECT_EQ(&mesh->ForFacetError(1e6f), finer);
+        for (int i = 0; i < mesh->CoarserCount(); ++i) {
+            EXPECT_EQ(&mesh->ForFacetError(mesh->Coarser(i).FacetError()), &mesh->Coarser(i)) << "version " << i;
+        }
+    }
+    EXPECT_GT(ShapeKit::Get(Def(ShapeKind::Sphere, Vec3(1.0f)))->CoarserCount(), 0);
+    EXPECT_GT(ShapeKit::Get(Def(ShapeKind::RoundedBox, Vec3(1.0f), 0.02f))->CoarserCount(), 0)
+        << "even a fine rounding gives way to a single bevel";
+    EXPECT_EQ(ShapeKit::Get(Def(ShapeKind::RoundedBox, Vec3(1.0f)))->CoarserCount(), 0) << "a cut box has nothing to spare";
+
+    // Round shapes whose true surface is known: no vertex outside it, no triangle's middle further
+    // inside than the version's facet error.
+    struct Round {
+        const char* what;
+        ShapeDef def;
+        float radius;  // of the ball, or of the capsule's ends around its axis
+    };
+    const Round rounds[] = {{"ball", Def(ShapeKind::Sphere, Vec3(1.0f)), 0.5f},
+                            {"small ball", Def(ShapeKind::Sphere, Vec3(0.1f)), 0.05f},
+                            {"capsule", Def(ShapeKind::Capsule, {0.5f, 1.7f, 0.5f}), 0.25f}};
+    for (const Round& round : rounds) {
+        const float straight = std::max(round.def.size.y * 0.5f - round.radius, 0.0f);
+        auto depth = [&](Vec3 p) {  // how far inside the true surface
+            const Vec3 axis(0.0f, std::clamp(p.y, -straight, straight), 0.0f);
+            return round.radius - glm::length(p - axis);
+        };
+        for (int level = 0; level <= Mesh::kMaxCoarser; ++level) {
+            SCOPED_TRACE(std::string(round.what) + ", detail level " + std::to_string(level));
+            const std::unique_ptr<Mesh> mesh = ShapeKit::Generate(round.def, level);
+            const auto& p = mesh->Positions();
+            const auto& idx = mesh->Indices();
+            for (const Vec3& v : p) ASSERT_GE(depth(v), -1e-4f);
+            float deepest = 0.0f;
+            for (std::size_t i = 0; i < idx.size(); i += 3) {
+                deepest = std::max(deepest, depth((p[idx[i]] + p[idx[i + 1]] + p[idx[i + 2]]) / 3.0f));
+            }
+            EXPECT_GT(deepest, 0.0f);
+            EXPECT_LE(deepest, mesh->FacetError() + 1e-4f);
         }
     }
 }

@@ -401,6 +401,50 @@ TEST_F(GlRenderBackendTest, TheSunCastsHardShadowsOnlyWhereTheyAreAllowed) {
     }
 }
 
+// Casters at rest are kept drawn in a map of their own, and moving ones are drawn over a copy of it
+// each frame: every shadow must stay where its caster is through moving, stopping and leaving.
+TEST_F(GlRenderBackendTest, ShadowsFollowCastersThatMoveStopAndLeaveWhileTheOthersStay) {
+    render_->Environment().ambientColor = Color(0.2f, 0.2f, 0.2f, 1.0f);
+    Camera& camera = AddCamera("Camera", Vec3(0.0f, 10.0f, 0.0f));
+    camera.GetNode().SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    SceneObject& sun = world_->Spawn("Sun");
+    sun.GetNode().SetLocalEulerAngles(Vec3(60.0f, 0.0f, 0.0f));
+    sun.AddComponent<Light>()->shadows = LightShadows::Hard;
+    AddShape("Floor", PrimitiveShape::Plane, Vec3(0.0f), Color(1.0f), "Standard");
+    MeshRenderer& standing = AddShape("Standing", PrimitiveShape::Box, Vec3(-2.0f, 2.0f, 0.0f), Color(1.0f), "Standard");
+    MeshRenderer& mover = AddShape("Mover", PrimitiveShape::Box, Vec3(1.0f, 2.0f, 0.0f), Color(1.0f), "Standard");
+    // A box at (x, 2, 0) shades the floor at (x, 0, 1.6) and leaves (x, 0, -1.6) in the sun.
+    auto shadowAt = [&](float x) {
+        const Vec3 shade = camera.WorldToScreenPoint(Vec3(x, 0.0f, 1.6f));
+        const Vec3 sunny = camera.WorldToScreenPoint(Vec3(x, 0.0f, -1.6f));
+        return Pixel(static_cast<int>(shade.x), static_cast<int>(shade.y)).r <
+               Pixel(static_cast<int>(sunny.x), static_cast<int>(sunny.y)).r - 0.2f;
+    };
+    auto steps = [&](int count) {
+        for (int i = 0; i < count; ++i) world_->Step();
+    };
+    steps(40);
+    EXPECT_TRUE(shadowAt(-2.0f));
+    EXPECT_TRUE(shadowAt(1.0f));
+
+    for (const float x : {2.0f, 3.0f, 4.0f}) {
+        mover.GetNode().SetPosition(Vec3(x, 2.0f, 0.0f));
+        steps(1);
+        EXPECT_TRUE(shadowAt(x)) << "the moving caster's shadow is where it is now, x = " << x;
+        EXPECT_FALSE(shadowAt(x - 1.0f)) << "and not where it was";
+        EXPECT_TRUE(shadowAt(-2.0f)) << "the standing caster keeps its shadow while another moves";
+    }
+    steps(40);  // long enough for the mover to count as standing again
+    EXPECT_TRUE(shadowAt(4.0f)) << "a caster that stopped keeps its shadow where it stopped";
+    EXPECT_FALSE(shadowAt(1.0f));
+    EXPECT_TRUE(shadowAt(-2.0f));
+
+    standing.Object().SetActive(false);
+    steps(1);
+    EXPECT_FALSE(shadowAt(-2.0f)) << "a caster gone takes its shadow with it";
+    EXPECT_TRUE(shadowAt(4.0f));
+}
+
 TEST_F(GlRenderBackendTest, TheDarkSideOfAToyKeepsMostOfItsColour) {
     render_->Environment().ambientColor = Color(0.15f, 0.15f, 0.15f, 1.0f);
     AddCamera();

@@ -79,6 +79,19 @@ void Mesh::SetData(std::vector<Vec3> positions, std::vector<Vec3> normals, std::
     Touch();
 }
 
+void Mesh::SetCoarser(const std::array<const Mesh*, kMaxCoarser>& coarser, int count) {
+    coarser_ = coarser;
+    coarserCount_ = std::clamp(count, 0, kMaxCoarser);
+}
+
+const Mesh& Mesh::ForFacetError(float allowedError) const {
+    const Mesh* chosen = this;
+    for (int i = 0; i < coarserCount_ && coarser_[static_cast<std::size_t>(i)]->FacetError() <= allowedError; ++i) {
+        chosen = coarser_[static_cast<std::size_t>(i)];
+    }
+    return *chosen;
+}
+
 std::unique_ptr<Mesh> Mesh::MakePrimitive(PrimitiveShape shape) {
     MeshBuilder b;
     constexpr int kSegments = 24;

@@ -1,5 +1,6 @@
 #pragma once
 // Triangle meshes: the built-in shapes and meshes read from glTF files.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,20 @@ public:
     Vec3 BoundsMin() const { return boundsMin_; }
     Vec3 BoundsMax() const { return boundsMax_; }
 
+    /// How far, in mesh units, its flat facets stray at most from the round surface they stand for
+    /// (0 for a mesh with nothing round, or one read from a file).
+    float FacetError() const { return facetError_; }
+    void SetFacetError(float error) { facetError_ = error; }
+    /// Up to kMaxCoarser versions of the same shape with fewer triangles, finest first, for drawing
+    /// it small (the shape kit makes them). They are not owned here.
+    static constexpr int kMaxCoarser = 3;
+    void SetCoarser(const std::array<const Mesh*, kMaxCoarser>& coarser, int count);
+    int CoarserCount() const { return coarserCount_; }
+    const Mesh& Coarser(int i) const { return *coarser_[static_cast<std::size_t>(i)]; }
+    /// The version with the fewest triangles whose facets stray by at most allowedError mesh units;
+    /// this mesh itself when none of the coarser ones is close enough.
+    const Mesh& ForFacetError(float allowedError) const;
+
     /// Builds a built-in shape; an empty mesh for PrimitiveShape::None.
     static std::unique_ptr<Mesh> MakePrimitive(PrimitiveShape shape);
     /// The shared built-in mesh of a shape (made on first use, lives for the process); nullptr for None.
@@ -49,6 +64,9 @@ private:
     std::vector<std::uint32_t> indices_;
     Vec3 boundsMin_{0.0f};
     Vec3 boundsMax_{0.0f};
+    float facetError_ = 0.0f;
+    std::array<const Mesh*, kMaxCoarser> coarser_{};
+    int coarserCount_ = 0;
 };
 
 }  // namespace platform

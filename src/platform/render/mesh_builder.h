@@ -1,5 +1,6 @@
 #pragma once
 // Builds indexed triangles for generated meshes (the built-in shapes and the shape kit).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,18 @@ struct MeshBuilder {
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
     std::vector<std::uint32_t> indices;
+    /// The largest distance by which a facet strays from the round surface it stands for.
+    float facetError = 0.0f;
+
+    /// Notes a curve of radius r drawn in steps of stepAngle radians: each chord strays from the
+    /// arc by r (1 - cos(step / 2)) at its middle.
+    void Curve(float r, float stepAngle) { Patch(r, stepAngle, 0.0f, 0.0f); }
+    /// The same for a surface curved both ways (a ball, a rounded corner), by r1 in steps of
+    /// step1 one way and r2 in steps of step2 the other: a patch's middle strays by both.
+    void Patch(float r1, float step1, float r2, float step2) {
+        auto sag = [](float r, float step) { return std::abs(r) * (1.0f - std::cos(0.5f * std::min(step, kPi))); };
+        facetError = std::max(facetError, sag(r1, step1) + sag(r2, step2));
+    }
 
     std::uint32_t Vertex(Vec3 p, Vec3 n, Vec2 uv) {
         positions.push_back(p);
@@ -40,6 +53,7 @@ struct MeshBuilder {
         auto mesh = std::make_unique<Mesh>();
         mesh->SetData(std::move(positions), std::move(normals), std::move(uvs), std::move(indices));
         mesh->SetName(std::move(name));
+        mesh->SetFacetError(facetError);
         return mesh;
     }
 };

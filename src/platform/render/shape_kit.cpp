@@ -42,16 +42,37 @@ namespace {
 
 constexpr float kHalfPi = 0.5f * kPi;
 
-/// The detail asked for, else the shape's own, thinned for small shapes: an eye a few pixels wide
-/// needs no more triangles than its outline can show.
-int SegmentsOr(const ShapeDef& def, int fallback, int most) {
-    if (def.segments > 0) return std::min(def.segments, most);
-    const float extent = def.shape == ShapeKind::Lathe || def.shape == ShapeKind::Extrusion
-                             ? 1.0f
-                             : std::max({def.size.x, def.size.y, def.size.z});
-    if (extent < 0.12f) return std::max(fallback / 2, 1);
-    if (extent < 0.3f) return std::max(fallback * 3 / 4, std::min(fallback, 2));
-    return fallback;
+/// The share of a shape's steps each of its versions keeps: the shape itself, then the coarser
+/// ones drawn when it is small on screen.
+constexpr std::array<float, 1 + Mesh::kMaxCoarser> kLevelShare{1.0f, 0.75f, 0.5f, 0.375f};
+
+/// steps thinned for a detail level, never below minimum (nor below what it was).
+int Thinned(int steps, int level, int minimum) {
+    if (level <= 0) return steps;
+    const int kept = static_cast<int>(std::lround(static_cast<float>(steps) * kLevelShare[static_cast<std::size_t>(level)]));
+    return std::max(kept, std::min(minimum, steps));
+}
+
+/// Fewest steps around an axis: a hexagon still turns its light round.
+constexpr int kFewestAround = 6;
+
+/// The detail asked for, else the shape's own, thinned for small shapes (an eye a few pixels wide
+/// needs no more triangles than its outline can show) and for the detail level.
+int SegmentsOr(const ShapeDef& def, int fallback, int most, int level, int minimum) {
+    int steps = fallback;
+    if (def.segments > 0) {
+        steps = std::min(def.segments, most);
+    } else {
+        const float extent = def.shape == ShapeKind::Lathe || def.shape == ShapeKind::Extrusion
+                                 ? 1.0f
+                                 : std::max({def.size.x, def.size.y, def.size.z});
+        if (extent < 0.12f) {
+            steps = std::max(fallback / 2, 1);
+        } else if (extent < 0.3f) {
+            steps = std::max(fallback * 3 / 4, std::min(fallback, 2));
+        }
+    }
+    return Thinned(steps, level, minimum);
 }
 
 /// A rounding or bevel narrower than this (in units) is a few pixels wide at play distance: one
@@ -60,8 +81,8 @@ constexpr float kFineRounding = 0.05f;
 
 /// Steps across a rounded edge or bevel of radius r: the detail asked for, else one step for a fine
 /// rounding and fallback for a wider one.
-int RoundingSteps(const ShapeDef& def, float r, int fallback, int most) {
-    if (def.segments > 0 || r >= kFineRounding) return SegmentsOr(def, fallback, most);
+int RoundingSteps(const ShapeDef& def, float r, int fallback, int most, int level) {
+    if (def.segments > 0 || r >= kFineRounding) return SegmentsOr(def, fallback, most, level, 1);
     return 1;
 }
 
@@ -85,10 +106,86 @@ std::vector<float> BoxAxis(float half, float r, int segments) {
     return out;
 }
 
-void RoundedBox(MeshBuilder& b, const ShapeDef& def) {
+/// A box whose roundings are too small on screen to show their steps: its flat faces as they are,
+/// each edge one bevel turning from one face's normal to the other's, each corner a triangle.
+void BevelledBox(MeshBuilder& b, Vec3 half, float r) {
+    const Vec3 inner = half - Vec3(r);
+    // The vertex of face `axis` (on the side of sides[axis]) at the corner of the sides given.
+    std::array<std::uint32_t, 3 * 8> at{};
+    auto id = [](int axis, int sx, int sy, int sz) { return static_cast<std::size_t>(axis * 8 + sx * 4 + sy * 2 + sz); };
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int corner = 0; corner < 8; ++corner) {
+            const int sides[3] = {(corner >> 2) & 1, (corner >> 1) & 1, corner & 1};
+            Vec3 p;
+            Vec3 n(0.0f);
+            for (int k = 0; k < 3; ++k) {
+                const float sign = sides[k] != 0 ? 1.0f : -1.0f;
+                p[k] = sign * (k == axis ? half[k] : inner[k]);
+                if (k == axis) n[k] = sign;
+            }
+            const int ua = (axis + 1) % 3;
+            const int va = (axis + 2) % 3;
+            at[id(axis, sides[0], sides[1], sides[2])] =
+                b.Vertex(p, n, {0.5f + p[ua] / (2.0f * half[ua]), 0.5f + p[va] / (2.0f * half[va])});
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        const int ua = (axis + 1) % 3;
+        const int va = (axis + 2) % 3;
+        for (int side = 0; side < 2; ++side) {
+            auto corner = [&](int su, int sv) {
+                int sides[3];
+                sides[axis] = side;
+                sides[ua] = su;
+                sides[va] = sv;
+                return at[id(axis, sides[0], sides[1], sides[2])];
+            };
+            b.Quad(corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1));  // the face
+            // The bevels along u of this face towards the faces of va; each edge is made once,
+            // from the face of the lower axis of its two.
+            for (int sv = 0; sv < 2; ++sv) {
+                if (va < axis) continue;
+                int a0[3], a1[3];
+                a0[axis] = a1[axis] = side;
+                a0[va] = a1[va] = sv;
+                a0[ua] = 0;
+                a1[ua] = 1;
+                b.Quad(at[id(axis, a0[0], a0[1], a0[2])], at[id(axis, a1[0], a1[1], a1[2])],
+                       at[id(va, a1[0], a1[1], a1[2])], at[id(va, a0[0], a0[1], a0[2])]);
+            }
+            for (int su = 0; su < 2; ++su) {
+                if (ua < axis) continue;
+                int a0[3], a1[3];
+                a0[axis] = a1[axis] = side;
+                a0[ua] = a1[ua] = su;
+                a0[va] = 0;
+                a1[va] = 1;
+                b.Quad(at[id(axis, a0[0], a0[1], a0[2])], at[id(axis, a1[0], a1[1], a1[2])],
+                       at[id(ua, a1[0], a1[1], a1[2])], at[id(ua, a0[0], a0[1], a0[2])]);
+            }
+        }
+    }
+    for (int corner = 0; corner < 8; ++corner) {
+        const int sx = (corner >> 2) & 1, sy = (corner >> 1) & 1, sz = corner & 1;
+        b.Triangle(at[id(0, sx, sy, sz)], at[id(1, sx, sy, sz)], at[id(2, sx, sy, sz)]);
+    }
+    // The corner triangle lies r / sqrt(3) out from the rounding's centre, the rounding at r.
+    b.facetError = std::max(b.facetError, r * (1.0f - 1.0f / std::sqrt(3.0f)));
+}
+
+void RoundedBox(MeshBuilder& b, const ShapeDef& def, int level) {
     const Vec3 half = glm::max(def.size * 0.5f, Vec3(1e-4f));
     const float r = std::clamp(def.radius, 0.0f, std::min({half.x, half.y, half.z}));
-    const int segments = RoundingSteps(def, r, 2, 16);
+    // Each coarser version halves the steps across a rounding, down to a single bevel.
+    const int segments = RoundingSteps(def, r, 2, 16, 0) >> level;
+    if (r > 0.0f && segments == 0) {
+        BevelledBox(b, half, r);
+        return;
+    }
+    // A face's rounded zone turns its normal by a quarter turn's half, in `segments` steps; its
+    // corners both ways.
+    const float step = 0.25f * kPi / static_cast<float>(std::max(segments, 1));
+    b.Patch(r, step, r, step);
     const Vec3 inner = half - Vec3(r);
     const std::array<Vec3, 6> normals{Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0),
                                       Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)};
@@ -131,14 +228,17 @@ void ArcRings(std::vector<Ring>& out, Vec2 centre, float r, float from, float to
 }
 
 /// An upright frustum (a cylinder when top is 1) with both rims bevelled.
-void Frustum(MeshBuilder& b, const ShapeDef& def, float top) {
+void Frustum(MeshBuilder& b, const ShapeDef& def, float top, int level) {
     const float r0 = std::max(def.size.x * 0.5f, 1e-4f);
     const float r1 = r0 * std::clamp(top, 0.0f, 1.0f);
     const float h = std::max(def.size.y, 1e-4f);
     const float y0 = -0.5f * h;
     const float y1 = 0.5f * h;
-    const int around = SegmentsOr(def, 16, 128);
-    const int bevelSteps = def.segments > 0 ? std::clamp(def.segments / 8, 2, 8) : (def.radius < kFineRounding ? 1 : 3);
+    const int around = SegmentsOr(def, 16, 128, level, kFewestAround);
+    const int bevelSteps =
+        Thinned(def.segments > 0 ? std::clamp(def.segments / 8, 2, 8) : (def.radius < kFineRounding ? 1 : 3), level, 1);
+    b.Patch(std::max(r0, 0.5f * def.size.z), 2.0f * kPi / static_cast<float>(around), std::max(def.radius, 0.0f),
+            kHalfPi / static_cast<float>(bevelSteps));
     // Outward normal of the side, in profile space (radius, height).
     const Vec2 side = glm::normalize(Vec2(h, r0 - r1));
     const float sideAngle = std::atan2(side.y, side.x);
@@ -178,11 +278,12 @@ void Frustum(MeshBuilder& b, const ShapeDef& def, float top) {
     Transform(b, Vec3(1.0f, 1.0f, def.size.z / (2.0f * r0)), Vec3(0.0f));
 }
 
-void Capsule(MeshBuilder& b, const ShapeDef& def) {
+void Capsule(MeshBuilder& b, const ShapeDef& def, int level) {
     const float r = std::max(def.size.x * 0.5f, 1e-4f);
     const float straight = std::max(def.size.y - 2.0f * r, 0.0f) * 0.5f;
-    const int around = SegmentsOr(def, 16, 128);
-    const int steps = std::max(around / 4, 3);
+    const int around = SegmentsOr(def, 16, 128, level, kFewestAround);
+    const int steps = std::max(around / 4, level > 0 ? 2 : 3);
+    b.Patch(std::max(r, 0.5f * def.size.z), 2.0f * kPi / static_cast<float>(around), r, kHalfPi / static_cast<float>(steps));
     std::vector<Ring> rings;
     ArcRings(rings, Vec2(0.0f, -straight), r, -kHalfPi, 0.0f, steps);
     ArcRings(rings, Vec2(0.0f, straight), r, 0.0f, kHalfPi, steps);
@@ -192,9 +293,12 @@ void Capsule(MeshBuilder& b, const ShapeDef& def) {
     Transform(b, Vec3(1.0f, squash, def.size.z / (2.0f * r)), Vec3(0.0f));
 }
 
-void Sphere(MeshBuilder& b, const ShapeDef& def, bool dome) {
-    const int around = SegmentsOr(def, 16, 128);
-    const int steps = std::max(around / 4, 3);
+void Sphere(MeshBuilder& b, const ShapeDef& def, bool dome, int level) {
+    const int around = SegmentsOr(def, 16, 128, level, kFewestAround);
+    // A coarser version's steps from pole to equator turn no more than its steps around do.
+    const int steps = std::max(around / 4, level > 0 ? 2 : 3);
+    const float widest = 0.5f * std::max({def.size.x, dome ? 2.0f * def.size.y : def.size.y, def.size.z});
+    b.Patch(widest, 2.0f * kPi / static_cast<float>(around), widest, kHalfPi / static_cast<float>(steps));
     std::vector<Ring> rings;
     if (dome) {
         rings.push_back({0.0f, 0.0f, 0.0f, -1.0f});
@@ -212,17 +316,20 @@ void Sphere(MeshBuilder& b, const ShapeDef& def, bool dome) {
     }
 }
 
-void Torus(MeshBuilder& b, const ShapeDef& def) {
+void Torus(MeshBuilder& b, const ShapeDef& def, int level) {
     const float outer = std::max(def.size.x * 0.5f, 1e-4f);
     const float tube = std::clamp(def.size.y * 0.5f, 1e-4f, outer * 0.5f);
-    const int around = SegmentsOr(def, 16, 128);
+    const int around = SegmentsOr(def, 16, 128, level, kFewestAround);
+    const int tubeSteps = std::max(around / 2, 6);
+    b.Patch(std::max(outer, 0.5f * def.size.z), 2.0f * kPi / static_cast<float>(around), tube,
+            2.0f * kPi / static_cast<float>(tubeSteps));
     std::vector<Ring> rings;
-    ArcRings(rings, Vec2(outer - tube, 0.0f), tube, -kPi, kPi, std::max(around / 2, 6));
+    ArcRings(rings, Vec2(outer - tube, 0.0f), tube, -kPi, kPi, tubeSteps);
     AddLathe(b, rings, around);
     Transform(b, Vec3(1.0f, 1.0f, def.size.z / (2.0f * outer)), Vec3(0.0f));
 }
 
-void LatheProfile(MeshBuilder& b, const ShapeDef& def) {
+void LatheProfile(MeshBuilder& b, const ShapeDef& def, int level) {
     std::vector<Vec2> points = def.points;
     for (Vec2& p : points) p.x = std::max(p.x, 0.0f);
     if (points.front().y > points.back().y) std::reverse(points.begin(), points.end());
@@ -257,7 +364,11 @@ void LatheProfile(MeshBuilder& b, const ShapeDef& def) {
         rings.push_back({last.x, last.y, 0.0f, 1.0f});
         rings.push_back({0.0f, last.y, 0.0f, 1.0f});
     }
-    AddLathe(b, rings, SegmentsOr(def, 16, 128));
+    const int around = SegmentsOr(def, 16, 128, level, kFewestAround);
+    float widest = 0.0f;
+    for (const Vec2& p : points) widest = std::max(widest, p.x);
+    b.Curve(widest, 2.0f * kPi / static_cast<float>(around));
+    AddLathe(b, rings, around);
 }
 
 float SignedArea(const std::vector<Vec2>& polygon) {
@@ -307,13 +418,14 @@ std::vector<std::uint32_t> Triangulate(const std::vector<Vec2>& polygon) {
     return out;
 }
 
-void Extrusion(MeshBuilder& b, const ShapeDef& def) {
+void Extrusion(MeshBuilder& b, const ShapeDef& def, int level) {
     std::vector<Vec2> outline = def.points;
     if (SignedArea(outline) < 0.0f) std::reverse(outline.begin(), outline.end());
     const std::size_t count = outline.size();
     const float depth = std::max(def.size.z, 1e-4f);
     const float bevel = std::clamp(def.radius, 0.0f, 0.5f * depth);
-    const int steps = bevel > 0.0f ? RoundingSteps(def, bevel, 3, 16) : 0;
+    const int steps = bevel > 0.0f ? RoundingSteps(def, bevel, 3, 16, level) : 0;
+    if (steps > 0) b.Curve(bevel, kHalfPi / static_cast<float>(steps));
 
     std::vector<Vec2> edgeNormals(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -406,11 +518,12 @@ void Extrusion(MeshBuilder& b, const ShapeDef& def) {
     }
 }
 
-void RoundedPlane(MeshBuilder& b, const ShapeDef& def) {
+void RoundedPlane(MeshBuilder& b, const ShapeDef& def, int level) {
     const float hx = std::max(def.size.x * 0.5f, 1e-4f);
     const float hz = std::max(def.size.z * 0.5f, 1e-4f);
     const float r = std::clamp(def.radius, 0.0f, std::min(hx, hz));
-    const int steps = r > 0.0f ? SegmentsOr(def, 6, 32) : 0;
+    const int steps = r > 0.0f ? SegmentsOr(def, 6, 32, level, 1) : 0;
+    if (steps > 0) b.Curve(r, kHalfPi / static_cast<float>(steps));
     const Vec3 up(0.0f, 1.0f, 0.0f);
     const std::uint32_t centre = b.Vertex(Vec3(0.0f), up, {0.5f, 0.5f});
     const std::array<Vec2, 4> corners{Vec2(hx - r, hz - r), Vec2(-(hx - r), hz - r), Vec2(-(hx - r), -(hz - r)),
@@ -438,6 +551,7 @@ const char* KindName(ShapeKind kind) {
 struct Cached {
     ShapeDef def;
     std::unique_ptr<Mesh> mesh;
+    std::vector<std::unique_ptr<Mesh>> coarser;  // what mesh->Coarser() points at
 };
 
 struct Cache {
@@ -463,21 +577,22 @@ bool CanBuild(const ShapeDef& def) {
 
 }  // namespace
 
-std::unique_ptr<Mesh> ShapeKit::Generate(const ShapeDef& def) {
+std::unique_ptr<Mesh> ShapeKit::Generate(const ShapeDef& def, int level) {
     MeshBuilder b;
+    level = std::clamp(level, 0, Mesh::kMaxCoarser);
     if (CanBuild(def)) {
         switch (def.shape) {
             case ShapeKind::None: break;
-            case ShapeKind::RoundedBox: RoundedBox(b, def); break;
-            case ShapeKind::RoundedCylinder: Frustum(b, def, 1.0f); break;
-            case ShapeKind::Cone: Frustum(b, def, def.top); break;
-            case ShapeKind::Capsule: Capsule(b, def); break;
-            case ShapeKind::Sphere: Sphere(b, def, false); break;
-            case ShapeKind::Hemisphere: Sphere(b, def, true); break;
-            case ShapeKind::Torus: Torus(b, def); break;
-            case ShapeKind::Lathe: LatheProfile(b, def); break;
-            case ShapeKind::Extrusion: Extrusion(b, def); break;
-            case ShapeKind::RoundedPlane: RoundedPlane(b, def); break;
+            case ShapeKind::RoundedBox: RoundedBox(b, def, level); break;
+            case ShapeKind::RoundedCylinder: Frustum(b, def, 1.0f, level); break;
+            case ShapeKind::Cone: Frustum(b, def, def.top, level); break;
+            case ShapeKind::Capsule: Capsule(b, def, level); break;
+            case ShapeKind::Sphere: Sphere(b, def, false, level); break;
+            case ShapeKind::Hemisphere: Sphere(b, def, true, level); break;
+            case ShapeKind::Torus: Torus(b, def, level); break;
+            case ShapeKind::Lathe: LatheProfile(b, def, level); break;
+            case ShapeKind::Extrusion: Extrusion(b, def, level); break;
+            case ShapeKind::RoundedPlane: RoundedPlane(b, def, level); break;
         }
     }
     return b.Build(KindName(def.shape));
@@ -506,7 +621,19 @@ const Mesh* ShapeKit::Get(const ShapeDef& def) {
     for (const Cached& entry : bucket) {
         if (entry.def == def) return entry.mesh.get();
     }
-    bucket.push_back({def, Generate(def)});
+    Cached entry{def, Generate(def), {}};
+    // The coarser versions, each kept only when it saves triangles over the last one kept.
+    std::array<const Mesh*, Mesh::kMaxCoarser> coarser{};
+    const Mesh* finer = entry.mesh.get();
+    for (int level = 1; level <= Mesh::kMaxCoarser; ++level) {
+        std::unique_ptr<Mesh> mesh = Generate(def, level);
+        if (mesh->Indices().size() >= finer->Indices().size()) continue;
+        finer = mesh.get();
+        coarser[entry.coarser.size()] = finer;
+        entry.coarser.push_back(std::move(mesh));
+    }
+    entry.mesh->SetCoarser(coarser, static_cast<int>(entry.coarser.size()));
+    bucket.push_back(std::move(entry));
     ++cache.stats.built;
     return bucket.back().mesh.get();
 }

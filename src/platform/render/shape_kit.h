@@ -67,11 +67,13 @@ struct ShapeKitStats {
 class ShapeKit {
 public:
     /// The mesh for def, generated on the first request for these numbers; nullptr for
-    /// ShapeKind::None or a lathe or extrusion with fewer than the points it needs.
+    /// ShapeKind::None or a lathe or extrusion with fewer than the points it needs. The mesh keeps
+    /// coarser versions of itself (Mesh::Coarser) for drawing it small: fewer steps around and
+    /// across its roundings, each with its own Mesh::FacetError.
     static const Mesh* Get(const ShapeDef& def);
-    /// Builds a fresh mesh for def outside the cache (what Get stores); an empty mesh when def
-    /// cannot make one.
-    static std::unique_ptr<Mesh> Generate(const ShapeDef& def);
+    /// Builds a fresh mesh for def outside the cache (what Get stores): level 0 the shape itself,
+    /// 1 to Mesh::kMaxCoarser ever fewer steps; an empty mesh when def cannot make one.
+    static std::unique_ptr<Mesh> Generate(const ShapeDef& def, int level = 0);
     /// A hash of every number of def (equal definitions hash alike); allocates nothing.
     static std::uint64_t Hash(const ShapeDef& def);
     static ShapeKitStats Stats();

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -36,6 +37,9 @@ constexpr int kNoShadowLayer = 22;
 constexpr float kShadowReach = 40.0f;
 constexpr float kShadowCastReach = 15.0f;
 constexpr float kShadowMargin = 1.0f;
+// A caster whose pose has not changed for this many frames is kept drawn in the still shadow map;
+// one that moved since is drawn each frame over a copy of it.
+constexpr int kStillFrames = 30;
 constexpr int kMainTexUnit = 0;
 constexpr int kShadowUnit = 1;
 constexpr int kReflectionUnit = 2;
@@ -161,6 +165,7 @@ private:
     void EnsureFrameTarget();
     void PrepareLights(RenderService& service);
     void DrawShadowMap(RenderService& service);
+    void DestroyShadowMaps();
     /// The box the sun's shadows are kept for: what the cameras drawing to the screen see (out to
     /// kShadowReach) and the stretch towards the sun whose casters reach into it; false with no
     /// such camera.
@@ -214,8 +219,25 @@ private:
     unsigned emptyVao_ = 0;
     unsigned white_ = 0;
     unsigned softDot_ = 0;         // particles without a texture
+    // The sun's shadow map: stillMap_ holds the casters that have not moved for a while, shadowMap_
+    // a copy of it with the moving ones drawn over; shadowSampled_ is the one the pass reads.
     unsigned shadowFbo_ = 0, shadowMap_ = 0, noShadow_ = 0;
-    int shadowMapSize_ = 0;  // of shadowMap_
+    unsigned stillFbo_ = 0, stillMap_ = 0, shadowSampled_ = 0;
+    int shadowMapSize_ = 0;  // of both maps
+    struct CasterState {
+        std::uint64_t pose = 0;
+        int still = 0;          // frames since its pose last changed, up to kStillFrames
+        std::int64_t seen = 0;  // the shadow frame it was last a caster in
+    };
+    struct ShadowCaster {
+        const MeshRenderer* renderer;
+        bool moving;
+    };
+    std::unordered_map<const Renderer*, CasterState> casterStates_;
+    std::vector<ShadowCaster> shadowCasters_;
+    std::int64_t shadowFrame_ = 0;
+    std::uint64_t stillSignature_ = 0;
+    bool copyImage_ = false;  // the driver copies textures directly (glCopyImageSubData)
     bool shadowOn_ = false;
     Mat4 lightViewProj_{1.0f};
     Vec3 sunDirection_{0.0f, -1.0f, 0.0f};
@@ -240,7 +262,7 @@ private:
     double seconds_ = 0.0;
     std::int64_t frames_ = 0;
     const Light* sunLight_ = nullptr;
-    std::uint64_t shadowSignature_ = 0;
+    std::uint64_t shadowSignature_ = 0;  // of both maps as drawn
     int quality_ = 1;
     int pixelLights_ = gl::kMaxPointLights;  // the point lights a draw of the current pass may use
     std::vector<std::uint8_t> readScratch_;
@@ -293,6 +315,32 @@ bool WorldSphere(const Renderer& renderer, Vec3& centre, float& radius) {
     const Vec3 scale = glm::abs(node.LossyScale());
     radius = std::max({scale.x, scale.y, scale.z}) * 4.0f;
     return true;
+}
+
+// A part's facets may stray this far (pixels of the picture, texels of the shadow map) from the
+// round surface they stand for: a coarser version of its mesh is drawn while it stays within that.
+constexpr float kFacetPixels = 1.0f;
+constexpr float kFacetTexels = 1.0f;
+
+float LargestScale(const Node& node) {
+    const Vec3 scale = glm::abs(node.LossyScale());
+    return std::max({scale.x, scale.y, scale.z, 1e-6f});
+}
+
+// The version of a part's mesh to draw in a view: the coarsest whose facets stay within
+// kFacetPixels of the round surface at the size its nearest point shows.
+const Mesh& DetailFor(const Mesh& mesh, const Node& node, const PassView& view) {
+    if (mesh.CoarserCount() == 0) return mesh;
+    const float scale = LargestScale(node);
+    float pixelsPerUnit = 0.5f * static_cast<float>(view.height) * std::abs(view.projection[1][1]);
+    if (view.projection[3][3] == 0.0f) {  // perspective: smaller with the distance
+        const Vec3 centre = node.TransformPoint((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f);
+        const float radius = glm::length(mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f * scale;
+        const float w = (view.viewProj * Vec4(centre, 1.0f)).w - radius;
+        if (w <= 1e-3f) return mesh;
+        pixelsPerUnit /= w;
+    }
+    return mesh.ForFacetError(kFacetPixels / (pixelsPerUnit * scale));
 }
 
 // True when a sphere is at least partly inside the clip volume of viewProj.
@@ -367,6 +415,7 @@ bool GlRenderBackend::Init(std::string* error) {
     }
     glUseProgram(0);
     glGenVertexArrays(1, &emptyVao_);
+    copyImage_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -423,14 +472,14 @@ void GlRenderBackend::Shutdown() {
     blurA_.Destroy();
     blurB_.Destroy();
     glDeleteVertexArrays(1, &emptyVao_);
-    const unsigned textures[] = {white_, softDot_, shadowMap_, noShadow_};
-    glDeleteTextures(4, textures);
-    glDeleteFramebuffers(1, &shadowFbo_);
+    const unsigned textures[] = {white_, softDot_, noShadow_};
+    glDeleteTextures(3, textures);
+    DestroyShadowMaps();
     for (Program& p : programs_) glDeleteProgram(p.id);
     for (Program& p : lit_) glDeleteProgram(p.id);
     programs_ = {};
     lit_ = {};
-    emptyVao_ = white_ = softDot_ = shadowMap_ = noShadow_ = shadowFbo_ = 0;
+    emptyVao_ = white_ = softDot_ = noShadow_ = 0;
 }
 
 void GlRenderBackend::EnsureFrameTarget() {
@@ -493,19 +542,75 @@ bool GlRenderBackend::ShadowRegion(RenderService& service, Vec3& low, Vec3& high
     return true;
 }
 
+namespace {
+
+// Fowler-Noll-Vo over whole values: the signatures that say whether a shadow map is still good.
+struct Signature {
+    std::uint64_t value = 1469598103934665603ull;
+    void Mix(std::uint64_t v) { value = (value ^ v) * 1099511628211ull; }
+    void MixFloat(float f) { Mix(std::bit_cast<std::uint32_t>(f)); }
+};
+
+// A caster's pose to the millimetre and a tenth of a degree, its mesh and whether it casts; not
+// the node's version: a body that settles by a hair each step would otherwise count as moving.
+std::uint64_t CasterPose(const MeshRenderer& r) {
+    Signature s;
+    s.Mix(reinterpret_cast<std::uintptr_t>(&r));
+    s.Mix(r.Handle().generation);
+    const Mat4& pose = r.GetNode().LocalToWorld();
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            s.Mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(pose[column][row] * 1000.0f))));
+        }
+    }
+    s.Mix(reinterpret_cast<std::uintptr_t>(r.GetMesh()));
+    s.Mix(r.GetMesh() != nullptr ? r.GetMesh()->Version() : 0);
+    return s.value;
+}
+
+void MakeShadowTarget(int size, unsigned& map, unsigned& fbo) {
+    glGenTextures(1, &map);
+    glBindTexture(GL_TEXTURE_2D, map);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    // Linear filtering of a comparison texture blends the four nearest tests: the shadow stays
+    // hard but its edge loses the stair steps.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+}
+
+}  // namespace
+
+void GlRenderBackend::DestroyShadowMaps() {
+    const unsigned maps[] = {shadowMap_, stillMap_};
+    const unsigned fbos[] = {shadowFbo_, stillFbo_};
+    glDeleteTextures(2, maps);
+    glDeleteFramebuffers(2, fbos);
+    shadowMap_ = stillMap_ = shadowFbo_ = stillFbo_ = 0;
+    shadowMapSize_ = 0;
+    stillSignature_ = shadowSignature_ = 0;
+}
+
 void GlRenderBackend::DrawShadowMap(RenderService& service) {
     shadowOn_ = false;
     if (sunLight_ == nullptr || sunLight_->shadows != LightShadows::Hard || quality_ < 1) return;
-    // The map is redrawn only when a caster, its mesh or the sun changed since the last frame.
-    std::uint64_t signature = 1469598103934665603ull;
-    auto mix = [&signature](std::uint64_t value) { signature = (signature ^ value) * 1099511628211ull; };
-    const Vec3 dir = sunDirection_;
-    mix(std::bit_cast<std::uint32_t>(dir.x));
-    mix(std::bit_cast<std::uint32_t>(dir.y));
-    mix(std::bit_cast<std::uint32_t>(dir.z));
     Vec3 regionLow(-1e30f);
     Vec3 regionHigh(1e30f);
     const bool fitted = ShadowRegion(service, regionLow, regionHigh);
+    // The casters that can reach what the cameras see, each marked moving when its pose changed
+    // within the last kStillFrames frames; the others are kept drawn in the still map.
+    ++shadowFrame_;
+    shadowCasters_.clear();
+    Signature still;
+    Signature moving;
     Vec3 low(1e30f);
     Vec3 high(-1e30f);
     for (const Ref<Renderer>& ref : service.Renderers()) {
@@ -522,35 +627,35 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
         low = glm::min(low, centre - Vec3(radius));
         high = glm::max(high, centre + Vec3(radius));
         const Material* material = r->SharedMaterial().Get();
-        const bool casts = r->castShadows && (material == nullptr || material->Blend() == BlendMode::Opaque);
-        mix(reinterpret_cast<std::uintptr_t>(r));
-        mix(r->Handle().generation);
-        // The pose to the millimetre and a tenth of a degree, not the node's version: a body that
-        // settles by a hair each step would otherwise redraw the whole map every frame.
-        const Mat4& pose = r->GetNode().LocalToWorld();
-        for (int column = 0; column < 4; ++column) {
-            for (int row = 0; row < 3; ++row) {
-                mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(pose[column][row] * 1000.0f))));
-            }
+        if (!r->castShadows || (material != nullptr && material->Blend() != BlendMode::Opaque)) continue;
+        const std::uint64_t pose = CasterPose(*r);
+        CasterState& state = casterStates_[r];
+        if (state.pose != pose) {
+            // A caster seen for the first time counts as still: a place shown settles at once.
+            state.still = state.seen == 0 ? kStillFrames : 0;
+            state.pose = pose;
+        } else if (state.still < kStillFrames) {
+            ++state.still;
         }
-        mix(reinterpret_cast<std::uintptr_t>(r->GetMesh()));
-        mix(r->GetMesh() != nullptr ? r->GetMesh()->Version() : 0);
-        mix(casts ? 1 : 2);
+        state.seen = shadowFrame_;
+        const bool movingNow = state.still < kStillFrames;
+        (movingNow ? moving : still).Mix(pose);
+        shadowCasters_.push_back({r, movingNow});
+    }
+    // Forget casters gone for a while (erasing allocates nothing).
+    if (shadowFrame_ % 120 == 0) {
+        std::erase_if(casterStates_, [this](const auto& entry) { return entry.second.seen + 120 < shadowFrame_; });
     }
     if (low.x > high.x) return;
     low = glm::max(low, regionLow);
     high = glm::min(high, regionHigh);
     const int size = adaptive_.ShadowMapSize();
-    if (shadowMap_ != 0 && shadowMapSize_ != size) {  // the quality changed: a map of the new size
-        glDeleteTextures(1, &shadowMap_);
-        glDeleteFramebuffers(1, &shadowFbo_);
-        shadowMap_ = shadowFbo_ = 0;
+    if (shadowMap_ != 0 && shadowMapSize_ != size) DestroyShadowMaps();  // the quality changed
+    if (shadowMap_ == 0) {
+        MakeShadowTarget(size, shadowMap_, shadowFbo_);
+        MakeShadowTarget(size, stillMap_, stillFbo_);
+        shadowMapSize_ = size;
     }
-    if (shadowMap_ != 0 && signature == shadowSignature_) {
-        shadowOn_ = true;
-        return;
-    }
-    shadowSignature_ = signature;
     const Vec3 centre = (low + high) * 0.5f;
     const float radius = std::clamp(glm::length(high - low) * 0.5f, 0.5f, 80.0f);
     const Vec3 up = std::abs(sunDirection_.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
@@ -558,60 +663,66 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
     const Mat4 projection = glm::orthoLH_ZO(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
     lightViewProj_ = ToGlClip(projection) * view;
     shadowWorldTexel_ = 2.0f * radius / static_cast<float>(size);
-
-    if (shadowMap_ == 0) {
-        glGenTextures(1, &shadowMap_);
-        glBindTexture(GL_TEXTURE_2D, shadowMap_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-        shadowMapSize_ = size;
-        // Linear filtering of a comparison texture blends the four nearest tests: the shadow stays
-        // hard but its edge loses the stair steps.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
+    // The still map holds for as long as its casters, the sun and the map's frame stay.
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) still.MixFloat(lightViewProj_[column][row]);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, size, size);
+    still.Mix(static_cast<std::uint64_t>(size));
+    const bool anyMoving = moving.value != Signature{}.value;
+    Signature whole = still;
+    whole.Mix(moving.value);
+    shadowOn_ = true;
+    shadowSampled_ = anyMoving ? shadowMap_ : stillMap_;
+    if (still.value == stillSignature_ && whole.value == shadowSignature_) return;
+
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    glViewport(0, 0, size, size);
     UseProgram(ProgramKind::Shadow);
     glUniformMatrix4fv(current_->u.viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    for (const Ref<Renderer>& ref : service.Renderers()) {
-        const auto* r = dynamic_cast<const MeshRenderer*>(ref.Get());
-        if (r == nullptr || !r->IsActiveAndEnabled() || !r->castShadows) continue;
-        const int layer = r->Object().Layer();
-        if (layer == kNoShadowLayer || layer == kOnTopLayer) continue;
-        const Material* material = r->SharedMaterial().Get();
-        if (material != nullptr && material->Blend() != BlendMode::Opaque) continue;
-        Vec3 centre;
-        float radius = 0.0f;
-        if (fitted && WorldSphere(*r, centre, radius) && !SphereTouchesBox(centre, radius, regionLow, regionHigh))
-            continue;
-        const Mesh* mesh = r->GetMesh();
-        const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
-        if (gpu == nullptr) continue;
-        pacer_.Submitted(gpu->indexCount / 3);
-        glUniformMatrix4fv(current_->u.model, 1, GL_FALSE, glm::value_ptr(r->GetNode().LocalToWorld()));
-        glBindVertexArray(gpu->vao);
-        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    // Small on the map, a caster is drawn with fewer facets (its silhouette stays within half a texel).
+    const float allowed = kFacetTexels * shadowWorldTexel_;
+    auto drawCasters = [&](bool movingOnes) {
+        for (const ShadowCaster& caster : shadowCasters_) {
+            if (caster.moving != movingOnes) continue;
+            const MeshRenderer& r = *caster.renderer;
+            const Mesh* mesh = r.GetMesh();
+            if (mesh == nullptr) continue;
+            const gl::GpuMesh* gpu = cache_.MeshFor(mesh->ForFacetError(allowed / LargestScale(r.GetNode())));
+            if (gpu == nullptr) continue;
+            pacer_.Submitted(gpu->indexCount / 3);
+            glUniformMatrix4fv(current_->u.model, 1, GL_FALSE, glm::value_ptr(r.GetNode().LocalToWorld()));
+            glBindVertexArray(gpu->vao);
+            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+    };
+    if (still.value != stillSignature_) {
+        stillSignature_ = still.value;
+        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(false);
     }
+    if (anyMoving) {
+        // The moving casters over a copy of the still ones: a plain copy of the texture where the
+        // driver has one (a blit runs a shader over every texel on a software rasteriser).
+        if (copyImage_) {
+            glCopyImageSubData(stillMap_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowMap_, GL_TEXTURE_2D, 0, 0, 0, 0, size, size, 1);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+            glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        drawCasters(true);
+    }
+    shadowSignature_ = whole.value;
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    shadowOn_ = true;
 }
 
 void GlRenderBackend::DrawFrame(RenderService& service) {
@@ -836,6 +947,7 @@ void GlRenderBackend::DrawScene(RenderService& service, const CameraRendering& r
     // Meshes wind clockwise seen from the front; a mirrored view flips that.
     glFrontFace(rendering.invertCulling ? GL_CCW : GL_CW);
     for (const DrawItem& item : lists.opaque) DrawMesh(item, view, true);
+    glBindVertexArray(0);
     DrawOutlines(lists.opaque, view);
     if (sky != nullptr) {
         DrawSky(*sky, view);
@@ -848,6 +960,7 @@ void GlRenderBackend::DrawScene(RenderService& service, const CameraRendering& r
             DrawMesh(item, view, true);
         }
     }
+    glBindVertexArray(0);
     DrawParticles(service, view, rendering.cullingMask);
     if (!lists.onTop.empty()) {
         glDepthMask(GL_TRUE);
@@ -859,6 +972,7 @@ void GlRenderBackend::DrawScene(RenderService& service, const CameraRendering& r
                 DrawMesh(item, view, false);
             }
         }
+        glBindVertexArray(0);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -873,6 +987,7 @@ void GlRenderBackend::BindMainTexture(const TextureBase* texture) {
 void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool shadowed) {
     const auto* renderer = static_cast<const MeshRenderer*>(item.renderer);
     const Mesh* mesh = renderer->GetMesh();
+    if (mesh != nullptr) mesh = &DetailFor(*mesh, renderer->GetNode(), view);
     const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
     if (gpu == nullptr) return;
     pacer_.Submitted(gpu->indexCount / 3);
@@ -931,7 +1046,7 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
         SetToyShading(*renderer, *mesh);
         if ((current_->features & gl::kLitShadows) != 0) {
             glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-            glBindTexture(GL_TEXTURE_2D, shadowMap_);
+            glBindTexture(GL_TEXTURE_2D, shadowSampled_);
         }
         if ((current_->features & gl::kLitPointLights) != 0) SetPointLights();
     } else if (kind == ProgramKind::Mirror) {
@@ -945,9 +1060,10 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
         glBindTexture(GL_TEXTURE_2D, id != 0 ? id : white_);
         glActiveTexture(GL_TEXTURE0);
     }
+    // The mesh's vertex array stays bound for the next draw: a software driver checks its vertex
+    // layout anew at every change of it (the pass unbinds it at its end).
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    glBindVertexArray(0);
 }
 
 int GlRenderBackend::NearPointLights(const MeshRenderer& renderer) {
@@ -1034,6 +1150,8 @@ void GlRenderBackend::DrawOutlines(const std::vector<DrawItem>& items, const Pas
         const auto* renderer = static_cast<const MeshRenderer*>(item.renderer);
         if (!renderer->outline) continue;
         const Mesh* mesh = renderer->GetMesh();
+        // The same version as the part itself was drawn with, so the ink follows its edge.
+        if (mesh != nullptr) mesh = &DetailFor(*mesh, renderer->GetNode(), view);
         const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
         if (gpu == nullptr) continue;
         if (!started) {
@@ -1177,6 +1295,9 @@ void GlRenderBackend::DrawUiLayer(const UiLayer& layer, const Mat4& pixelToClip,
         vertices_.clear();
     };
     for (const UiQuad& quad : layer.quads) {
+        // A quad faded out entirely (a hidden overlay, a cleared fade) leaves every pixel as it
+        // was; blended over the whole screen it would still cost a software rasteriser dearly.
+        if (quad.color.a <= 0.0f) continue;
         const TextureBase* texture = quad.texture.Get();
         const unsigned id = texture != nullptr ? cache_.TextureFor(*texture) : 0;
         if (id != batchTexture || quad.clip != batchClip) {

@@ -133,7 +133,11 @@ const GpuMesh* ResourceCache::MeshFor(const Mesh& mesh) {
     gpu.indexCount = static_cast<int>(mesh.Indices().size());
     gpu.version = mesh.Version();
     gpu.asset = mesh.Handle();
-    return &gpu;
+    // Its coarser versions go up with it, so a part drawn smaller later finds its version there
+    // (and a frame allocates nothing for it).
+    const GpuMesh* uploaded = &gpu;  // the map keeps its entries where they are
+    for (int i = 0; i < mesh.CoarserCount(); ++i) MeshFor(mesh.Coarser(i));
+    return uploaded;
 }
 
 unsigned ResourceCache::TextureFor(const TextureBase& base) {

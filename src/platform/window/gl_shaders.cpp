@@ -249,26 +249,27 @@ void main() {
 
 // The same triangle on the far plane: the sky is drawn after opaque objects and fills only what
 // they left uncovered.
+// The view ray through each corner of a full-screen triangle: the points on the near and far
+// planes move linearly across the screen, so their difference does too and pixels only normalise it.
 constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vUv;
+uniform mat4 uInvViewProj;
+noperspective out vec3 vRay;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 nearPoint = uInvViewProj * vec4(corner, -1.0, 1.0);
+    vec4 farPoint = uInvViewProj * vec4(corner, 1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vUv;
-uniform mat4 uInvViewProj;
+noperspective in vec3 vRay;
 uniform vec4 uTopColor;
 uniform vec4 uBottomColor;
 out vec4 fragColor;
 void main() {
-    vec4 nearPoint = uInvViewProj * vec4(vUv * 2.0 - 1.0, -1.0, 1.0);
-    vec4 farPoint = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    float t = smoothstep(-0.2, 0.6, dir.y);
+    float t = smoothstep(-0.2, 0.6, normalize(vRay).y);
     fragColor = mix(uBottomColor, uTopColor, t);
 }
 )";
