@@ -563,7 +563,10 @@ std::unique_ptr<ObjectTemplate> ObjectTemplate::LoadAsset(const AssetFile& file,
     // The compact text has no comments and no repeated keys (the last one won, as in the tree), so
     // parsing it again gives the same tree.
     made->text_ = document->Root().Dump();
-    made->parsed_ = std::move(document);
+    made->parsed_ = document;
+    // A build that loads a template mostly instantiates it at once: it holds this tree until it is
+    // done, so the text is not parsed a second time for it.
+    if (ReferenceSink* build = context.References()) build->Keep(std::move(document));
     return made;
 }
 
