@@ -358,6 +358,46 @@ TEST_F(SceneLoaderTest, InstantiatingATemplateAtRunTimeResolvesReferencesBeforeI
     EXPECT_EQ(Issues(), 1u);
 }
 
+TEST_F(SceneLoaderTest, ATemplateBuiltAgainAfterItsTreeWasDroppedBuildsTheSameObjects) {
+    // Comments, a key written twice, a nested template, references and an overridden array: each
+    // must come out the same when the template is built again from what it kept, with its file gone.
+    Write("templates/wheel.json", R"({"name": "Wheel", "components": [{"type": "Plain", "label": "round"}]})");
+    Write("templates/cart.json", R"({
+        // a cart with a nested wheel
+        "name": "Cart", "tag": "old", "tag": "Cart",
+        "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
+        "components": [{"type": "Probe", "other": "#rim", "peer": "Seat", "value": 2.5,
+                        "crowd": ["Seat", "Rim"], "onTap": {"target": "Seat", "component": "Probe", "method": "Ping"}}],
+        "children": [
+            {"name": "Seat", "components": [{"type": "Probe", "value": 7}]},
+            {"template": "templates/wheel.json", "name": "Rim", "id": "rim",
+             "overrides": {".": {"components": {"Plain": {"label": "red"}}}}}  /* trailing comment */
+        ]})");
+    Scene& first = Load(R"({"objects": [{"template": "templates/cart.json"}]})");
+    ASSERT_EQ(Issues(), 1u) << IssueTexts();  // the key written twice
+    const std::string built = DumpObject(*first.FindByPath("Cart"), data_->Components());
+
+    ReadContext context(data_->Issues(), "test");
+    const Asset<ObjectTemplate> cart = data_->Assets().Load<ObjectTemplate>("templates/cart.json", context);
+    ASSERT_TRUE(cart);
+    // Once the build is over nothing holds the parsed tree: this is a fresh one, held only here.
+    EXPECT_EQ(cart->Parsed().use_count(), 1);
+    std::filesystem::remove(root_ / "templates/cart.json");
+    std::filesystem::remove(root_ / "templates/wheel.json");
+
+    Scene& second = world_.CreateScene("again");
+    const Ref<SceneObject> again = data_->InstantiateTemplate(cart, second);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Issues(), 1u) << IssueTexts();
+    EXPECT_EQ(DumpObject(*again, data_->Components()), built);
+    Probe* probe = again->GetComponent<Probe>().Get();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->other.Get(), second.FindByPath("Cart/Rim"));
+    EXPECT_EQ(probe->peer.Get(), Get<Probe>(second, "Cart/Seat"));
+    EXPECT_EQ(probe->crowd.size(), 2u);
+    EXPECT_EQ(Get<Plain>(second, "Cart/Rim")->label, "red");
+}
+
 TEST_F(SceneLoaderTest, SceneNamesResolveOnlyThroughTheSceneList) {
     Write("scenes.json", R"({"scenes": [{"name": "Kitchen", "file": "scenes/kitchen.json"},
                                         {"name": "Escape", "file": "../x.json"}]})");

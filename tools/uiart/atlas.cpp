@@ -18,6 +18,9 @@ namespace {
 constexpr int kPadding = 4;
 constexpr int kAtlasWidth = 2048;
 constexpr int kMostHeight = 2048;
+// The atlas is only as tall as its shelves, rounded up to whole 64-pixel rows (the software
+// rasteriser's tile); GL 3.3 takes any size, and a power of two would leave rows nobody draws.
+constexpr int kHeightStep = 64;
 
 bool ParseInt(const std::string& text, int& value) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -152,8 +155,8 @@ bool BuildAtlas(const std::filesystem::path& artDir, const std::vector<SpriteRec
         x += recipe.width + kPadding;
         shelf = std::max(shelf, recipe.height);
     }
-    int height = 1;
-    while (height < y + shelf + kPadding) height *= 2;
+    const int used = y + shelf + kPadding;
+    const int height = (used + kHeightStep - 1) / kHeightStep * kHeightStep;
     if (height > kMostHeight) {
         if (error != nullptr) *error = "the sprites do not fit a 2048 x 2048 atlas";
         return false;

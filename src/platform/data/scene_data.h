@@ -14,6 +14,7 @@
 //                                "Renderer[1]": {...}}}, ".": {...the root...}}}
 // See docs/scene-format.md for the whole format and the component reference.
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -27,18 +28,25 @@ namespace platform {
 
 /// A stored object hierarchy (a template file), instantiated into scenes with SceneData.
 /// Loaded as an asset: Asset<ObjectTemplate> fields hold one by path.
+///
+/// Between builds a template keeps only its compact JSON text (a parsed tree takes two to three
+/// times the room, and a game keeps dozens of templates for its spawners and dock): Parsed() hands
+/// out the tree while some build holds it and parses the text again once none does.
 class ObjectTemplate {
 public:
     /// Parses a template file; nullptr (with an issue) when it is not JSON or not one object.
     static std::unique_ptr<ObjectTemplate> LoadAsset(const AssetFile& file, ReadContext& context);
     /// The template's path relative to the assets folder.
     const std::string& Path() const { return path_; }
-    /// The root object's data.
-    JsonView Root() const { return document_.Root(); }
+    /// The parsed template (its Root() is the root object's data), shared with every other holder
+    /// of it at the time. Views into it are valid while the returned pointer is held.
+    std::shared_ptr<const JsonDocument> Parsed() const;
 
 private:
     std::string path_;
-    JsonDocument document_;
+    std::string text_;
+    mutable std::mutex parsedMutex_;
+    mutable std::weak_ptr<const JsonDocument> parsed_;
 };
 
 /// The world service of scene data. InstallSceneData adds it first, so every later service can

@@ -278,7 +278,11 @@ private:
         {
             Scope* saved = scope_;
             scope_ = inner;
-            root = BuildObject(objectTemplate.Root(), parent, depth, templateDepth + 1, inner);
+            // The build keeps the tree: pending references and overrides may point into it.
+            std::shared_ptr<const JsonDocument> parsed = objectTemplate.Parsed();
+            const JsonView templateRoot = parsed->Root();
+            kept_.push_back(std::move(parsed));
+            root = BuildObject(templateRoot, parent, depth, templateDepth + 1, inner);
             scope_ = saved;
         }
         templateStack_.pop_back();
@@ -531,7 +535,7 @@ private:
     Scope* scope_ = nullptr;
     std::vector<PendingReference> references_;
     std::vector<PendingMethod> methods_;
-    std::vector<std::shared_ptr<void>> kept_;
+    std::vector<std::shared_ptr<const void>> kept_;
     std::unordered_map<const void*, std::size_t> referenceIndex_;
     std::unordered_map<const void*, std::size_t> methodIndex_;
     std::vector<std::string> templateStack_;
@@ -546,17 +550,32 @@ private:
 std::unique_ptr<ObjectTemplate> ObjectTemplate::LoadAsset(const AssetFile& file, ReadContext& context) {
     auto made = std::make_unique<ObjectTemplate>();
     made->path_ = file.path;
-    made->document_ = JsonDocument::Parse(file.bytes);
-    if (!made->document_.Ok()) {
-        context.Issue("not valid JSON: " + made->document_.Error(), "");
+    auto document = std::make_shared<JsonDocument>(JsonDocument::Parse(file.bytes));
+    if (!document->Ok()) {
+        context.Issue("not valid JSON: " + document->Error(), "");
         return nullptr;
     }
-    context.ReportDuplicateKeys(made->document_);
-    if (!made->document_.Root().IsObject()) {
-        context.WrongKind(made->document_.Root(), "one object", "");
+    context.ReportDuplicateKeys(*document);
+    if (!document->Root().IsObject()) {
+        context.WrongKind(document->Root(), "one object", "");
         return nullptr;
     }
+    // The compact text has no comments and no repeated keys (the last one won, as in the tree), so
+    // parsing it again gives the same tree.
+    made->text_ = document->Root().Dump();
+    made->parsed_ = document;
+    // A build that loads a template mostly instantiates it at once: it holds this tree until it is
+    // done, so the text is not parsed a second time for it.
+    if (ReferenceSink* build = context.References()) build->Keep(std::move(document));
     return made;
+}
+
+std::shared_ptr<const JsonDocument> ObjectTemplate::Parsed() const {
+    std::lock_guard<std::mutex> lock(parsedMutex_);
+    if (auto held = parsed_.lock()) return held;
+    auto document = std::make_shared<const JsonDocument>(JsonDocument::Parse(text_));
+    parsed_ = document;
+    return document;
 }
 
 SceneData::SceneData(World& world, std::string assetsDir) : world_(&world), assets_(std::move(assetsDir)) {
