@@ -751,11 +751,27 @@ void GlRenderBackend::DrawFrame(RenderService& service) {
     // the copy reuses its storage).
     cameraWalk_ = cameras_;
     for (Camera* camera : cameraWalk_) DrawCamera(service, *camera);
-    adaptive_.FinishScene(frame_);
+    const RenderTarget* scaled = adaptive_.FinishScene();
     screen_ = &frame_;
 
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     glViewport(0, 0, width_, height_);
+    if (scaled != nullptr) {
+        // Scaled up by drawing the picture as a textured rectangle: on llvmpipe this takes about
+        // half the processor time of a scaling blit (its blitter's general path).
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        UseProgram(ProgramKind::Stretch);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scaled->color);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+    }
     const UiDrawList& ui = service.Ui();
     std::vector<std::size_t>& order = screenUiOrder_;
     ui.SortedOrder(order);
