@@ -41,14 +41,10 @@ RenderTarget& AdaptiveResolution::SceneTarget(RenderTarget& frame, bool fullReso
     return scaled_;
 }
 
-void AdaptiveResolution::FinishScene(RenderTarget& frame) {
-    if (!scaledThisFrame_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
-    glBlitFramebuffer(0, 0, scaled_.width, scaled_.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+const RenderTarget* AdaptiveResolution::FinishScene() {
+    if (!scaledThisFrame_) return nullptr;
     scaledThisFrame_ = false;
+    return &scaled_;
 }
 
 void AdaptiveResolution::EndFrame() {

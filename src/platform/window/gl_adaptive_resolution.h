@@ -23,8 +23,9 @@ public:
     /// The target the cameras drawing to the screen use this frame: frame itself at full
     /// resolution, else a smaller target of the same shape.
     RenderTarget& SceneTarget(RenderTarget& frame, bool fullResolution = false);
-    /// Scales the smaller picture up into frame (nothing at full resolution).
-    void FinishScene(RenderTarget& frame);
+    /// The smaller picture drawn this frame, which the caller scales up into the frame; nullptr at
+    /// full resolution.
+    const RenderTarget* FinishScene();
     /// At the end of a frame's drawing.
     void EndFrame();
     /// Frees the GL objects (the context current).

@@ -176,6 +176,8 @@ private:
     void DrawScene(RenderService& service, const CameraRendering& rendering, const PassView& view, PassLists& lists,
                    const Material* sky);
     void DrawSky(const Material& sky, const PassView& view);
+    /// Draws texture over the whole of the bound framebuffer's viewport (no depth, no blending).
+    void StretchOnto(unsigned texture);
     void DrawMesh(const DrawItem& item, const PassView& view, bool shadowed);
     /// The toy shading's uniforms of one draw: the contact darkening at the part's bottom.
     void SetToyShading(const MeshRenderer& renderer, const Mesh& mesh);
@@ -751,11 +753,14 @@ void GlRenderBackend::DrawFrame(RenderService& service) {
     // the copy reuses its storage).
     cameraWalk_ = cameras_;
     for (Camera* camera : cameraWalk_) DrawCamera(service, *camera);
-    adaptive_.FinishScene(frame_);
+    const RenderTarget* scaled = adaptive_.FinishScene();
     screen_ = &frame_;
 
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     glViewport(0, 0, width_, height_);
+    // Scaled up by drawing the picture as a textured rectangle: on llvmpipe this takes about half
+    // the processor time of a scaling blit (its blitter's general path).
+    if (scaled != nullptr) StretchOnto(scaled->color);
     const UiDrawList& ui = service.Ui();
     std::vector<std::size_t>& order = screenUiOrder_;
     ui.SortedOrder(order);
@@ -774,6 +779,21 @@ void GlRenderBackend::DrawFrame(RenderService& service) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     adaptive_.EndFrame();
+}
+
+void GlRenderBackend::StretchOnto(unsigned texture) {
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    UseProgram(ProgramKind::Stretch);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderBackend::RenderCamera(RenderService& service, Camera& camera) {

@@ -247,6 +247,17 @@ void main() {
 }
 )";
 
+// A rectangle over the whole target, drawn as a strip of four vertices: llvmpipe sets up a pair of
+// triangles forming an axis-aligned rectangle as one, and nothing is clipped off-screen.
+constexpr const char* kRectangleVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 // The same triangle on the far plane: the sky is drawn after opaque objects and fills only what
 // they left uncovered.
 // The view ray through each corner of a full-screen triangle: the points on the near and far
@@ -451,6 +462,7 @@ bool BuildProgram(ProgramKind kind, Program& out, std::string* log) {
         case ProgramKind::Post: vertex = kFullScreenVertex; fragment = kPostFragment; break;
         case ProgramKind::Blur: vertex = kFullScreenVertex; fragment = kBlurFragment; break;
         case ProgramKind::Copy: vertex = kFullScreenVertex; fragment = kCopyFragment; break;
+        case ProgramKind::Stretch: vertex = kRectangleVertex; fragment = kCopyFragment; break;
         case ProgramKind::Count: return false;
     }
     return Link(vertex, fragment, out, log);

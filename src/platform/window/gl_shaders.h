@@ -15,6 +15,7 @@ enum class ProgramKind {
     Post,      ///< colour grading, chromatic aberration and vignette in one pass
     Blur,      ///< one direction of a separable blur
     Copy,      ///< a texture onto the target, as it is
+    Stretch,   ///< a texture over the whole target as a rectangle of two triangles (GL_TRIANGLE_STRIP, 4 vertices)
     Outline,   ///< the ink outline of a mesh: back faces pushed out in screen space
     Count,
 };
