@@ -38,6 +38,19 @@ struct Bench {
     }
 };
 
+// Warms the bench's tweens up (every one started and in its lap) and times one frame per
+// iteration, counting allocations.
+void TimeFrames(benchmark::State& state, Bench& b) {
+    for (int i = 0; i < 60; ++i) b.world.RunFrame(platform::kFixedStepUs);
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        b.world.RunFrame(platform::kFixedStepUs);
+        allocations += bench::AllocationCount() - before;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
 // 500 endless tweens of every common kind plus 50 endless sequences of three parts each, all running.
 void BM_AdvanceRunningTweensAndSequences(benchmark::State& state) {
     Bench b(600);
@@ -110,16 +123,25 @@ void BM_Advance500PositionTweens(benchmark::State& state) {
                            {.duration = 0.5f + 0.001f * static_cast<float>(i), .ease = Ease::InOutQuad, .loops = -1,
                             .loopType = LoopType::Yoyo});
     }
-    for (int i = 0; i < 60; ++i) b.world.RunFrame(platform::kFixedStepUs);
-    std::uint64_t allocations = 0;
-    for (auto _ : state) {
-        const std::uint64_t before = bench::AllocationCount();
-        b.world.RunFrame(platform::kFixedStepUs);  // a world with the tween service alone
-        allocations += bench::AllocationCount() - before;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    TimeFrames(state, b);  // a world with the tween service alone
 }
 BENCHMARK(BM_Advance500PositionTweens)->Unit(benchmark::kMicrosecond);
+
+// 500 endless turns about up of tilted nodes (local Euler angles, there and back), one frame: the
+// usual spin of a toy or a wheel.
+void BM_Advance500LocalSpins(benchmark::State& state) {
+    Bench b(500);
+    for (int i = 0; i < 500; ++i) {
+        platform::Node& node = *b.nodes[static_cast<std::size_t>(i)];
+        node.SetLocalEulerAngles(Vec3(20.0f, 0.0f, 0.0f));
+        b.tweens.LocalRotate(node, node.LocalEulerAngles() + Vec3(0.0f, 360.0f, 0.0f),
+                             {.duration = 0.5f + 0.001f * static_cast<float>(i), .ease = Ease::InOutQuad, .loops = -1,
+                              .loopType = LoopType::Yoyo},
+                             platform::RotateMode::Beyond360);
+    }
+    TimeFrames(state, b);
+}
+BENCHMARK(BM_Advance500LocalSpins)->Unit(benchmark::kMicrosecond);
 
 // The anchor: a plain array of start, end, duration and elapsed, updated in one loop with the
 // same lap arithmetic and the same (inline) ease, written into a plain array of positions.

@@ -48,6 +48,50 @@ TEST_F(TweenTargets, EulerRotationsTakeTheShortestWayOrGoBeyond360) {
     }
 }
 
+// A turn about one axis, the usual spin, is written from the fixed axes' rotation worked out once;
+// every frame must show what the Euler rotation of the blended angles shows, in the order Z, X, Y,
+// past 360 and backwards too, and it ends on exactly that rotation, under a new parent as well.
+TEST_F(TweenTargets, ATurnAboutOneAxisShowsTheEulerRotationOfItsAnglesEveryFrame) {
+    struct Case {
+        Vec3 start;
+        Vec3 turn;  // one axis only: added to the angles read back at the start
+        bool reparent;  // moved under a turned parent half way (keeping its world pose)
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 360.0f, 0.0f}, false},
+        {{0.0f, 0.0f, 0.0f}, {0.0f, -720.0f, 0.0f}, false},
+        {{30.0f, 10.0f, 45.0f}, {0.0f, 990.0f, 0.0f}, false},
+        {{-20.0f, 60.0f, 15.0f}, {220.0f, 0.0f, 0.0f}, false},
+        {{25.0f, 70.0f, 0.0f}, {0.0f, 0.0f, -450.0f}, false},
+        {{20.0f, 0.0f, 35.0f}, {0.0f, 360.0f, 0.0f}, true},
+    };
+    platform::Node& parent = scene.CreateObject("Turned parent").GetNode();
+    parent.SetLocalEulerAngles(Vec3(10.0f, 40.0f, 80.0f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "turn " << c.turn.x << " " << c.turn.y << " " << c.turn.z);
+        node.SetParent(nullptr);
+        node.SetLocalEulerAngles(c.start);
+        const Vec3 from = node.LocalEulerAngles();
+        const Vec3 to = from + c.turn;
+        tweens.LocalRotate(node, to, {.duration = 0.2f, .ease = Ease::Linear}, RotateMode::Beyond360);
+        for (int frame = 1; frame <= 10; ++frame) {
+            if (c.reparent && frame == 5) node.SetParent(&parent);
+            Frames(1);
+            const auto eased = static_cast<float>(static_cast<double>(frame * platform::kFixedStepUs) / 200000.0);
+            const Quat expected = platform::Euler(from + (to - from) * eased);
+            const Quat shown = node.LocalRotation();
+            SCOPED_TRACE(frame);
+            if (frame == 10) {
+                EXPECT_EQ(shown, expected);  // the end: the very rotation of the target angles
+            } else {
+                for (int i = 0; i < 4; ++i) EXPECT_NEAR(shown[i], expected[i], 2e-6f);
+            }
+            if (c.reparent && frame >= 5) ExpectSameRotation(node.Rotation(), parent.Rotation() * expected);
+        }
+        EXPECT_EQ(tweens.ActiveTweens(), 0);
+    }
+}
+
 TEST_F(TweenTargets, AdditiveRotationsTurnAboutLocalOrWorldAxes) {
     const Quat start = platform::Euler(0.0f, 0.0f, 90.0f);
     for (const RotateMode mode : {RotateMode::LocalAxisAdd, RotateMode::WorldAxisAdd}) {

@@ -171,6 +171,25 @@ TEST_F(TweenCore, LoopsRestartOrRunBackAndForthTheirCount) {
     }
 }
 
+// Laps are counted from the end of the delay, also while the tween runs frame after frame inside
+// one (where it takes its lean path).
+TEST_F(TweenCore, ADelayedTweenRunsItsLapsFromTheEndOfItsDelay) {
+    tweens.LocalMoveX(node, 10.0f, {.duration = 0.2f, .ease = Ease::Linear, .delay = 0.04f, .loops = 2,
+                                    .loopType = LoopType::Yoyo});
+    struct Sample {
+        int frame;  // 20 ms each: time since the delay ended is (frame - 2) * 20 ms
+        float x;
+    };
+    const Sample samples[] = {{2, 0.0f}, {3, 1.0f}, {4, 2.0f}, {6, 4.0f}, {9, 7.0f}, {12, 10.0f}, {13, 9.0f}, {17, 5.0f}, {22, 0.0f}};
+    int frame = 0;
+    for (const Sample& sample : samples) {
+        Frames(sample.frame - frame);
+        frame = sample.frame;
+        EXPECT_NEAR(node.LocalPosition().x, sample.x, 1e-4f) << "frame " << frame;
+    }
+    EXPECT_EQ(tweens.ActiveTweens(), 0);
+}
+
 TEST_F(TweenCore, EndlessLoopsNeverComplete) {
     const platform::TweenHandle h =
         tweens.LocalMoveX(node, 1.0f, {.duration = 0.1f, .loops = -1, .loopType = LoopType::Yoyo})

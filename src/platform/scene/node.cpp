@@ -80,7 +80,10 @@ Vec3 Node::LocalEulerAngles() const {
     return platform::EulerAngles(localRotation_);
 }
 void Node::SetLocalEulerAngles(Vec3 degrees) {
-    localRotation_ = Euler(degrees);  // a unit rotation already
+    SetUnitLocalRotation(Euler(degrees));
+}
+void Node::SetUnitLocalRotation(Quat rotation) {
+    localRotation_ = rotation;
     MarkDirty();
 }
 

@@ -36,6 +36,9 @@ public:
     /// Local rotation as Euler degrees (Z, then X, then Y), each in [0, 360).
     Vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(Vec3 degrees);
+    /// Sets a local rotation already of unit length as it stands (no normalising), for writers that
+    /// build one exactly, as an Euler turn does.
+    void SetUnitLocalRotation(Quat rotation);
     /// Scale relative to the parent.
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 scale);

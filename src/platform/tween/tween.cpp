@@ -225,20 +225,23 @@ struct TweenService::Runner {
         }
         const std::int64_t clock = ClockOf(world, r.unscaled);
         const double e = r.elapsed + static_cast<double>(clock - r.lastClockUs) * static_cast<double>(r.speed);
-        const double p = e - r.delay;
-        if (p < r.lapStart || p >= r.lapEnd) return false;
+        if (e < r.lapStart || e >= r.lapEnd) return false;
         r.lastClockUs = clock;
         r.elapsed = e;
-        const double fraction = (p - r.lapStart) * r.perMicrosecond;
-        detail::WriteNode(*r.node, detail::PropertyOfLane(lane), r.axes, r.from, r.to,
-                          EvaluateEase(r.ease, static_cast<float>(r.backward ? 1.0 - fraction : fraction)));
+        const double fraction = (e - r.lapStart) * r.perMicrosecond;
+        const float eased = EvaluateEase(r.ease, static_cast<float>(r.backward ? 1.0 - fraction : fraction));
+        if (r.spinAxis != detail::kNoSpin) {
+            detail::WriteSpin(*r.node, r, eased);
+        } else {
+            detail::WriteNode(*r.node, detail::PropertyOfLane(lane), r.axes, r.from, r.to, eased);
+        }
         return true;
     }
 
     // Gives a tween that the full path has just advanced a running entry when the next frames may
     // take the lean path: a started tween of a common node property, outside a sequence, not
     // paused, without a curve, an update callback or callbacks of several owners, laps left.
-    void Enter(std::uint32_t slot, TweenSlot& t, Impl::Ordered& o) {
+    void Enter(TweenSlot& t, Impl::Ordered& o) {
         constexpr std::uint8_t kUpdateBit = 1u << TweenHandle::kOnUpdate;
         if (t.kind != TweenKind::Value || t.record.target.direct == detail::NodeProperty::None || !t.record.target.tracked ||
             t.inSequence || !t.started || t.paused || t.complete || t.hasCurve || (t.callbackMask & kUpdateBit) != 0 ||
@@ -259,13 +262,11 @@ struct TweenService::Runner {
         r.node = static_cast<Node*>(t.record.target.pointer);
         r.target = t.record.target.handle;
         r.owner = t.callbackMask != 0 ? t.callbackOwner : SlotHandle{};
-        r.slot = slot;
         r.generation = t.generation;
         r.from = t.record.from;
         r.to = t.record.to;
         r.elapsed = t.elapsed;
-        r.delay = t.delay;
-        r.lapStart = static_cast<double>(t.completedLaps) * t.duration;
+        r.lapStart = t.delay + static_cast<double>(t.completedLaps) * t.duration;
         r.lapEnd = r.lapStart + t.duration;
         r.perMicrosecond = t.perMicrosecond;
         r.lastClockUs = t.lastClockUs;
@@ -274,6 +275,17 @@ struct TweenService::Runner {
         r.axes = t.record.target.axes;
         r.backward = t.loopType == LoopType::Yoyo && t.completedLaps % 2 == 1;
         r.unscaled = t.unscaled;
+        r.spinAxis = detail::kNoSpin;
+        if (t.record.target.direct == detail::NodeProperty::LocalEuler) {
+            r.spinAxis = detail::SpinAxisOf(r.from, r.to);
+            if (r.spinAxis != detail::kNoSpin) {
+                r.spinFrom = r.from[r.spinAxis];
+                r.spinTo = r.to[r.spinAxis];
+                const detail::SpinParts parts = detail::SplitSpin(Vec3(r.from), r.spinAxis);
+                r.from = Vec4(parts.a.x, parts.a.y, parts.a.z, parts.a.w);
+                r.to = Vec4(parts.b.x, parts.b.y, parts.b.z, parts.b.w);
+            }
+        }
         t.lane = lane;
         t.laneIndex = index;
         o.lane = lane;
@@ -556,7 +568,7 @@ void TweenService::OnTweenPhase() {
         }
         TweenSlot* t = run.Get(o.slot, o.generation);
         if (!t || t->inSequence) continue;
-        if (run.Advance(o.slot, *t)) run.Enter(o.slot, *t, m.order[i]);  // no callback ran: m.order[i] is its own
+        if (run.Advance(o.slot, *t)) run.Enter(*t, m.order[i]);  // no callback ran: m.order[i] is its own
     }
     --m.busy;
     if (m.orderHasDead) {

@@ -1,6 +1,8 @@
 #pragma once
 // Internal storage of the tween service, shared by its source files.
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -66,13 +68,11 @@ struct RunningTween {
     Node* node = nullptr;
     SlotHandle target{};           // the node's liveness
     SlotHandle owner{};            // the one owner of its callbacks, or none
-    std::uint32_t slot = 0;
     std::uint32_t generation = 0;  // the tween's; 0 while the entry is free
     Vec4 from{0.0f};
     Vec4 to{0.0f};
     double elapsed = 0.0;
-    double delay = 0.0;
-    double lapStart = 0.0;  // of the lap it is in, after the delay
+    double lapStart = 0.0;  // of the lap it is in, on the tween's clock (its delay included)
     double lapEnd = 0.0;
     double perMicrosecond = 0.0;
     std::int64_t lastClockUs = 0;
@@ -81,7 +81,76 @@ struct RunningTween {
     std::uint8_t axes = kAxesAll;
     bool backward = false;  // a yoyo's lap that runs back
     bool unscaled = false;
+    // A local Euler tween whose angles differ in one axis only (the usual spin): spinAxis names it
+    // (kNoSpin: the general write), from and to hold the parts a and b of its rotation (SpinParts,
+    // as x, y, z, w) and spinFrom, spinTo that axis's degrees.
+    std::uint8_t spinAxis = 3;
+    float spinFrom = 0.0f;
+    float spinTo = 0.0f;
 };
+
+inline constexpr std::uint8_t kNoSpin = 3;
+
+/// The rotation of Euler angles that vary about one axis only, split so each write needs one sine
+/// and cosine of the half angle: Euler(angles) = cos * a + sin * b, where a and b are worked out
+/// once from the fixed axes (the order Z, then X, then Y is kept: a = L * R and b = L * e * R for
+/// the fixed rotations L before and R after the turning axis e).
+struct SpinParts {
+    Quat a;
+    Quat b;
+};
+inline SpinParts SplitSpin(Vec3 degrees, std::uint8_t axis) {
+    const Quat qx = Euler(Vec3(degrees.x, 0.0f, 0.0f));
+    const Quat qy = Euler(Vec3(0.0f, degrees.y, 0.0f));
+    const Quat qz = Euler(Vec3(0.0f, 0.0f, degrees.z));
+    const Quat one(1.0f, 0.0f, 0.0f, 0.0f);
+    const Quat left = axis == 0 ? qy : axis == 1 ? one : qy * qx;
+    const Quat right = axis == 0 ? qz : axis == 1 ? qx * qz : one;
+    const Quat e(0.0f, axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f);
+    return {left * right, left * e * right};
+}
+
+/// The turning axis of a local Euler tween from from to to, or kNoSpin when more than one turns.
+inline std::uint8_t SpinAxisOf(const Vec4& from, const Vec4& to) {
+    const bool x = from.x != to.x, y = from.y != to.y, z = from.z != to.z;
+    if (x + y + z != 1) return kNoSpin;
+    return x ? 0 : y ? 1 : 2;
+}
+
+/// Sine and cosine of x radians, inline and without branches for any turn a tween makes (a
+/// quarter-turn reduction in three parts and the usual polynomials on [-pi/4, pi/4], within two
+/// units in the last place of the C library's); far outside that it asks the C library.
+[[gnu::always_inline]] inline void SinCos(float x, float& s, float& c) {
+    if (!(std::abs(x) < 8192.0f)) {
+        ::sincosf(x, &s, &c);
+        return;
+    }
+    constexpr float kRound = 12582912.0f;  // 1.5 * 2^23: adding it rounds to a whole number
+    const float q = (x * 0.636619772367581343f + kRound) - kRound;
+    const auto quarter = static_cast<int>(q);
+    // x - q * pi/2, pi/2 split so the first two products are exact.
+    const float r = ((x - q * 1.5703125f) - q * 4.837512969970703125e-4f) - q * 7.54978995489188216e-8f;
+    const float r2 = r * r;
+    const float sr = r + r * r2 * (-1.6666654611e-1f + r2 * (8.3321608736e-3f + r2 * -1.9515295891e-4f));
+    const float cr = 1.0f - 0.5f * r2 +
+                     r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
+    // The quarter picks and signs them with bit masks: a branch here would be mispredicted about
+    // every other tween, as each is at its own angle.
+    const auto k = static_cast<std::uint32_t>(quarter);
+    const std::uint32_t swap = 0u - (k & 1u);
+    const auto sb = std::bit_cast<std::uint32_t>(sr), cb = std::bit_cast<std::uint32_t>(cr);
+    s = std::bit_cast<float>(((sb & ~swap) | (cb & swap)) ^ ((k & 2u) << 30));
+    c = std::bit_cast<float>(((cb & ~swap) | (sb & swap)) ^ (((k + 1u) & 2u) << 30));
+}
+
+/// Writes a spin's rotation at an eased fraction (the same angle sums as the general write).
+[[gnu::always_inline]] inline void WriteSpin(Node& node, const RunningTween& r, float eased) {
+    const float half = (r.spinFrom + (r.spinTo - r.spinFrom) * eased) * (kDegToRad * 0.5f);
+    float s = 0.0f, c = 1.0f;
+    SinCos(half, s, c);
+    node.SetUnitLocalRotation(Quat(c * r.from.w + s * r.to.w, c * r.from.x + s * r.to.x, c * r.from.y + s * r.to.y,
+                                   c * r.from.z + s * r.to.z));
+}
 
 /// The arrays of running tweens, one for each common node property (NodeProperty minus one).
 inline constexpr std::size_t kLaneCount = 7;
