@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/camera.h"
 #include "platform/render/render_service.h"
@@ -443,6 +444,62 @@ TEST_F(GlRenderBackendTest, ShadowsFollowCastersThatMoveStopAndLeaveWhileTheOthe
     steps(1);
     EXPECT_FALSE(shadowAt(-2.0f)) << "a caster gone takes its shadow with it";
     EXPECT_TRUE(shadowAt(4.0f));
+}
+
+// Parts that keep still are drawn merged with the others of their look; whatever one of them does
+// must show the very next frame, as if each were drawn on its own.
+TEST_F(GlRenderBackendTest, StillPartsDrawnTogetherShowAMoveAHidingAndANewColourTheNextFrame) {
+    Camera& camera = AddCamera();
+    Asset<Material> paint = Material::Create("Standard");
+    paint->SetMainColor(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 5; ++i) {
+        MeshRenderer& box = AddShape("Box", PrimitiveShape::Box, Vec3(-2.0f + static_cast<float>(i), -0.5f, 0.0f),
+                                     Color(1.0f));
+        box.SetSharedMaterial(paint);
+        box.outline = i % 2 == 0;
+        box.GetNode().SetLocalScale(Vec3(0.6f));
+        boxes.push_back(&box);
+    }
+    auto at = [&](Vec3 world) {
+        const Vec3 p = camera.WorldToScreenPoint(world);
+        return Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    auto red = [](Color c) { return c.r > 0.5f && c.g < 0.25f && c.b < 0.25f; };
+    auto background = [](Color c) { return c.b > 0.8f && c.r < 0.2f; };
+    auto steps = [&](int count) {
+        for (int i = 0; i < count; ++i) world_->Step();
+    };
+    steps(40);  // long enough for all five to count as still
+    for (MeshRenderer* box : boxes) EXPECT_TRUE(red(at(box->GetNode().Position()))) << "every still box shows";
+
+    const Vec3 from = boxes[0]->GetNode().Position();
+    const Vec3 to = from + Vec3(0.0f, 1.2f, 0.0f);
+    boxes[0]->GetNode().SetPosition(to);
+    steps(1);
+    EXPECT_TRUE(red(at(to))) << "a box moved is drawn where it is now";
+    EXPECT_TRUE(background(at(from))) << "and not where it was";
+
+    boxes[1]->SetEnabled(false);
+    steps(1);
+    EXPECT_TRUE(background(at(boxes[1]->GetNode().Position()))) << "a box hidden disappears";
+
+    boxes[2]->SetPropertyColor("_Color", Color(0.0f, 1.0f, 0.0f, 1.0f));
+    steps(1);
+    const Color green = at(boxes[2]->GetNode().Position());
+    EXPECT_TRUE(green.g > 0.5f && green.r < 0.25f) << "a box recoloured shows its new colour";
+    EXPECT_TRUE(red(at(boxes[3]->GetNode().Position()))) << "the others keep theirs";
+
+    paint->SetMainColor(Color(1.0f, 1.0f, 0.0f, 1.0f));
+    steps(1);
+    const Color yellow = at(boxes[4]->GetNode().Position());
+    EXPECT_TRUE(yellow.r > 0.5f && yellow.g > 0.5f && yellow.b < 0.25f) << "a change of the shared paint shows";
+
+    steps(40);  // the moved box is still again and back among the others
+    EXPECT_TRUE(background(at(from)));
+    const Color moved = at(to);
+    EXPECT_TRUE(moved.r > 0.5f && moved.g > 0.5f) << "a box that stopped stays drawn where it stopped";
+    EXPECT_TRUE(background(at(boxes[1]->GetNode().Position())));
 }
 
 TEST_F(GlRenderBackendTest, TheDarkSideOfAToyKeepsMostOfItsColour) {

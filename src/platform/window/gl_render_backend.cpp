@@ -123,6 +123,21 @@ struct DrawItem {
     bool sprite = false;
 };
 
+// Still parts of one look (material, colour, lights, shadows) merged into one mesh in world space,
+// drawn as one draw and one outline draw: a software driver pays for each draw on its main thread.
+struct MergedBatch {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+    int outlineCount = 0;       // the outlined members' triangles come first
+    std::uint64_t members = 0;  // the members, their poses and versions as merged
+    std::int64_t used = 0;      // the frame it was last drawn in
+};
+
+struct MergedDraw {
+    const MergedBatch* batch = nullptr;
+    DrawItem first;  // one member, for the look they share
+};
+
 // The post effects on a camera's object that change its picture.
 struct CameraEffects {
     const PostProcessVolume* post = nullptr;
@@ -135,6 +150,8 @@ struct CameraEffects {
 struct PassLists {
     std::vector<Ref<Renderer>> visible;
     std::vector<DrawItem> opaque, transparent, onTop;
+    std::vector<DrawItem> singles;  // the opaque ones drawn on their own
+    std::vector<MergedDraw> merged;
     std::vector<std::size_t> uiOrder;
 };
 
@@ -178,12 +195,21 @@ private:
     void DrawSky(const Material& sky, const PassView& view);
     /// Draws texture over the whole of the bound framebuffer's viewport (no depth, no blending).
     void StretchOnto(unsigned texture);
-    void DrawMesh(const DrawItem& item, const PassView& view, bool shadowed);
+    /// Draws item's part, or with merged the batch it stands for.
+    void DrawMesh(const DrawItem& item, const PassView& view, bool shadowed, const MergedBatch* merged = nullptr);
+    /// True once who's pose (a hash) has stayed the same for kMergeStillFrames frames.
+    bool Still(const void* who, std::uint64_t pose);
+    /// Splits the pass's opaque list into batches of still parts sharing a look and the parts drawn
+    /// on their own; a batch is remade the frame any member moves, changes or leaves.
+    void MergeStill(const Camera& camera, const PassView& view, PassLists& lists);
+    void RebuildBatch(MergedBatch& batch, const PassLists& lists, std::size_t first, std::size_t last,
+                      const PassView& view);
+    void SweepBatches(bool all);
     /// The toy shading's uniforms of one draw: the contact darkening at the part's bottom.
     void SetToyShading(const MeshRenderer& renderer, const Mesh& mesh);
     /// The lit program's uniforms shared by every draw of a pass: camera, sun, ambient, shadow map.
     void SetLitPassUniforms(const PassView& view);
-    void DrawOutlines(const std::vector<DrawItem>& items, const PassView& view);
+    void DrawOutlines(const std::vector<DrawItem>& items, const std::vector<MergedDraw>& merged, const PassView& view);
     void DrawSprite(const DrawItem& item, const PassView& view);
     void DrawParticles(RenderService& service, const PassView& view, std::uint32_t cullingMask);
     /// pixelScale: target pixels per layer pixel (below 1 in a scene drawn at reduced resolution).
@@ -268,6 +294,21 @@ private:
     int quality_ = 1;
     int pixelLights_ = gl::kMaxPointLights;  // the point lights a draw of the current pass may use
     std::vector<std::uint8_t> readScratch_;
+    struct StillState {
+        std::uint64_t pose = 0;
+        int still = 0;          // frames since its pose last changed, up to kMergeStillFrames
+        std::int64_t seen = 0;  // the frame it was last looked at
+    };
+    std::unordered_map<const void*, StillState> stillStates_;  // parts and cameras
+    struct MergeEntry {
+        std::uint64_t look;
+        std::uint64_t member;
+        std::uint32_t index;  // in the pass's opaque list
+    };
+    std::vector<MergeEntry> mergeEntries_;
+    std::unordered_map<std::uint64_t, MergedBatch> batches_;  // by look and camera
+    std::vector<Vertex> mergeVertices_;
+    std::vector<std::uint32_t> mergeIndices_;
 };
 
 
@@ -412,6 +453,7 @@ bool GlRenderBackend::Init(std::string* error) {
         if (!built(gl::BuildProgram(static_cast<ProgramKind>(i), programs_[i], &log), programs_[i], log)) return false;
     }
     for (unsigned features = 0; features < gl::kLitVariantCount; ++features) {
+        if ((features & gl::kLitMerged) != 0 && (features & gl::kLitTexture) != 0) continue;  // never merged
         std::string log;
         if (!built(gl::BuildLitProgram(features, lit_[features], &log), lit_[features], log)) return false;
     }
@@ -479,6 +521,7 @@ void GlRenderBackend::Shutdown() {
     DestroyShadowMaps();
     for (Program& p : programs_) glDeleteProgram(p.id);
     for (Program& p : lit_) glDeleteProgram(p.id);
+    SweepBatches(true);
     programs_ = {};
     lit_ = {};
     emptyVao_ = white_ = softDot_ = noShadow_ = 0;
@@ -736,7 +779,10 @@ void GlRenderBackend::DrawFrame(RenderService& service) {
     }
     EnsureFrameTarget();
     adaptive_.BeginFrame();
-    if (++frames_ % 120 == 0) cache_.Sweep();
+    if (++frames_ % 120 == 0) {
+        cache_.Sweep();
+        SweepBatches(false);
+    }
     PrepareLights(service);
     service.CollectCameras(cameras_);
     DrawShadowMap(service);
@@ -852,6 +898,7 @@ void GlRenderBackend::Cull(RenderService& service, Camera& camera, const PassVie
     // std::sort with the gathering order as the last key: stable, and no heap buffer per pass.
     std::sort(lists.transparent.begin(), lists.transparent.end(), blendedOrder);
     std::sort(lists.onTop.begin(), lists.onTop.end(), blendedOrder);
+    MergeStill(camera, view, lists);
 }
 
 void GlRenderBackend::DrawCamera(RenderService& service, Camera& camera) {
@@ -966,9 +1013,10 @@ void GlRenderBackend::DrawScene(RenderService& service, const CameraRendering& r
     glCullFace(GL_BACK);
     // Meshes wind clockwise seen from the front; a mirrored view flips that.
     glFrontFace(rendering.invertCulling ? GL_CCW : GL_CW);
-    for (const DrawItem& item : lists.opaque) DrawMesh(item, view, true);
+    for (const MergedDraw& draw : lists.merged) DrawMesh(draw.first, view, true, draw.batch);
+    for (const DrawItem& item : lists.singles) DrawMesh(item, view, true);
     glBindVertexArray(0);
-    DrawOutlines(lists.opaque, view);
+    DrawOutlines(lists.singles, lists.merged, view);
     if (sky != nullptr) {
         DrawSky(*sky, view);
         glFrontFace(rendering.invertCulling ? GL_CCW : GL_CW);
@@ -1004,13 +1052,26 @@ void GlRenderBackend::BindMainTexture(const TextureBase* texture) {
     glBindTexture(GL_TEXTURE_2D, id != 0 ? id : white_);
 }
 
-void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool shadowed) {
+// Contact darkening's strength at a part's bottom.
+constexpr float kContactStrength = 0.3f;
+
+void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool shadowed, const MergedBatch* merged) {
     const auto* renderer = static_cast<const MeshRenderer*>(item.renderer);
-    const Mesh* mesh = renderer->GetMesh();
-    if (mesh != nullptr) mesh = &DetailFor(*mesh, renderer->GetNode(), view);
-    const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
-    if (gpu == nullptr) return;
-    pacer_.Submitted(gpu->indexCount / 3);
+    const Mesh* mesh = nullptr;
+    unsigned vao = 0;
+    int indexCount = 0;
+    if (merged != nullptr) {
+        vao = merged->vao;
+        indexCount = merged->indexCount;
+    } else {
+        mesh = renderer->GetMesh();
+        if (mesh != nullptr) mesh = &DetailFor(*mesh, renderer->GetNode(), view);
+        const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
+        if (gpu == nullptr) return;
+        vao = gpu->vao;
+        indexCount = gpu->indexCount;
+    }
+    pacer_.Submitted(indexCount / 3);
     const Material* material = item.material;
     const ProgramKind kind = ProgramFor(material);
 
@@ -1027,7 +1088,8 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
                           renderer->Object().Layer() != kNoShadowLayer;
     if (kind == ProgramKind::Lit) {
         // The variant with only what this draw needs; the point lights are set once it is in use.
-        unsigned features = (receives ? gl::kLitShadows : 0u) | (texture != nullptr ? gl::kLitTexture : 0u);
+        unsigned features = (receives ? gl::kLitShadows : 0u) | (texture != nullptr ? gl::kLitTexture : 0u) |
+                            (merged != nullptr ? gl::kLitMerged : 0u);
         if (NearPointLights(*renderer) > 0) features |= gl::kLitPointLights;
         UseProgram(lit_[features]);
     } else {
@@ -1037,7 +1099,7 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
     SetBlend(material != nullptr ? material->Blend() : BlendMode::Opaque);
     glEnable(GL_CULL_FACE);
 
-    const Mat4& model = renderer->GetNode().LocalToWorld();
+    const Mat4 model = merged != nullptr ? Mat4(1.0f) : renderer->GetNode().LocalToWorld();
     const Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -1063,7 +1125,11 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
     }
 
     if (lit) {
-        SetToyShading(*renderer, *mesh);
+        if (merged != nullptr) {
+            glUniform3f(u.contact, 0.0f, 0.0f, kContactStrength);  // each vertex has its part's
+        } else {
+            SetToyShading(*renderer, *mesh);
+        }
         if ((current_->features & gl::kLitShadows) != 0) {
             glActiveTexture(GL_TEXTURE0 + kShadowUnit);
             glBindTexture(GL_TEXTURE_2D, shadowSampled_);
@@ -1082,8 +1148,8 @@ void GlRenderBackend::DrawMesh(const DrawItem& item, const PassView& view, bool 
     }
     // The mesh's vertex array stays bound for the next draw: a software driver checks its vertex
     // layout anew at every change of it (the pass unbinds it at its end).
-    glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 int GlRenderBackend::NearPointLights(const MeshRenderer& renderer) {
@@ -1123,8 +1189,7 @@ void GlRenderBackend::SetPointLights() {
 // The sky and ground sides of the ambient: a touch of sky blue from above, of cream from below.
 constexpr Vec3 kSkyTint{0.86f, 0.96f, 1.06f};
 constexpr Vec3 kGroundTint{0.98f, 0.92f, 0.80f};
-// Contact darkening at a part's bottom: its strength, and its reach as a share of the part's height.
-constexpr float kContactStrength = 0.3f;
+// How far up a part its contact darkening reaches, as a share of its height.
 constexpr float kContactReach = 0.3f;
 // The outline is this many pixels wide on a 720-pixel-high picture, scaled with the height.
 constexpr float kOutlinePixelsAt720 = 2.0f;
@@ -1143,10 +1208,9 @@ void GlRenderBackend::SetLitPassUniforms(const PassView& view) {
     glUniform1f(u.shadowNormalOffset, shadowOn_ ? shadowWorldTexel_ * 1.5f : 0.0f);
 }
 
-void GlRenderBackend::SetToyShading(const MeshRenderer& renderer, const Mesh& mesh) {
-    const gl::ProgramUniforms& u = current_->u;
+// The world height of a part's bottom and the height its contact darkening fades over.
+Vec2 ContactOf(const Mat4& model, const Mesh& mesh) {
     // The part's lowest world point, from its bounds' corners.
-    const Mat4& model = renderer.GetNode().LocalToWorld();
     const Vec3 low = mesh.BoundsMin();
     const Vec3 high = mesh.BoundsMax();
     float bottom = 1e30f;
@@ -1157,23 +1221,21 @@ void GlRenderBackend::SetToyShading(const MeshRenderer& renderer, const Mesh& me
         bottom = std::min(bottom, y);
         top = std::max(top, y);
     }
-    const float reach = std::clamp((top - bottom) * kContactReach, 0.02f, 0.25f);
-    glUniform3f(u.contact, bottom, reach, kContactStrength);
+    return Vec2(bottom, std::clamp((top - bottom) * kContactReach, 0.02f, 0.25f));
+}
+
+void GlRenderBackend::SetToyShading(const MeshRenderer& renderer, const Mesh& mesh) {
+    const Vec2 contact = ContactOf(renderer.GetNode().LocalToWorld(), mesh);
+    glUniform3f(current_->u.contact, contact.x, contact.y, kContactStrength);
 }
 
 // One pass over every outlined part after the opaque ones: a single program and cull state for all
 // of them, since a software rasteriser pays for each switch of either.
-void GlRenderBackend::DrawOutlines(const std::vector<DrawItem>& items, const PassView& view) {
+void GlRenderBackend::DrawOutlines(const std::vector<DrawItem>& items, const std::vector<MergedDraw>& merged,
+                                   const PassView& view) {
     bool started = false;
     const float pixels = kOutlinePixelsAt720 * static_cast<float>(view.height) / 720.0f;
-    for (const DrawItem& item : items) {
-        const auto* renderer = static_cast<const MeshRenderer*>(item.renderer);
-        if (!renderer->outline) continue;
-        const Mesh* mesh = renderer->GetMesh();
-        // The same version as the part itself was drawn with, so the ink follows its edge.
-        if (mesh != nullptr) mesh = &DetailFor(*mesh, renderer->GetNode(), view);
-        const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
-        if (gpu == nullptr) continue;
+    auto draw = [&](const MeshRenderer& renderer, const Mat4& model, unsigned vao, int indexCount) {
         if (!started) {
             started = true;
             UseProgram(ProgramKind::Outline);
@@ -1185,17 +1247,31 @@ void GlRenderBackend::DrawOutlines(const std::vector<DrawItem>& items, const Pas
             glCullFace(GL_FRONT);
         }
         const gl::ProgramUniforms& u = current_->u;
-        const Mat4& model = renderer->GetNode().LocalToWorld();
         const Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
         glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         // The part's colour darkened, never black: night navy's shade is the darkest ink.
-        const Color albedo = renderer->EffectiveColor("_Color");
+        const Color albedo = renderer.EffectiveColor("_Color");
         const Vec3 ink = glm::max(Vec3(albedo.r, albedo.g, albedo.b) * 0.45f, Vec3(0.09f, 0.11f, 0.2f));
         glUniform4f(u.color, ink.x, ink.y, ink.z, 1.0f);
-        pacer_.Submitted(gpu->indexCount / 3);
-        glBindVertexArray(gpu->vao);
-        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        pacer_.Submitted(indexCount / 3);
+        glBindVertexArray(vao);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    };
+    for (const MergedDraw& batch : merged) {
+        if (batch.batch->outlineCount == 0) continue;
+        draw(*static_cast<const MeshRenderer*>(batch.first.renderer), Mat4(1.0f), batch.batch->vao,
+             batch.batch->outlineCount);
+    }
+    for (const DrawItem& item : items) {
+        const auto* renderer = static_cast<const MeshRenderer*>(item.renderer);
+        if (!renderer->outline) continue;
+        const Mesh* mesh = renderer->GetMesh();
+        // The same version as the part itself was drawn with, so the ink follows its edge.
+        if (mesh != nullptr) mesh = &DetailFor(*mesh, renderer->GetNode(), view);
+        const gl::GpuMesh* gpu = mesh != nullptr ? cache_.MeshFor(*mesh) : nullptr;
+        if (gpu == nullptr) continue;
+        draw(*renderer, renderer->GetNode().LocalToWorld(), gpu->vao, gpu->indexCount);
     }
     if (!started) return;
     glBindVertexArray(0);
@@ -1423,6 +1499,165 @@ bool GlRenderBackend::ReadPixels(int x, int y, int width, int height, std::uint8
                     static_cast<std::size_t>(w) * 4);
     }
     return true;
+}
+
+// Frames a part (and the camera seeing it) must keep its pose and look before it joins a batch; it
+// leaves its batch the frame either changes.
+constexpr int kMergeStillFrames = 30;
+
+bool GlRenderBackend::Still(const void* who, std::uint64_t pose) {
+    StillState& state = stillStates_[who];
+    if (state.pose != pose || state.seen == 0) {
+        state.pose = pose;
+        state.still = 0;
+    } else if (state.seen != frames_ && state.still < kMergeStillFrames) {
+        ++state.still;
+    }
+    state.seen = frames_;
+    return state.still >= kMergeStillFrames;
+}
+
+void GlRenderBackend::MergeStill(const Camera& camera, const PassView& view, PassLists& lists) {
+    lists.singles.clear();
+    lists.merged.clear();
+    mergeEntries_.clear();
+    // A moving camera changes what it sees and how finely: its parts are drawn on their own until
+    // it rests, rather than remaking batches every frame.
+    Signature cameraPose;
+    cameraPose.Mix(reinterpret_cast<std::uintptr_t>(&camera));
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) cameraPose.MixFloat(view.viewProj[column][row]);
+    }
+    cameraPose.Mix(static_cast<std::uint64_t>(view.width) << 32 | static_cast<std::uint32_t>(view.height));
+    const bool cameraStill = Still(&camera, cameraPose.value);
+    for (std::size_t i = 0; i < lists.opaque.size(); ++i) {
+        const DrawItem& item = lists.opaque[i];
+        const auto* renderer = static_cast<const MeshRenderer*>(item.renderer);
+        const Mesh* mesh = renderer->GetMesh();
+        const Color color = renderer->EffectiveColor("_Color");
+        Signature look;
+        look.Mix(reinterpret_cast<std::uintptr_t>(item.material));
+        look.MixFloat(color.r);
+        look.MixFloat(color.g);
+        look.MixFloat(color.b);
+        look.MixFloat(color.a);
+        look.Mix(renderer->receiveShadows ? 1u : 0u);
+        look.Mix(static_cast<std::uint64_t>(renderer->Object().Layer()));
+        Signature pose;
+        pose.Mix(CasterPose(*renderer));
+        pose.Mix(look.value);
+        pose.Mix(renderer->outline ? 1u : 0u);
+        const bool still = Still(renderer, pose.value);
+        const bool mergeable = cameraStill && still && mesh != nullptr && item.material != nullptr &&
+                               ProgramFor(item.material) == ProgramKind::Lit &&
+                               FindProperty(*renderer, item.material, "_MainTex") == nullptr &&
+                               glm::determinant(Mat3(renderer->GetNode().LocalToWorld())) > 0.0f;
+        if (!mergeable) {
+            lists.singles.push_back(item);
+            continue;
+        }
+        // Members share the point lights they are lit by.
+        const int near = NearPointLights(*renderer);
+        std::sort(near_.begin(), near_.begin() + near);
+        look.Mix(reinterpret_cast<std::uintptr_t>(&camera));
+        for (int l = 0; l < near; ++l) look.Mix(reinterpret_cast<std::uintptr_t>(near_[static_cast<std::size_t>(l)]));
+        Signature member;
+        member.Mix(pose.value);
+        member.Mix(reinterpret_cast<std::uintptr_t>(&DetailFor(*mesh, renderer->GetNode(), view)));
+        mergeEntries_.push_back({look.value, member.value, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(mergeEntries_.begin(), mergeEntries_.end(), [](const MergeEntry& a, const MergeEntry& b) {
+        return a.look != b.look ? a.look < b.look : a.index < b.index;
+    });
+    bool addedSingles = false;
+    for (std::size_t first = 0; first < mergeEntries_.size();) {
+        std::size_t last = first + 1;
+        Signature members;
+        members.Mix(mergeEntries_[first].member);
+        while (last < mergeEntries_.size() && mergeEntries_[last].look == mergeEntries_[first].look) {
+            members.Mix(mergeEntries_[last].member);
+            ++last;
+        }
+        if (last - first == 1) {
+            lists.singles.push_back(lists.opaque[mergeEntries_[first].index]);
+            addedSingles = true;
+        } else {
+            MergedBatch& batch = batches_[mergeEntries_[first].look];
+            if (batch.vao == 0 || batch.members != members.value) {
+                batch.members = members.value;
+                RebuildBatch(batch, lists, first, last, view);
+            }
+            batch.used = frames_;
+            lists.merged.push_back({&batch, lists.opaque[mergeEntries_[first].index]});
+        }
+        first = last;
+    }
+    if (addedSingles) {
+        std::sort(lists.singles.begin(), lists.singles.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    }
+}
+
+void GlRenderBackend::RebuildBatch(MergedBatch& batch, const PassLists& lists, std::size_t first, std::size_t last,
+                                   const PassView& view) {
+    mergeVertices_.clear();
+    mergeIndices_.clear();
+    batch.outlineCount = 0;
+    // The outlined members first, so the outline pass draws the front of the index buffer.
+    for (int outlined = 1; outlined >= 0; --outlined) {
+        for (std::size_t e = first; e < last; ++e) {
+            const auto* renderer = static_cast<const MeshRenderer*>(lists.opaque[mergeEntries_[e].index].renderer);
+            if (renderer->outline != (outlined == 1)) continue;
+            const Mesh& mesh = DetailFor(*renderer->GetMesh(), renderer->GetNode(), view);
+            const Mat4& model = renderer->GetNode().LocalToWorld();
+            const Mat3 normalMatrix = glm::inverseTranspose(Mat3(model));
+            const Vec2 contact = ContactOf(model, mesh);
+            const auto& positions = mesh.Positions();
+            const auto& normals = mesh.Normals();
+            const auto base = static_cast<std::uint32_t>(mergeVertices_.size());
+            for (std::size_t v = 0; v < positions.size(); ++v) {
+                const Vec3 p = Vec3(model * Vec4(positions[v], 1.0f));
+                const Vec3 n = normalMatrix * (v < normals.size() ? normals[v] : Vec3(0.0f, 1.0f, 0.0f));
+                mergeVertices_.push_back(Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {contact.x, contact.y}, {1, 1, 1, 1}});
+            }
+            for (std::uint32_t index : mesh.Indices()) mergeIndices_.push_back(base + index);
+        }
+        if (outlined == 1) batch.outlineCount = static_cast<int>(mergeIndices_.size());
+    }
+    if (batch.vao == 0) {
+        glGenVertexArrays(1, &batch.vao);
+        glGenBuffers(1, &batch.vbo);
+        glGenBuffers(1, &batch.ibo);
+        glBindVertexArray(batch.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.ibo);
+        gl::SetVertexLayout();
+    } else {
+        glBindVertexArray(batch.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergeVertices_.size() * sizeof(Vertex)),
+                 mergeVertices_.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergeIndices_.size() * sizeof(std::uint32_t)),
+                 mergeIndices_.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    batch.indexCount = static_cast<int>(mergeIndices_.size());
+}
+
+void GlRenderBackend::SweepBatches(bool all) {
+    for (auto it = batches_.begin(); it != batches_.end();) {
+        if (all || it->second.used < frames_ - 120) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = batches_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = stillStates_.begin(); it != stillStates_.end();) {
+        it = all || it->second.seen < frames_ - 120 ? stillStates_.erase(it) : std::next(it);
+    }
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 #include "platform/render/texture.h"
 
 namespace platform::gl {
-namespace {
-
 void SetVertexLayout() {
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
@@ -23,6 +21,8 @@ void SetVertexLayout() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
 }
+
+namespace {
 
 void DestroyMesh(GpuMesh& mesh) {
     glDeleteVertexArrays(1, &mesh.vao);

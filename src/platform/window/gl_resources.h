@@ -24,6 +24,9 @@ struct Vertex {
     float color[4];
 };
 
+/// Points the bound vertex array's attributes at the bound buffer of Vertex.
+void SetVertexLayout();
+
 /// An indexed mesh on the GPU.
 struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;

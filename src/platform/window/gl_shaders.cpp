@@ -47,7 +47,8 @@ void main() {
 // A software rasteriser runs both sides of a branch over its whole block of pixels, so what a draw
 // does not need is left out of the program itself: SHADOWS (the sun's shadow map), TEXTURE (a
 // main texture) and POINT_LIGHTS (worked out per pixel, their falloff being quick) are set per
-// variant (see LitFeature).
+// variant (see LitFeature). MERGED draws still parts merged into one mesh in world space: each
+// vertex carries its own part's bottom and fade height in its uv, and the model matrix is the identity.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -67,6 +68,9 @@ uniform vec3 uViewPosition;
 uniform vec3 uContact;  // world height of the part's bottom, fade height, strength
 out vec3 vLit;
 out vec2 vContact;  // height above the part's bottom, strength of the darkening here
+#ifdef MERGED
+out float vReach;
+#endif
 #ifdef SHADOWS
 out vec3 vShade;
 out vec4 vShadowPos;  // its depth moved towards the sun against acne, more on slopes
@@ -103,7 +107,12 @@ void main() {
     float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);  // 0 facing the sun
     vShadowPos.z -= 2.0 * (0.0008 + 0.002 * slope) * vShadowPos.w;  // of the map's 0-to-1 depth
 #endif
+#ifdef MERGED
+    vContact = vec2(world.y - aUv.x, uContact.z * (1.0 - max(normal.y, 0.0)));
+    vReach = aUv.y;
+#else
     vContact = vec2(world.y - uContact.x, uContact.z * (1.0 - max(normal.y, 0.0)));
+#endif
 #ifdef TEXTURE
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
@@ -118,6 +127,9 @@ void main() {
 constexpr const char* kLitFragment = R"(
 in vec3 vLit;
 in vec2 vContact;
+#ifdef MERGED
+in float vReach;
+#endif
 #ifdef SHADOWS
 in vec3 vShade;
 in vec4 vShadowPos;
@@ -171,7 +183,12 @@ void main() {
     }
     light += points * min(1.0, 1.08 / max(max(full.r, full.g), full.b));
 #endif
-    float contact = 1.0 - vContact.y * (1.0 - smoothstep(0.0, uContact.y, vContact.x));
+#ifdef MERGED
+    float reach = vReach;
+#else
+    float reach = uContact.y;
+#endif
+    float contact = 1.0 - vContact.y * (1.0 - smoothstep(0.0, reach, vContact.x));
 #ifdef TEXTURE
     vec4 base = uColor * texture(uMainTex, vUv);
 #else
@@ -437,6 +454,7 @@ std::string LitHeader(unsigned features) {
     if ((features & kLitShadows) != 0) header += "#define SHADOWS 1\n";
     if ((features & kLitTexture) != 0) header += "#define TEXTURE 1\n";
     if ((features & kLitPointLights) != 0) header += "#define POINT_LIGHTS 1\n";
+    if ((features & kLitMerged) != 0) header += "#define MERGED 1\n";
     return header;
 }
 

@@ -51,8 +51,9 @@ enum LitFeature : unsigned {
     kLitShadows = 1,      ///< looks the sun's shadow map up
     kLitTexture = 2,      ///< multiplies "_MainTex" in
     kLitPointLights = 4,  ///< adds the nearest point lights
-    kLitAllFeatures = 7,
-    kLitVariantCount = 8,
+    kLitMerged = 8,       ///< still parts merged in world space, each vertex with its part's contact
+    kLitAllFeatures = 7,  ///< of one part's own draw
+    kLitVariantCount = 16,
 };
 /// Compiles and links the lit program with the given LitFeature bits.
 bool BuildLitProgram(unsigned features, Program& out, std::string* log);
