@@ -480,13 +480,7 @@ bool GlRenderBackend::Init(std::string* error) {
             p[3] = static_cast<std::uint8_t>(std::lround(std::min(a * 1.6f, 1.0f) * 255.0f));
         }
     }
-    glGenTextures(1, &softDot_);
-    glBindTexture(GL_TEXTURE_2D, softDot_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kDot, kDot, 0, GL_RGBA, GL_UNSIGNED_BYTE, dot.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    softDot_ = gl::NewClampedTexture(GL_RGBA8, kDot, kDot, GL_RGBA, GL_UNSIGNED_BYTE, dot.data());
 
     // Bound in place of the shadow map when there is none: every lookup passes.
     const float farDepth = 1.0f;
@@ -614,15 +608,9 @@ std::uint64_t CasterPose(const MeshRenderer& r) {
 }
 
 void MakeShadowTarget(int size, unsigned& map, unsigned& fbo) {
-    glGenTextures(1, &map);
-    glBindTexture(GL_TEXTURE_2D, map);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     // Linear filtering of a comparison texture blends the four nearest tests: the shadow stays
     // hard but its edge loses the stair steps.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    map = gl::NewClampedTexture(GL_DEPTH_COMPONENT24, size, size, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &fbo);

@@ -27,6 +27,11 @@ struct Vertex {
 /// Points the bound vertex array's attributes at the bound buffer of Vertex.
 void SetVertexLayout();
 
+/// A new 2D texture, left bound, of the given format and pixels (null: contents undefined),
+/// filtered linearly and clamped at its edges.
+unsigned NewClampedTexture(int internalFormat, int width, int height, unsigned format, unsigned type,
+                           const void* pixels);
+
 /// An indexed mesh on the GPU.
 struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
