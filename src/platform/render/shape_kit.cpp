@@ -141,27 +141,20 @@ void BevelledBox(MeshBuilder& b, Vec3 half, float r) {
                 return at[id(axis, sides[0], sides[1], sides[2])];
             };
             b.Quad(corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1));  // the face
-            // The bevels along u of this face towards the faces of va; each edge is made once,
-            // from the face of the lower axis of its two.
-            for (int sv = 0; sv < 2; ++sv) {
-                if (va < axis) continue;
-                int a0[3], a1[3];
-                a0[axis] = a1[axis] = side;
-                a0[va] = a1[va] = sv;
-                a0[ua] = 0;
-                a1[ua] = 1;
-                b.Quad(at[id(axis, a0[0], a0[1], a0[2])], at[id(axis, a1[0], a1[1], a1[2])],
-                       at[id(va, a1[0], a1[1], a1[2])], at[id(va, a0[0], a0[1], a0[2])]);
-            }
-            for (int su = 0; su < 2; ++su) {
-                if (ua < axis) continue;
-                int a0[3], a1[3];
-                a0[axis] = a1[axis] = side;
-                a0[ua] = a1[ua] = su;
-                a0[va] = 0;
-                a1[va] = 1;
-                b.Quad(at[id(axis, a0[0], a0[1], a0[2])], at[id(axis, a1[0], a1[1], a1[2])],
-                       at[id(ua, a1[0], a1[1], a1[2])], at[id(ua, a0[0], a0[1], a0[2])]);
+            // The bevels of this face towards the faces of its other two axes (first va's, along u,
+            // then ua's, along v); each edge is made once, from the face of the lower axis of its two.
+            for (const int other : {va, ua}) {
+                if (other < axis) continue;
+                const int along = other == va ? ua : va;
+                for (int s = 0; s < 2; ++s) {
+                    int a0[3], a1[3];
+                    a0[axis] = a1[axis] = side;
+                    a0[other] = a1[other] = s;
+                    a0[along] = 0;
+                    a1[along] = 1;
+                    b.Quad(at[id(axis, a0[0], a0[1], a0[2])], at[id(axis, a1[0], a1[1], a1[2])],
+                           at[id(other, a1[0], a1[1], a1[2])], at[id(other, a0[0], a0[1], a0[2])]);
+                }
             }
         }
     }
