@@ -40,6 +40,9 @@ constexpr float kShadowMargin = 1.0f;
 // A caster whose pose has not changed for this many frames is kept drawn in the still shadow map;
 // one that moved since is drawn each frame over a copy of it.
 constexpr int kStillFrames = 30;
+// Frames a part (and the camera seeing it) must keep its pose and look before it joins a batch; it
+// leaves its batch the frame either changes.
+constexpr int kMergeStillFrames = 30;
 constexpr int kMainTexUnit = 0;
 constexpr int kShadowUnit = 1;
 constexpr int kReflectionUnit = 2;
@@ -123,6 +126,40 @@ struct DrawItem {
     bool sprite = false;
 };
 
+// How long things have kept the same pose (a hash of whatever must not change for them), counted in
+// the frames they were looked at: a thing is still once its pose has held for `frames` of them.
+class StillTracker {
+public:
+    explicit StillTracker(int frames) : frames_(frames) {}
+    /// Looks at who's pose in frame `now` (a frame counts once, however often it asks); a thing not
+    /// seen before counts as still at once when firstSeenStill, else only after `frames` frames.
+    bool Still(const void* who, std::uint64_t pose, std::int64_t now, bool firstSeenStill) {
+        State& state = states_[who];
+        if (state.seen == 0 || state.pose != pose) {
+            state.still = state.seen == 0 && firstSeenStill ? frames_ : 0;
+            state.pose = pose;
+        } else if (state.seen != now && state.still < frames_) {
+            ++state.still;
+        }
+        state.seen = now;
+        return state.still >= frames_;
+    }
+    /// Forgets the things not looked at in the last `frames` frames (erasing allocates nothing).
+    void Forget(std::int64_t now, std::int64_t frames) {
+        std::erase_if(states_, [&](const auto& entry) { return entry.second.seen + frames < now; });
+    }
+    void Clear() { states_.clear(); }
+
+private:
+    struct State {
+        std::uint64_t pose = 0;
+        int still = 0;          // frames since its pose last changed, up to frames_
+        std::int64_t seen = 0;  // the frame it was last looked at
+    };
+    int frames_;
+    std::unordered_map<const void*, State> states_;
+};
+
 // Still parts of one look (material, colour, lights, shadows) merged into one mesh in world space,
 // drawn as one draw and one outline draw: a software driver pays for each draw on its main thread.
 struct MergedBatch {
@@ -197,8 +234,6 @@ private:
     void StretchOnto(unsigned texture);
     /// Draws item's part, or with merged the batch it stands for.
     void DrawMesh(const DrawItem& item, const PassView& view, bool shadowed, const MergedBatch* merged = nullptr);
-    /// True once who's pose (a hash) has stayed the same for kMergeStillFrames frames.
-    bool Still(const void* who, std::uint64_t pose);
     /// Splits the pass's opaque list into batches of still parts sharing a look and the parts drawn
     /// on their own; a batch is remade the frame any member moves, changes or leaves.
     void MergeStill(const Camera& camera, const PassView& view, PassLists& lists);
@@ -252,18 +287,12 @@ private:
     unsigned shadowFbo_ = 0, shadowMap_ = 0, noShadow_ = 0;
     unsigned stillFbo_ = 0, stillMap_ = 0, shadowSampled_ = 0;
     int shadowMapSize_ = 0;  // of both maps
-    struct CasterState {
-        std::uint64_t pose = 0;
-        int still = 0;          // frames since its pose last changed, up to kStillFrames
-        std::int64_t seen = 0;  // the shadow frame it was last a caster in
-    };
     struct ShadowCaster {
         const MeshRenderer* renderer;
         bool moving;
     };
-    std::unordered_map<const Renderer*, CasterState> casterStates_;
+    StillTracker stillCasters_{kStillFrames};
     std::vector<ShadowCaster> shadowCasters_;
-    std::int64_t shadowFrame_ = 0;
     std::uint64_t stillSignature_ = 0;
     bool copyImage_ = false;  // the driver copies textures directly (glCopyImageSubData)
     bool shadowOn_ = false;
@@ -294,12 +323,7 @@ private:
     int quality_ = 1;
     int pixelLights_ = gl::kMaxPointLights;  // the point lights a draw of the current pass may use
     std::vector<std::uint8_t> readScratch_;
-    struct StillState {
-        std::uint64_t pose = 0;
-        int still = 0;          // frames since its pose last changed, up to kMergeStillFrames
-        std::int64_t seen = 0;  // the frame it was last looked at
-    };
-    std::unordered_map<const void*, StillState> stillStates_;  // parts and cameras
+    StillTracker stillParts_{kMergeStillFrames};  // parts and the cameras seeing them
     struct MergeEntry {
         std::uint64_t look;
         std::uint64_t member;
@@ -640,7 +664,6 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
     const bool fitted = ShadowRegion(service, regionLow, regionHigh);
     // The casters that can reach what the cameras see, each marked moving when its pose changed
     // within the last kStillFrames frames; the others are kept drawn in the still map.
-    ++shadowFrame_;
     shadowCasters_.clear();
     Signature still;
     Signature moving;
@@ -662,22 +685,10 @@ void GlRenderBackend::DrawShadowMap(RenderService& service) {
         const Material* material = r->SharedMaterial().Get();
         if (!r->castShadows || (material != nullptr && material->Blend() != BlendMode::Opaque)) continue;
         const std::uint64_t pose = CasterPose(*r);
-        CasterState& state = casterStates_[r];
-        if (state.pose != pose) {
-            // A caster seen for the first time counts as still: a place shown settles at once.
-            state.still = state.seen == 0 ? kStillFrames : 0;
-            state.pose = pose;
-        } else if (state.still < kStillFrames) {
-            ++state.still;
-        }
-        state.seen = shadowFrame_;
-        const bool movingNow = state.still < kStillFrames;
+        // A caster seen for the first time counts as still: a place shown settles at once.
+        const bool movingNow = !stillCasters_.Still(r, pose, frames_, true);
         (movingNow ? moving : still).Mix(pose);
         shadowCasters_.push_back({r, movingNow});
-    }
-    // Forget casters gone for a while (erasing allocates nothing).
-    if (shadowFrame_ % 120 == 0) {
-        std::erase_if(casterStates_, [this](const auto& entry) { return entry.second.seen + 120 < shadowFrame_; });
     }
     if (low.x > high.x) return;
     low = glm::max(low, regionLow);
@@ -770,6 +781,7 @@ void GlRenderBackend::DrawFrame(RenderService& service) {
     if (++frames_ % 120 == 0) {
         cache_.Sweep();
         SweepBatches(false);
+        stillCasters_.Forget(frames_, 120);  // casters gone for a while
     }
     PrepareLights(service);
     service.CollectCameras(cameras_);
@@ -1489,22 +1501,6 @@ bool GlRenderBackend::ReadPixels(int x, int y, int width, int height, std::uint8
     return true;
 }
 
-// Frames a part (and the camera seeing it) must keep its pose and look before it joins a batch; it
-// leaves its batch the frame either changes.
-constexpr int kMergeStillFrames = 30;
-
-bool GlRenderBackend::Still(const void* who, std::uint64_t pose) {
-    StillState& state = stillStates_[who];
-    if (state.pose != pose || state.seen == 0) {
-        state.pose = pose;
-        state.still = 0;
-    } else if (state.seen != frames_ && state.still < kMergeStillFrames) {
-        ++state.still;
-    }
-    state.seen = frames_;
-    return state.still >= kMergeStillFrames;
-}
-
 void GlRenderBackend::MergeStill(const Camera& camera, const PassView& view, PassLists& lists) {
     lists.singles.clear();
     lists.merged.clear();
@@ -1517,7 +1513,7 @@ void GlRenderBackend::MergeStill(const Camera& camera, const PassView& view, Pas
         for (int row = 0; row < 4; ++row) cameraPose.MixFloat(view.viewProj[column][row]);
     }
     cameraPose.Mix(static_cast<std::uint64_t>(view.width) << 32 | static_cast<std::uint32_t>(view.height));
-    const bool cameraStill = Still(&camera, cameraPose.value);
+    const bool cameraStill = stillParts_.Still(&camera, cameraPose.value, frames_, false);
     for (std::size_t i = 0; i < lists.opaque.size(); ++i) {
         const DrawItem& item = lists.opaque[i];
         const auto* renderer = static_cast<const MeshRenderer*>(item.renderer);
@@ -1535,7 +1531,7 @@ void GlRenderBackend::MergeStill(const Camera& camera, const PassView& view, Pas
         pose.Mix(CasterPose(*renderer));
         pose.Mix(look.value);
         pose.Mix(renderer->outline ? 1u : 0u);
-        const bool still = Still(renderer, pose.value);
+        const bool still = stillParts_.Still(renderer, pose.value, frames_, false);
         const bool mergeable = cameraStill && still && mesh != nullptr && item.material != nullptr &&
                                ProgramFor(item.material) == ProgramKind::Lit &&
                                FindProperty(*renderer, item.material, "_MainTex") == nullptr &&
@@ -1643,8 +1639,10 @@ void GlRenderBackend::SweepBatches(bool all) {
             ++it;
         }
     }
-    for (auto it = stillStates_.begin(); it != stillStates_.end();) {
-        it = all || it->second.seen < frames_ - 120 ? stillStates_.erase(it) : std::next(it);
+    if (all) {
+        stillParts_.Clear();
+    } else {
+        stillParts_.Forget(frames_, 120);
     }
 }
 
