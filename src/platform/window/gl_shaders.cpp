@@ -275,9 +275,8 @@ void main() {
 }
 )";
 
-// The same triangle on the far plane: the sky is drawn after opaque objects and fills only what
-// they left uncovered.
-// The view ray through each corner of a full-screen triangle: the points on the near and far
+// A full-screen triangle on the far plane: the sky is drawn after opaque objects and fills only what
+// they left uncovered. Each corner carries the view ray through it: the points on the near and far
 // planes move linearly across the screen, so their difference does too and pixels only normalise it.
 constexpr const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
